@@ -1,0 +1,45 @@
+// Console input and the screen frame: keys, the beep, the field editor, validated
+// number and key input, variable lookup, attributes, cursor shapes, the title box and
+// the WAIT and MORE status boxes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/screen.h"
+#include "control/config.h"
+#include "platform/platform.h"
+
+// Text attributes the program asks for (colour display values).
+constexpr std::uint8_t attrTitle = 2;        // green
+constexpr std::uint8_t attrField = 14;       // yellow: input fields and echoed keys
+constexpr std::uint8_t attrNormal = 15;      // bright white
+constexpr std::uint8_t attrMore = 0x27;      // light grey on green
+constexpr std::uint8_t attrWait = 0xA7;      // blinking light grey on green
+
+int readKey();
+void beep();
+void waitKey();
+void setTextAttribute(int requested);
+void setCursorShape(std::uint16_t shape);
+void setEditCursor(bool insert);
+void detectDisplay();
+// Builds the monochrome attribute table into map.
+void buildMonochromeMap(std::uint8_t map[256]);
+
+void editLine(std::string& text, const std::string& allowed, int maxLength);
+std::int16_t readInteger(std::int16_t initial, std::int16_t low, std::int16_t high);
+Real readReal(Real initial, int decimals);
+char chooseKey(const std::string& allowed);
+int findVariable(const std::string& name, int count);
+
+// The conversions behind readInteger and readReal; false for a text they refuse.
+bool parseIntegerText(const std::string& text, long& value);
+bool parseRealText(const std::string& text, double& value);
+
+void drawTitleBox();
+void writeCentered(const std::string& text, int row, int attribute);
+void showWait(bool on);
+void showMore();
+void writeAt(const std::string& text, int column, int row);
+std::int32_t millisecondsOfDay();

@@ -1,0 +1,85 @@
+// The one-line field editor: upper-cases letters, filters characters, insert and
+// overwrite modes, Home/End/Left/Right/Backspace/Del/Esc.
+#include "console/console.h"
+
+#include <cctype>
+
+namespace {
+
+constexpr std::size_t maxEditText = 80;
+
+void drawField(const std::string& text, int maxLength, int x0, int y0, int p)
+{
+    gotoXY(x0, y0);
+    writeText(text);
+    for (int i = int(text.size()) + 1; i <= maxLength; ++i) writeChar('_');
+    gotoXY(x0 + p - 1, y0);
+}
+
+}  // namespace
+
+void editLine(std::string& text, const std::string& allowed, int maxLength)
+{
+    std::string permitted = allowed.substr(0, maxEditText);
+    if (text.size() > maxEditText) text.resize(maxEditText);
+    setTextAttribute(attrField);
+    int x0 = whereX();
+    int y0 = whereY();
+    bool insert = false;
+    setEditCursor(false);
+    int p = int(text.size()) + 1;
+    for (;;) {
+        drawField(text, maxLength, x0, y0, p);
+        int k = readKey();
+        if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
+        int length = int(text.size());
+        if (k == keyEnter) break;
+        switch (k) {
+        case keyHome: p = 1; break;
+        case keyEnd: p = length + 1; break;
+        case keyInsert:
+            insert = !insert;
+            setEditCursor(insert);
+            break;
+        case keyLeft:
+            if (p > 1) --p;
+            break;
+        case keyRight:
+            if (p <= length) ++p;
+            break;
+        case keyBackspace:
+            if (p > 1) {
+                text.erase(std::size_t(p - 2), 1);
+                --p;
+            }
+            break;
+        case keyDelete:
+            if (p <= length) text.erase(std::size_t(p - 1), 1);
+            break;
+        case keyEscape:
+            text.clear();
+            p = 1;
+            break;
+        default:
+            if (!permitted.empty() && permitted.find(char(k)) == std::string::npos) break;
+            if (k < 32 || k > 126) break;
+            if (length >= maxLength) break;
+            if (insert) {
+                if (text.size() >= maxEditText) break;
+                text.insert(std::size_t(p - 1), 1, char(k));
+            } else if (p > length) {
+                text += char(k);
+            } else {
+                text[std::size_t(p - 1)] = char(k);
+            }
+            ++p;
+            break;
+        }
+    }
+    setEditCursor(false);
+    gotoXY(x0, y0);
+    writeText(std::string(std::size_t(maxLength > 0 ? maxLength : 0), ' '));
+    gotoXY(x0, y0);
+    writeText(text);
+    setTextAttribute(attrNormal);
+}

@@ -1,0 +1,65 @@
+// The screen frame: title box, centred text, the WAIT and MORE boxes, the clock.
+#include "console/console.h"
+
+namespace {
+
+const char waitLabel[] = "     WAIT    ";
+const char moreLabel[] = "     MORE    ";
+constexpr int statusColumn = 67;
+
+std::string boxLine(char left, char fill, char right)
+{
+    return std::string(1, left) + std::string(23, fill) + std::string(1, right);
+}
+
+}  // namespace
+
+void writeCentered(const std::string& text, int row, int attribute)
+{
+    setTextAttribute(attribute);
+    gotoXY((screenColumns - int(text.size())) / 2, row);
+    writeText(text);
+    setTextAttribute(attrNormal);
+}
+
+void drawTitleBox()
+{
+    clearScreen();
+    writeCentered(boxLine(char(0xC9), char(0xCD), char(0xBB)), 1, attrTitle);
+    writeCentered(std::string(1, char(0xBA)) + "      B R A X E L      " + std::string(1, char(0xBA)), 2,
+                  attrTitle);
+    writeCentered(boxLine(char(0xC8), char(0xCD), char(0xBC)), 3, attrTitle);
+    gotoXY(1, 4);
+}
+
+void showWait(bool on)
+{
+    setTextAttribute(on ? attrWait : attrNormal);
+    gotoXY(statusColumn, 1);
+    writeText(on ? waitLabel : "             ");
+    setTextAttribute(attrNormal);
+    gotoXY(screenColumns, 1);
+    refreshTerminal();
+}
+
+void showMore()
+{
+    setTextAttribute(attrMore);
+    gotoXY(statusColumn, 1);
+    writeText(moreLabel);
+    beep();
+    setTextAttribute(attrNormal);
+    waitKey();
+}
+
+void writeAt(const std::string& text, int column, int row)
+{
+    gotoXY(column, row);
+    writeText(text);
+}
+
+std::int32_t millisecondsOfDay()
+{
+    ClockReading c = readClock();
+    return ((c.hours * 60 + c.minutes) * 60 + c.seconds) * 1000 + c.hundredths * 10;
+}

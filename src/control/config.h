@@ -1,0 +1,84 @@
+// The one place that knows the number type of the build.
+//
+// braxel87:    Cell = 32-bit float, working real = double, 200 variables, 16000 records.
+// braxel-soft: Cell = the 6-byte Real48, working real = a double that is rounded to the
+//              Real48 grid at every store, 150 variables, 9000 records.
+//
+// The build defines BRAXEL_SOFT to 0 or 1. Nothing else in the program says float,
+// double or Real48 by name for a stored or working real; it says Cell and Real and
+// uses the helpers below for mathematics, conversion and limits.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "control/real48.h"
+
+#ifndef BRAXEL_SOFT
+#define BRAXEL_SOFT 0
+#endif
+
+#if BRAXEL_SOFT
+
+using Cell = Cell48;     // six bytes in memory
+using Real = SoftReal;   // rounds to the Real48 grid at every store
+
+constexpr int maxVariables = 150;
+constexpr int maxRecords = 9000;
+constexpr int cellBytes = 6;
+constexpr int recordOverheadBytes = 15;   // memory charged per record beyond its row
+constexpr bool softBuild = true;
+constexpr const char* programFileName = "braxel-soft";
+
+// Largest finite Cell value; beyond it a value has no Cell form.
+constexpr double cellMaximum = real48Maximum;
+// Bounds of the bounded exponential.
+constexpr double expLowerBound = -88.0;
+constexpr double expUpperBound = 88.0;
+// Scientific output: exponent digits and the mantissa digits taken from the width.
+constexpr int scientificExponentDigits = 2;
+constexpr int scientificWidthOverhead = 6;
+constexpr const char* buildLine = "braxel (WITHOUT 8087 SUPPORT)";
+
+#else
+
+using Cell = float;
+using Real = double;
+
+constexpr int maxVariables = 200;
+constexpr int maxRecords = 16000;
+constexpr int cellBytes = 4;
+constexpr int recordOverheadBytes = 13;
+constexpr bool softBuild = false;
+constexpr const char* programFileName = "braxel87";
+
+constexpr double cellMaximum = 3.4028234663852886e38;
+constexpr double expLowerBound = -1000.0;
+constexpr double expUpperBound = 1000.0;
+constexpr int scientificExponentDigits = 4;
+constexpr int scientificWidthOverhead = 8;
+constexpr const char* buildLine = "braxel (WITH 8087 SUPPORT)";
+
+#endif
+
+static_assert(sizeof(Cell) == cellBytes, "a Cell has the width of its build");
+
+// Conversions between the build's types and plain doubles (for formatting and parsing).
+inline double toDouble(double x) { return x; }
+inline double toDouble(float x) { return x; }
+#if BRAXEL_SOFT
+inline double toDouble(SoftReal x) { return x.value(); }
+inline double toDouble(Cell48 x) { return x.value(); }
+#endif
+
+// Rounds a double to what a Cell can hold (nearest float, or the Real48 grid).
+inline double roundToCell(double x) { return toDouble(Cell(x)); }
+// Rounds a double to what the working real can hold.
+inline double roundToReal(double x) { return toDouble(Real(x)); }
+
+// Mathematics of the working real; each result is stored, so it is rounded in braxel-soft.
+inline Real realExp(Real x) { return Real(std::exp(toDouble(x))); }
+inline Real realLog(Real x) { return Real(std::log(toDouble(x))); }
+inline Real realSqrt(Real x) { return Real(std::sqrt(toDouble(x))); }
+inline Real realAbs(Real x) { return Real(std::fabs(toDouble(x))); }
+inline Real realTrunc(Real x) { return Real(std::trunc(toDouble(x))); }

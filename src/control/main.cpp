@@ -1,0 +1,4 @@
+// braxel87 and braxel-soft: multiple logistic regression for case-control data.
+#include "control/control.h"
+
+int main() { return runProgram(); }

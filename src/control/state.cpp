@@ -1,0 +1,49 @@
+// The process-wide analysis state and its reset.
+#include "control/state.h"
+
+#include <cstring>
+
+AnalysisState state;
+
+void buildCodingTables()
+{
+    for (int c = 1; c <= 10; ++c) {
+        for (int f = 1; f <= 9; ++f) {
+            state.baselineTable[c][f] = (c - f == 1) ? 1 : 0;
+            state.precedingTable[c][f] = (c - f >= 1) ? 1 : 0;
+        }
+        state.baselineTable[c][10] = 0;
+        state.precedingTable[c][10] = 0;
+    }
+}
+
+void resetAnalysisState(bool firstTime)
+{
+    if (firstTime) {
+        state.pageNumber = 0;
+        state.confidenceLevel = 95;
+        state.confidenceZ = 1.96;
+        state.inversionTolerance = 0.000001;
+        state.convergenceCriterion = 0.00001;
+        state.maxIterations = 15;
+        buildCodingTables();
+    }
+    state.variableCount = 0;
+    state.termCount = 0;
+    state.parameterCount = 0;
+    state.matchedSetVariable = 0;
+    state.outcomeVariable = 0;
+    state.restrictionVariable = 0;
+    state.restrictionValue = 0.0;
+    state.destinationName.clear();
+    state.title.clear();
+    state.dictionaryFileName.clear();
+    state.analysisMethod = 2;
+    std::memset(state.termFirstVariable, 0, sizeof state.termFirstVariable);
+    std::memset(state.termSecondVariable, 0, sizeof state.termSecondVariable);
+    std::memset(state.termKind, 0, sizeof state.termKind);
+    std::memset(state.missingValue, 0, sizeof state.missingValue);
+    std::memset(state.categoryCount, 0, sizeof state.categoryCount);
+    std::memset(state.cutpoints, 0, sizeof state.cutpoints);
+    std::memset(state.codingScheme, 0, sizeof state.codingScheme);
+}

@@ -1,0 +1,125 @@
+// AnalysisState: every piece of working data of a run, in one process-wide record.
+//
+// Arrays are 1-based like everything the user sees: element 0 is unused, so a table of
+// N entries is declared with N + 1. Text fields are std::string, bounded where they are
+// entered (names 8, file names 45, title 80).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "control/config.h"
+
+constexpr int minVariables = 4;
+constexpr int maxTerms = 60;
+constexpr int maxParameters = 60;
+constexpr int maxFitParameters = maxParameters + 1;   // the model's parameters and the constant
+constexpr int maxCategories = 9;                      // categories a factor may be given
+constexpr int designBlockRows = 70;                   // records per block of design rows
+constexpr int maxNameLength = 8;
+constexpr int maxFileNameLength = 45;
+constexpr int maxTitleLength = 80;
+constexpr int maxTitleInput = 60;
+
+// Entries of the packed lower triangle of an n x n matrix, and the 1-based index of
+// element (i, j), j <= i.
+constexpr int packedSize(int n) { return n * (n + 1) / 2; }
+inline int packedIndex(int i, int j) { return i * (i - 1) / 2 + j; }
+
+constexpr int maxPacked = packedSize(maxFitParameters);
+
+struct AnalysisState {
+    // Temporary exit
+    std::uintptr_t heapTop;              // top of the program's memory at start-up
+
+    // Console settings
+    std::uint16_t insertCursorShape;     // cursor shape in insert mode (start/end scan line)
+    std::uint16_t normalCursorShape;     // cursor shape otherwise; restored at exit
+    bool colourDisplay;                  // false on a monochrome display
+    std::uint8_t attributeMap[256];      // requested attribute -> attribute used
+    std::uint8_t screenRows;             // 25 or 43
+    std::uint16_t startupTextMode;       // text mode found at start-up
+
+    // Dataset and run counts
+    std::uint16_t variableCount;         // variables per record, 4..maxVariables; 0 = none
+    std::uint16_t termCount;             // terms of the current model; 0 = no model
+    std::uint16_t parameterCount;        // parameters of the current model
+    std::uint16_t recordCount;           // active records: rows 1..recordCount
+    std::uint16_t setCount;              // matched sets of the last set preparation
+    std::int16_t maxIterations;          // cycle limit, default 15 (compared unsigned)
+    std::uint16_t rowBytes;              // bytes of one data row
+    std::uint16_t recordCapacity;        // rows allocated for the current dataset
+    std::int16_t analysisMethod;         // 1 = conditional, 2 = unconditional
+    std::int16_t confidenceLevel;        // 90, 95 or 99
+    std::int16_t previousParameterCount; // parameters of the previous reported fit
+    std::int16_t previousTermCount;      // terms before the last extension of the model
+    std::uint16_t pageNumber;            // report pages started since program start
+    std::string title;                   // dataset title, up to 80 characters
+
+    // Dictionary arrays and model buffers
+    Cell cutpoints[11][maxVariables + 1];                   // [k][v], k = 1..10
+    std::string parameterCutpointLabel[maxFitParameters + 1];  // second label of a parameter
+    std::string parameterLabel[maxFitParameters + 1];          // label of a parameter
+    Cell designBlock[designBlockRows + 1][maxFitParameters + 1];  // design rows of a block
+    std::uint8_t baselineTable[11][11];                     // [category][design variable]
+    std::uint8_t precedingTable[11][11];                    // [category][design variable]
+    Cell covariance[maxPacked + 1];                         // packed covariance of the fit
+    Cell informationMatrix[maxPacked + 1];                  // packed work matrix of the fit
+    Cell coefficients[maxFitParameters + 1];                // estimates of the last fit
+
+    // Data matrix handles (allocated per dataset)
+    std::uint16_t* setSizes;             // records in set s, s = 1..setCount
+    std::int16_t* setCases;              // cases in set s
+    Cell** rows;                         // rows[r][v], r = 1..recordCapacity, v = 1..variableCount
+
+    // Per-variable dictionary fields, indexed 1..variableCount
+    std::uint8_t codingScheme[maxVariables + 1];    // 1 = baseline, 2 = preceding
+    std::uint8_t categoryCount[maxVariables + 1];   // 0 = no design variables, else 1..9
+    Cell missingValue[maxVariables + 1];            // missing-value code; 0 = none
+    std::string variableNames[maxVariables + 1];    // up to 8 characters
+
+    // File names and report state
+    std::string dictionaryFileName;      // last dictionary file named in a dialogue
+    std::string destinationName;         // "PRN", "CON" or a file name
+    std::string dataFileName;            // the data file of the current dataset
+
+    // Scalar reals
+    Real initialLogLikelihood;           // log-likelihood of cycle 1
+    Real confidenceZ;                    // normal quantile of confidenceLevel
+    Real previousLikelihoodRatio;        // LR statistic of the previous reported fit
+    Real convergenceCriterion;           // default 0.00001
+    Real inversionTolerance;             // default 0.000001
+
+    // Remaining members
+    std::FILE* reportStream;             // open only while one report is written
+    std::int16_t matchedSetVariable;     // variable identifying the matched sets; 0 = none
+    std::int16_t outcomeVariable;        // outcome variable (0/1); 0 = not chosen
+    std::uint8_t termFirstVariable[maxTerms + 1];   // first variable of each term
+    std::uint8_t termSecondVariable[maxTerms + 1];  // second variable of an interaction; 0 = none
+    std::uint8_t termKind[maxTerms + 1];            // TermKind of each term
+    bool extendingModel;                 // the model being entered extends the current one
+    std::uint8_t parameterRole[maxFitParameters + 1];  // 0 single, 1 baseline, 2 preceding, 3 interaction
+    std::int16_t restrictionVariable;    // variable of the case-selection rule; 0 = none
+    Cell restrictionValue;               // comparison value of the rule
+    char relation;                       // relation code '1'..'6'
+};
+
+extern AnalysisState state;
+
+// Puts the record into its no-dataset state; firstTime also sets the run's defaults.
+void resetAnalysisState(bool firstTime);
+// Fills baselineTable and precedingTable.
+void buildCodingTables();
+
+// The cell of variable v in data row r (both 1-based). A row is allocated with
+// variableCount + 1 cells so that cell v is rows[r][v]; cell 0 is never used, and the
+// rowBytes of a record are the cells 1..variableCount.
+inline Cell& cellAt(int r, int v) { return state.rows[r][v]; }
+
+// Copies the contents of row from into row to; row handles never move.
+inline void copyRow(int to, int from)
+{
+    std::memcpy(&state.rows[to][1], &state.rows[from][1], state.rowBytes);
+}

@@ -1,0 +1,39 @@
+// Reporting: the output destination, page and run headers, number formats, the
+// results report and P-values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "control/config.h"
+#include "platform/platform.h"
+
+void chooseDestination();
+void openForReport();
+void closeReport();
+bool isScreen();
+int pageLength();
+void startPage();
+void newPage();
+void writeRunHeader();
+std::string dateText();
+std::string timeText();
+std::string dateTextFor(const ClockReading& clock);
+std::string timeTextFor(const ClockReading& clock);
+
+// Writing to the open report stream (the console when the destination is the screen).
+void reportWrite(const std::string& text);
+void reportEndLine();
+
+// Field and number conventions of every report.
+std::string formatText(const std::string& text, int width);
+std::string formatInteger(long value, int width);
+std::string formatChar(char c, int width);
+std::string formatFixed(double value, int width, int decimals);
+std::string formatScientific(double value, int width);
+
+void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,
+                        Real logLikelihood, Real scoreStatistic, int cycles);
+
+double normalTailProbability(double x);
+double chiSquareTailProbability(double x, int n);

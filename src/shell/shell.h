@@ -1,0 +1,4 @@
+// Temporary exit to the command processor.
+#pragma once
+
+void dosShell();

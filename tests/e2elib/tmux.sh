@@ -1,0 +1,53 @@
+# Helpers for end-to-end tests that run the real program in tmux at 80 x 25.
+# Source this file; call start_program with the program path and a working folder.
+set -u
+
+E2E_SOCKET="braxel-e2e-$$-$RANDOM"
+E2E_RC=""
+
+e2e_cleanup() { tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true; }
+trap e2e_cleanup EXIT
+
+# start_program PROGRAM DIR [ROWS]: starts PROGRAM in DIR in a private tmux server; the
+# exit status is written to DIR/.rc when it ends.
+start_program() {
+    local program=$1 dir=$2 rows=${3:-25}
+    E2E_RC="$dir/.rc"
+    rm -f "$E2E_RC"
+    tmux -f /dev/null -L "$E2E_SOCKET" new-session -d -x 80 -y "$rows" -e LANG=C.UTF-8 -e TERM=screen-256color \
+        "cd '$dir' && '$program'; echo \$? > '$E2E_RC'; tmux -L '$E2E_SOCKET' wait-for -S done; sleep 30"
+}
+
+screen_text() { tmux -L "$E2E_SOCKET" capture-pane -p; }
+
+# wait_for TEXT [SECONDS]: waits until the screen shows TEXT (a fixed string).
+wait_for() {
+    local text=$1 limit=${2:-10}
+    local deadline=$((SECONDS + limit))
+    while (( SECONDS < deadline )); do
+        if screen_text | grep -qF -- "$text"; then return 0; fi
+        sleep 0.1
+    done
+    echo "timed out waiting for: $text" >&2
+    screen_text >&2
+    return 1
+}
+
+# keys ...: send-keys names (Enter, Escape, Home, ...); text: literal text.
+keys() { tmux -L "$E2E_SOCKET" send-keys "$@"; }
+text() { tmux -L "$E2E_SOCKET" send-keys -l "$1"; }
+
+# wait_exit [SECONDS]: waits for the program to end and prints its exit status.
+wait_exit() {
+    local limit=${1:-10}
+    local deadline=$((SECONDS + limit))
+    while (( SECONDS < deadline )); do
+        if [ -s "$E2E_RC" ]; then cat "$E2E_RC"; return 0; fi
+        sleep 0.1
+    done
+    echo "program did not end" >&2
+    screen_text >&2
+    return 1
+}
+
+fail() { echo "FAIL: $*" >&2; screen_text >&2; exit 1; }
