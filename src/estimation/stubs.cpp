@@ -6,5 +6,3 @@ CycleOutcome iterateFit(bool) { return CycleOutcome{0, true, Real(0), Real(0)}; 
 Real boundedExp(Real x) { return realExp(x); }
 Real upperOddsLimit(Real b, Real) { return boundedExp(b); }
 Real lowerOddsLimit(Real b, Real) { return boundedExp(b); }
-void choleskyPacked(Cell*, int, Real, int& status) { status = -1; }
-void invertPacked(Cell*, int, Real, int& status) { status = -1; }
