@@ -6,26 +6,50 @@
 
 #include "control/config.h"
 
-// How a term enters the model (see deriveTermKinds).
+// How a term enters the model, from its second variable and from which of its variables
+// are factors (categoryCount other than 0). Stored in state.termKind.
 enum TermKind : unsigned char {
-    termNone = 0,
-    termSingle = 1,              // a variable without design variables
-    termFactor = 2,              // a factor: its design variables
-    termProduct = 3,             // interaction of two single variables
-    termSingleByFactor = 4,      // single variable times a factor
-    termFactorBySingle = 5,      // factor times a single variable
-    termFactorByFactor = 6,      // factor times a factor
+    termSingle = 0,              // a variable without design variables
+    termSingleBySingle = 1,      // interaction of two single variables
+    termSingleByFactor = 2,      // single variable times a factor
+    termFactor = 3,              // a factor: its design variables
+    termFactorBySingle = 4,      // factor times a single variable
+    termFactorByFactor = 5,      // factor times a factor
 };
 
+// Roles of a parameter (state.parameterRole).
+constexpr int roleSingle = 0;
+constexpr int roleBaseline = 1;
+constexpr int rolePreceding = 2;
+constexpr int roleInteraction = 3;
+
+// Characters the model line holds; further keys are refused with a beep.
+constexpr int maxModelLine = 500;
+// Characters of a name token; further characters of the token are dropped.
+constexpr int maxModelToken = 80;
+
+// Dummy variables
 void defineDummyVariables();
 // Category 1..categoryCount[v] of value x of factor v.
 int categoryOf(double x, int v);
+// The same rule with the first cutpointCount cutpoints of v (used while defining them).
+int categoryAmong(double x, int v, int cutpointCount);
 // Design value f of factor v for value x, by its coding scheme.
 int designValue(int v, int f, double x);
+// Writes the distinct values of variable v over the active records (at most 10 listed).
+void showDistinctLevels(int v);
 
+// Model line
 // Reads, parses and checks a model line; true when the entry was aborted.
 bool enterModel(bool extending);
+// Parses line into terms after the current ones and sets termCount; on an error writes
+// its message, leaves termCount unchanged and returns false.
+bool parseModel(const std::string& line);
+// The outcome / matched-set and duplicate-term checks over terms 1..termCount; false
+// (with its message written) when the model is refused.
+bool checkModelTerms();
 void deriveTermKinds();
 int countParameters();
 void buildParameterLabels();
+// Fills designBlock rows 1..last-first+1 from records first..last (at most 70).
 void buildDesignRows(int first, int last);

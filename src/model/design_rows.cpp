@@ -1,0 +1,78 @@
+// Design rows of a block of records: column p of row j holds the value of parameter p
+// for record first + j - 1, in the parameter order of the labels. The constant column
+// of an unconditional fit is written by the fit itself.
+#include <algorithm>
+
+#include "control/state.h"
+#include "model/model.h"
+
+namespace {
+
+// The table row of the coding scheme of factor v for the value x: entry f is design
+// value f. Looked up once per record and term.
+const std::uint8_t* designRow(int v, double x)
+{
+    int c = categoryOf(x, v);
+    return state.codingScheme[v] == 1 ? state.baselineTable[c] : state.precedingTable[c];
+}
+
+// A product at working precision, stored at Cell width.
+Cell product(double x, double y) { return Cell(toDouble(Real(x) * Real(y))); }
+
+}  // namespace
+
+void buildDesignRows(int first, int last)
+{
+    for (int j = 1; j <= designBlockRows; ++j)
+        for (int p = 1; p <= maxParameters; ++p) state.designBlock[j][p] = 0.0;
+    // A block holds designBlockRows records.
+    last = std::min(last, first + designBlockRows - 1);
+
+    int p0 = 0;
+    for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
+        int a = state.termFirstVariable[t], b = state.termSecondVariable[t];
+        int da = int(state.categoryCount[a]) - 1;
+        int db = int(state.categoryCount[b]) - 1;
+        int kind = state.termKind[t];
+        int width = kind == termSingle || kind == termSingleBySingle ? 1
+                  : kind == termSingleByFactor                      ? db
+                  : kind == termFactorByFactor                      ? da * db
+                                                                     : da;
+        // Columns past the last parameter the block holds are left out.
+        if (p0 + width > maxParameters) break;
+
+        for (int r = first; r <= last; ++r) {
+            Cell* row = state.designBlock[r - first + 1];
+            double xa = toDouble(cellAt(r, a));
+            double xb = b != 0 ? toDouble(cellAt(r, b)) : 0.0;
+            switch (kind) {
+            case termSingle: row[p0 + 1] = xa; break;
+            case termSingleBySingle: row[p0 + 1] = product(xa, xb); break;
+            case termSingleByFactor: {
+                const std::uint8_t* dB = designRow(b, xb);
+                for (int f = 1; f <= db; ++f) row[p0 + f] = product(dB[f], xa);
+                break;
+            }
+            case termFactor: {
+                const std::uint8_t* dA = designRow(a, xa);
+                for (int f = 1; f <= da; ++f) row[p0 + f] = dA[f];
+                break;
+            }
+            case termFactorBySingle: {
+                const std::uint8_t* dA = designRow(a, xa);
+                for (int f = 1; f <= da; ++f) row[p0 + f] = product(dA[f], xb);
+                break;
+            }
+            case termFactorByFactor: {
+                const std::uint8_t* dA = designRow(a, xa);
+                const std::uint8_t* dB = designRow(b, xb);
+                for (int f = 1; f <= da; ++f)
+                    for (int g = 1; g <= db; ++g) row[p0 + (f - 1) * db + g] = dA[f] * dB[g];
+                break;
+            }
+            default: break;
+            }
+        }
+        p0 += width;
+    }
+}

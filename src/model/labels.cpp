@@ -1,0 +1,74 @@
+// The two labels and the role of every parameter, in term order. Design variable f of
+// a factor belongs to category f + 1, which its label shows in brackets.
+#include <cstdio>
+#include <string>
+
+#include "control/state.h"
+#include "model/model.h"
+
+namespace {
+
+constexpr std::size_t maxLabelLength = 20;
+
+std::string name(int v) { return state.variableNames[v]; }
+std::string name5(int v) { return state.variableNames[v].substr(0, 5); }
+std::string level(int f) { return "(" + std::to_string(f + 1) + ")"; }
+
+std::string cutpointText(int v, int f)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "%10.2f", toDouble(state.cutpoints[f][v]));
+    return text;
+}
+
+struct LabelWriter {
+    int p = 0;   // parameters labelled so far
+
+    void add(const std::string& label, const std::string& cutpointLabel, int role)
+    {
+        if (p >= maxParameters) return;   // the tables hold maxParameters
+        ++p;
+        state.parameterLabel[p] = label.substr(0, maxLabelLength);
+        state.parameterCutpointLabel[p] = cutpointLabel.substr(0, maxLabelLength);
+        state.parameterRole[p] = std::uint8_t(role);
+    }
+};
+
+}  // namespace
+
+void buildParameterLabels()
+{
+    for (int p = 1; p <= maxParameters; ++p) {
+        state.parameterLabel[p].clear();
+        state.parameterCutpointLabel[p].clear();
+    }
+    LabelWriter out;
+    for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
+        int a = state.termFirstVariable[t], b = state.termSecondVariable[t];
+        int da = int(state.categoryCount[a]) - 1;
+        int db = int(state.categoryCount[b]) - 1;
+        switch (state.termKind[t]) {
+        case termSingle: out.add(name(a), "SINGLE", roleSingle); break;
+        case termSingleBySingle: out.add(name(a) + "*" + name(b), "SINGLE", roleSingle); break;
+        case termSingleByFactor:
+            for (int f = 1; f <= db; ++f)
+                out.add(name(a) + "*" + name5(b) + level(f), "INTER.", roleInteraction);
+            break;
+        case termFactor:
+            for (int f = 1; f <= da; ++f)
+                out.add(name(a) + level(f), cutpointText(a, f),
+                        state.codingScheme[a] == 1 ? roleBaseline : rolePreceding);
+            break;
+        case termFactorBySingle:
+            for (int f = 1; f <= da; ++f)
+                out.add(name5(a) + level(f) + name(b), "INTER.", roleInteraction);
+            break;
+        case termFactorByFactor:
+            for (int f = 1; f <= da; ++f)
+                for (int g = 1; g <= db; ++g)
+                    out.add(name5(a) + level(f) + name5(b) + level(g), "INTER.", roleInteraction);
+            break;
+        default: break;
+        }
+    }
+}

@@ -1,0 +1,41 @@
+// Term kinds and the parameter count of the current model.
+#include "control/state.h"
+#include "model/model.h"
+
+namespace {
+
+bool isFactor(int v) { return v != 0 && state.categoryCount[v] != 0; }
+
+}  // namespace
+
+void deriveTermKinds()
+{
+    for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
+        int a = state.termFirstVariable[t], b = state.termSecondVariable[t];
+        TermKind kind;
+        if (isFactor(a))
+            kind = b == 0 ? termFactor : isFactor(b) ? termFactorByFactor : termFactorBySingle;
+        else
+            kind = b == 0 ? termSingle : isFactor(b) ? termSingleByFactor : termSingleBySingle;
+        state.termKind[t] = kind;
+    }
+}
+
+// A factor with one category (a missing value took its other one) has no design
+// variable and so contributes no parameter.
+int countParameters()
+{
+    int count = 0;
+    for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
+        int da = int(state.categoryCount[state.termFirstVariable[t]]) - 1;
+        int db = int(state.categoryCount[state.termSecondVariable[t]]) - 1;
+        switch (state.termKind[t]) {
+        case termSingleByFactor: count += db; break;
+        case termFactor:
+        case termFactorBySingle: count += da; break;
+        case termFactorByFactor: count += da * db; break;
+        default: count += 1; break;
+        }
+    }
+    return count;
+}
