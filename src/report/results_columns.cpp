@@ -20,21 +20,6 @@ double largestFixed() { return roundToReal(99999999.999); }
 // The overflow value of the bounded exponential.
 double overflowValue() { return roundToReal(1.0e30); }
 
-std::string ratioText(Real value)
-{
-    double x = std::fabs(toDouble(value));
-    if (x < smallestFixed() || x > largestFixed()) return formatScientific(toDouble(value), 12);
-    return formatFixed(toDouble(value), 12, 3);
-}
-
-std::string limitText(Real value)
-{
-    double x = toDouble(value);
-    // An exponent beyond the bound gives no determinable limit.
-    if (x == overflowValue() || std::isinf(x)) return formatText("ND", 12);
-    return ratioText(value);
-}
-
 std::string roleText(int role)
 {
     switch (role) {
@@ -46,6 +31,21 @@ std::string roleText(int role)
 }
 
 }  // namespace
+
+std::string oddsRatioText(Real value)
+{
+    double x = std::fabs(toDouble(value));
+    if (x < smallestFixed() || x > largestFixed()) return formatScientific(toDouble(value), 12);
+    return formatFixed(toDouble(value), 12, 3);
+}
+
+std::string oddsLimitText(Real value)
+{
+    double x = toDouble(value);
+    // An exponent beyond the bound gives no determinable limit.
+    if (x == overflowValue() || std::isinf(x)) return formatText("ND", 12);
+    return oddsRatioText(value);
+}
 
 void emitText(ResultsSink sink, const std::string& text)
 {
@@ -71,9 +71,9 @@ std::string coefficientColumns(int p, const ParameterFigures& f)
 
 std::string oddsRatioColumns(int p, const ParameterFigures& f)
 {
-    std::string row = ratioText(f.oddsRatio);
+    std::string row = oddsRatioText(f.oddsRatio);
     if (state.parameterCutpointLabel[p] == "INTER.") row += formatText("-  ", 12) + formatText("-  ", 12);
     else if (!f.defined) row += formatText(undefinedMark, 12) + formatText(undefinedMark, 12);
-    else row += limitText(f.lower) + limitText(f.upper);
+    else row += oddsLimitText(f.lower) + oddsLimitText(f.upper);
     return row + roleText(state.parameterRole[p]);
 }

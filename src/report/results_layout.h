@@ -55,6 +55,15 @@ std::string oddsRatioColumns(int p, const ParameterFigures& f);
 // The one-line program title of the first screen and the page header.
 extern const char reportProgramTitle[];
 
+// An odds ratio: scientific below 0.001 or above 99999999.999, else fixed-point; a limit
+// as well, except the overflow value of the bounded exponential, which shows "ND".
+std::string oddsRatioText(Real value);
+std::string oddsLimitText(Real value);
+
+// The first two screens' contents on a cleared screen (the estimates of every parameter;
+// the odds ratios of the tested ones) and all three screens with their MORE boxes.
+void writeEstimatesTable();
+void writeOddsRatioTable(const ResultsSummary& s);
 void writeClosingSection(ResultsSink sink, const ResultsSummary& s);
 void writeResultsScreens(const ResultsSummary& s);
 void writePrintedResults(const ResultsSummary& s);

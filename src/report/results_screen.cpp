@@ -6,11 +6,8 @@
 #include "report/report.h"
 #include "report/results_layout.h"
 
-namespace {
-
-void writeEstimatesScreen()
+void writeEstimatesTable()
 {
-    clearScreen();
     writeText(reportProgramTitle);
     endLine();
     endLine();
@@ -24,11 +21,9 @@ void writeEstimatesScreen()
         endLine();
         writeText(coefficientColumns(p, parameterFigures(p)));
     }
-    showMore();
-    clearScreen();
 }
 
-void writeOddsRatioScreen(const ResultsSummary& s)
+void writeOddsRatioTable(const ResultsSummary& s)
 {
     endLine();
     endLine();
@@ -43,16 +38,17 @@ void writeOddsRatioScreen(const ResultsSummary& s)
         writeText(formatText(state.parameterLabel[p], 18) + oddsRatioColumns(p, parameterFigures(p)));
     }
     endLine();
-    showMore();
-    clearScreen();
 }
-
-}  // namespace
 
 void writeResultsScreens(const ResultsSummary& s)
 {
-    writeEstimatesScreen();
-    writeOddsRatioScreen(s);
+    clearScreen();
+    writeEstimatesTable();
+    showMore();
+    clearScreen();
+    writeOddsRatioTable(s);
+    showMore();
+    clearScreen();
     endLine();
     endLine();
     writeClosingSection(ResultsSink::console, s);
