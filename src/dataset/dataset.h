@@ -2,7 +2,13 @@
 // ordering and the dictionary file.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "control/config.h"
 
 void runDatasetDialogue();
 void askMatchedSetVariable();
@@ -19,5 +25,47 @@ void countSets();
 void saveDictionary();
 bool loadDictionary();
 
-// A stop on bad data: the message (already on the screen), a beep, status 1.
+// A stop on bad data: writes message (lines separated by '\n'; empty when the caller
+// has already written it) with a line end, beeps, closes an open report stream and
+// ends the program with status 1, leaving the screen's text on standard error.
 [[noreturn]] void stopOnDataError(const std::string& message);
+
+// The data file as a stream of characters through an 8192-byte read buffer.
+constexpr std::size_t dataBufferBytes = 8192;
+constexpr std::size_t maxTokenLength = 255;
+constexpr int endOfFileMark = 26;
+
+struct DataStream {
+    std::FILE* file;
+    unsigned char buffer[dataBufferBytes];
+    std::size_t length;      // bytes in the buffer
+    std::size_t position;    // next byte to hand out
+    bool ended;              // end of file or the end-of-file mark met
+    bool failed;             // a read error ended the data
+};
+
+// Opens the file (resolved case-insensitively); false when it cannot be opened.
+bool openDataStream(DataStream& stream, const std::string& name);
+void closeDataStream(DataStream& stream);
+// The next value of the stream; false at the end of the data. A token longer than
+// maxTokenLength keeps maxTokenLength + 1 characters, so that it is refused as a number.
+bool readToken(DataStream& stream, std::string& token);
+
+// What a token converts to.
+enum ValueStatus { valueNumber, valueNotNumber, valueOutOfRange };
+// Completes ".5" and "7." with zeros, checks the number syntax and converts; a number
+// beyond the largest finite Cell is valueOutOfRange.
+ValueStatus convertDataValue(const std::string& token, double& value);
+
+// The quicksort of orderWithinSets on the outcome, records left..right (1-based),
+// exchanging row contents through work (one row of variableCount + 1 cells).
+void quicksortDescending(int left, int right, Cell* work);
+
+// The dictionary file of the current state, byte for byte (104 + 67 n bytes).
+// encodeDictionary is false when a cutpoint has no Real48 form.
+constexpr char dictionaryMarker[] = "Dictionary file.";
+constexpr std::size_t dictionaryBytes(int n) { return 104 + 67 * std::size_t(n); }
+bool encodeDictionary(std::vector<std::uint8_t>& bytes);
+// Reads a dictionary from bytes into the state; false when they are not a dictionary
+// of this build (marker, variable count 4..maxVariables, length, indices).
+bool decodeDictionary(const std::vector<std::uint8_t>& bytes);

@@ -1,0 +1,147 @@
+// The dataset dialogue: banner, data file name, dictionary file or typed variables,
+// outcome variable and title; and the prompt for the matched-set variable.
+#include <cstdio>
+
+#include "console/console.h"
+#include "control/state.h"
+#include "dataset/dataset.h"
+
+namespace {
+
+const char notInListText[] = "   Variable not in data list!";
+
+void writeBanner()
+{
+    drawTitleBox();
+    endLine();
+    writeLine("MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDITIONAL METHODS");
+    endLine();
+    writeLine("The braxel project: logistic regression for case-control studies");
+    writeLine("Written by the braxel developers");
+    writeLine("Release 11/88");
+    endLine();
+    writeLine("Available memory is " + std::to_string(availableMemory()) + " bytes.");
+}
+
+// Asks until an existing file is named; an empty name ends the program.
+void askDataFileName()
+{
+    for (;;) {
+        endLine();
+        writeText("Enter name of file? ");
+        state.dataFileName.clear();
+        editLine(state.dataFileName, "", maxFileNameLength);
+        if (fileExists(state.dataFileName)) return;
+        writeText("   File not found.");
+        beep();
+        if (state.dataFileName.empty()) endProgram(0, false);
+    }
+}
+
+void askVariableCount()
+{
+    do {
+        endLine();
+        writeText("How many variables in file? ");
+        state.variableCount = std::uint16_t(readInteger(0, 0, 0));
+    } while (state.variableCount < minVariables || state.variableCount > maxVariables);
+}
+
+void askVariableNames()
+{
+    char label[8];
+    for (int i = 1; i <= state.variableCount; ++i) {
+        endLine();
+        std::snprintf(label, sizeof label, "%4d", i);
+        writeText(std::string("Name for variable ") + label + "? ");
+        editLine(state.variableNames[i], "", maxNameLength);
+    }
+}
+
+// The first pair of equal names, reported; false when every name differs.
+bool reportDuplicate()
+{
+    for (int i = 1; i <= state.variableCount; ++i)
+        for (int j = i + 1; j <= state.variableCount; ++j)
+            if (state.variableNames[i] == state.variableNames[j]) {
+                endLine();
+                writeText("DUPLICATE VARIABLES: " + state.variableNames[i]);
+                endLine();
+                return true;
+            }
+    return false;
+}
+
+}  // namespace
+
+bool fileExists(const std::string& name)
+{
+    if (name.find_first_of("?*") != std::string::npos) return false;
+    return isRegularFile(name);
+}
+
+void runDatasetDialogue()
+{
+    for (;;) {
+        for (int v = 1; v <= maxVariables; ++v) state.variableNames[v].clear();
+        writeBanner();
+        askDataFileName();
+        if (loadDictionary()) {
+            if (state.outcomeVariable == 0) askOutcomeAndTitle();
+            return;
+        }
+        // The typed definition; with "N" the count and the earlier names are asked again.
+        // (The count field starts empty: readInteger is given 0.)
+        char answer;
+        do {
+            askVariableCount();
+            askVariableNames();
+            endLine();
+            writeText("Data Ok? (Y/N) ");
+            answer = chooseKey("YN");
+        } while (answer == 'N');
+        if (reportDuplicate()) continue;
+        askOutcomeAndTitle();
+        return;
+    }
+}
+
+void askOutcomeAndTitle()
+{
+    for (;;) {
+        endLine();
+        endLine();
+        writeText("Name for outcome variable? ");
+        std::string name;
+        editLine(name, "", maxNameLength);
+        state.outcomeVariable = std::int16_t(findVariable(name, state.variableCount));
+        if (state.outcomeVariable != 0 && state.outcomeVariable != state.matchedSetVariable) break;
+        writeText(notInListText);
+        beep();
+    }
+    endLine();
+    endLine();
+    writeText("Title ?");
+    state.title.clear();
+    editLine(state.title, "", maxTitleInput);
+    endLine();
+}
+
+void askMatchedSetVariable()
+{
+    for (;;) {
+        endLine();
+        endLine();
+        writeText("Name for variable identifying the matched sets ? ");
+        std::string name;
+        editLine(name, "", maxNameLength);
+        endLine();
+        int v = findVariable(name, state.variableCount);
+        if (v != 0 && v != state.outcomeVariable) {
+            state.matchedSetVariable = std::int16_t(v);
+            return;
+        }
+        writeText(notInListText);
+        beep();
+    }
+}

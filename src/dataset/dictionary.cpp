@@ -1,0 +1,173 @@
+// The dictionary file: names, outcome and matched-set variables, category counts,
+// title, nine rows of Real48 cutpoints and the coding schemes, 104 + 67 n bytes, the
+// same in both builds.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "console/console.h"
+#include "control/state.h"
+#include "dataset/dataset.h"
+
+namespace {
+
+constexpr int markerLength = 16;
+constexpr int storedCutpointRows = 9;
+constexpr std::size_t maxDictionaryBytes = dictionaryBytes(maxVariables);
+
+void putText(std::vector<std::uint8_t>& out, const std::string& text, std::size_t width)
+{
+    std::size_t n = text.size() < width ? text.size() : width;
+    out.push_back(std::uint8_t(n));
+    for (std::size_t i = 0; i < width; ++i) out.push_back(i < n ? std::uint8_t(text[i]) : 0);
+}
+
+void putInt16(std::vector<std::uint8_t>& out, int value)
+{
+    out.push_back(std::uint8_t(value & 0xFF));
+    out.push_back(std::uint8_t((value >> 8) & 0xFF));
+}
+
+std::string getText(const std::uint8_t* p, std::size_t width)
+{
+    std::size_t n = p[0] < width ? p[0] : width;
+    return std::string(reinterpret_cast<const char*>(p + 1), n);
+}
+
+int getUInt16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+int getInt16(const std::uint8_t* p) { return std::int16_t(std::uint16_t(getUInt16(p))); }
+
+bool writeDictionaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
+{
+    std::FILE* f = std::fopen(resolvePath(name).c_str(), "wb");
+    if (f == nullptr) return false;
+    bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (std::fclose(f) != 0) written = false;
+    return written;
+}
+
+// Reads at most one byte beyond the largest dictionary of this build.
+bool readDictionaryFile(const std::string& name, std::vector<std::uint8_t>& bytes)
+{
+    std::FILE* f = std::fopen(resolvePath(name).c_str(), "rb");
+    if (f == nullptr) return false;
+    bytes.resize(maxDictionaryBytes + 1);
+    std::size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
+    bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    bytes.resize(n);
+    return !failed;
+}
+
+}  // namespace
+
+bool encodeDictionary(std::vector<std::uint8_t>& out)
+{
+    int n = state.variableCount;
+    out.clear();
+    out.reserve(dictionaryBytes(n));
+    for (int i = 0; i < markerLength; ++i) out.push_back(std::uint8_t(dictionaryMarker[i]));
+    out.push_back(0x1A);
+    putInt16(out, n);
+    for (int v = 1; v <= n; ++v) putText(out, state.variableNames[v], maxNameLength);
+    putInt16(out, state.matchedSetVariable);
+    putInt16(out, state.outcomeVariable);
+    for (int v = 1; v <= n; ++v) {
+        out.push_back(state.categoryCount[v]);
+        out.push_back(0);
+    }
+    putText(out, state.title, maxTitleLength);
+    for (int k = 1; k <= storedCutpointRows; ++k)
+        for (int v = 1; v <= n; ++v) {
+            double c = toDouble(state.cutpoints[k][v]);
+            if (!(std::fabs(c) <= real48Maximum)) return false;   // no Real48 form
+            Real48Bytes b = encodeReal48(c);
+            for (std::uint8_t x : b) out.push_back(x);
+        }
+    for (int v = 1; v <= n; ++v) {
+        out.push_back(state.codingScheme[v]);
+        out.push_back(0);
+    }
+    return true;
+}
+
+bool decodeDictionary(const std::vector<std::uint8_t>& bytes)
+{
+    if (bytes.size() < 19 || std::memcmp(bytes.data(), dictionaryMarker, markerLength) != 0) return false;
+    const std::uint8_t* p = bytes.data();
+    int n = getUInt16(p + 17);
+    if (n < minVariables || n > maxVariables || bytes.size() < dictionaryBytes(n)) return false;
+    int matched = getInt16(p + 19 + 9 * n);
+    int outcome = getInt16(p + 21 + 9 * n);
+    // An index outside the variables, or a category count beyond the cutpoint rows,
+    // would send later steps outside the tables.
+    if (matched < 0 || matched > n || outcome < 0 || outcome > n) return false;
+    for (int v = 1; v <= n; ++v)
+        if (p[23 + 9 * n + 2 * (v - 1)] > maxCategories) return false;
+
+    state.variableCount = std::uint16_t(n);
+    for (int v = 1; v <= n; ++v) state.variableNames[v] = getText(p + 19 + 9 * (v - 1), maxNameLength);
+    state.matchedSetVariable = std::int16_t(matched);
+    state.outcomeVariable = std::int16_t(outcome);
+    for (int v = 1; v <= n; ++v) state.categoryCount[v] = p[23 + 9 * n + 2 * (v - 1)];
+    state.title = getText(p + 23 + 11 * n, maxTitleLength);
+    const std::uint8_t* cut = p + 104 + 11 * n;
+    for (int k = 1; k <= storedCutpointRows; ++k)
+        for (int v = 1; v <= n; ++v) {
+            Real48Bytes b;
+            std::memcpy(b.data(), cut, 6);
+            state.cutpoints[k][v] = Cell(decodeReal48(b));
+            cut += 6;
+        }
+    for (int v = 1; v <= n; ++v) state.codingScheme[v] = p[104 + 65 * n + 2 * (v - 1)];
+    return true;
+}
+
+void saveDictionary()
+{
+    endLine();
+    endLine();
+    writeText("Enter name of file? ");
+    state.dictionaryFileName.clear();
+    editLine(state.dictionaryFileName, "", maxFileNameLength);
+    if (state.dictionaryFileName.empty()) return;
+    if (fileExists(state.dictionaryFileName)) {
+        writeText("   The file already exists. Overwrite? (Y/N) ");
+        beep();
+        if (chooseKey("YN") == 'N') return;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!encodeDictionary(bytes)) {
+        // Checked before the file is touched, so an existing file stays as it was.
+        endLine();
+        writeText("   A cutpoint is too large for a dictionary file. Not saved.");
+        beep();
+        waitKey();
+        return;
+    }
+    if (!writeDictionaryFile(state.dictionaryFileName, bytes)) {
+        endLine();
+        writeText("   The dictionary could not be written. Not saved.");
+        beep();
+        waitKey();
+    }
+}
+
+bool loadDictionary()
+{
+    for (;;) {
+        endLine();
+        writeText("Name of dictionary file? ([ENTER] if none) ");
+        state.dictionaryFileName.clear();
+        editLine(state.dictionaryFileName, "", 35);
+        if (state.dictionaryFileName.empty()) return false;
+        if (fileExists(state.dictionaryFileName)) break;
+        writeText("   File not found.");
+        beep();
+    }
+    endLine();
+    std::vector<std::uint8_t> bytes;
+    if (!readDictionaryFile(state.dictionaryFileName, bytes) || !decodeDictionary(bytes))
+        stopOnDataError("   That is not a dictionary file.");
+    return true;
+}

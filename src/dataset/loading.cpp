@@ -1,0 +1,78 @@
+// loadRecords: reads the data file value by value into rows 1, 2, ... with a live
+// record counter at column 72 of screen row 1.
+#include <cstdio>
+#include <cstring>
+
+#include "console/console.h"
+#include "control/state.h"
+#include "dataset/dataset.h"
+
+namespace {
+
+constexpr int counterColumn = 72;
+constexpr int labelColumn = 64;
+constexpr int refreshEvery = 256;   // records between redraws of the terminal
+
+DataStream stream;                  // one data file is read at a time
+Cell recordBuffer[maxVariables + 1];
+
+[[noreturn]] void stopReading(int y, const std::string& message)
+{
+    closeDataStream(stream);
+    gotoXY(1, y);
+    endLine();
+    stopOnDataError(message);
+}
+
+}  // namespace
+
+void loadRecords()
+{
+    int y = whereY();
+    state.recordCount = 0;
+    int records = 0;
+    int k = 0;
+    writeAt("Record# ", labelColumn, 1);
+    if (!openDataStream(stream, state.dataFileName)) {
+        gotoXY(1, y);
+        endLine();
+        stopOnDataError("Error detected in reading file.\nThe file cannot be opened.");
+    }
+    std::string token;
+    char counter[16];
+    while (readToken(stream, token)) {
+        ++k;
+        double value = 0.0;
+        ValueStatus status = convertDataValue(token, value);
+        if (status != valueNumber) {
+            std::string where = "Record # " + std::to_string(records + 1) + "  Variable # " + std::to_string(k);
+            if (status == valueNotNumber)
+                stopReading(y, "Error detected in reading file.\nOnly numeric data.\n" + where);
+            stopReading(y, "Error detected in reading file.\nValue beyond the range of the program.\n" + where);
+        }
+        recordBuffer[k] = Cell(value);
+        if (k == state.variableCount) {
+            ++records;
+            if (records > state.recordCapacity) {
+                gotoXY(1, y);
+                closeDataStream(stream);
+                stopOnDataError("PROGRAM ABORTED - ADDITIONAL MEMORY REQUIRED.");
+            }
+            std::memcpy(&state.rows[records][1], &recordBuffer[1], state.rowBytes);
+            state.recordCount = std::uint16_t(records);
+            k = 0;
+            std::snprintf(counter, sizeof counter, "%5d", records);
+            writeAt(counter, counterColumn, 1);
+            if (records % refreshEvery == 0) refreshTerminal();
+        }
+    }
+    bool failed = stream.failed;
+    closeDataStream(stream);
+    gotoXY(1, y);
+    if (failed) {
+        endLine();
+        stopOnDataError("Error detected in reading file.\nThe file cannot be read.");
+    }
+    writeText(std::to_string(records) + " records read");
+    endLine();
+}

@@ -1,0 +1,113 @@
+// Ordering of the active records by matched set, cases first within each set, and the
+// counts of the sets. Rows are moved by copying their contents; handles never move.
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "control/control.h"
+#include "control/state.h"
+#include "dataset/dataset.h"
+
+namespace {
+
+inline double keyOf(int r) { return toDouble(cellAt(r, state.matchedSetVariable)); }
+inline double outcomeOf(int r) { return toDouble(cellAt(r, state.outcomeVariable)); }
+
+Cell* obtainWorkRow()
+{
+    Cell* work = new (std::nothrow) Cell[std::size_t(state.variableCount) + 1];
+    if (work == nullptr) stopForMemory();
+    return work;
+}
+
+inline void toWork(Cell* work, int r) { std::memcpy(&work[1], &state.rows[r][1], state.rowBytes); }
+inline void fromWork(int r, const Cell* work) { std::memcpy(&state.rows[r][1], &work[1], state.rowBytes); }
+
+void exchange(int a, int b, Cell* work)
+{
+    if (a == b) return;
+    toWork(work, a);
+    copyRow(a, b);
+    fromWork(b, work);
+}
+
+}  // namespace
+
+void sortBySet()
+{
+    int n = state.recordCount;
+    Cell* work = obtainWorkRow();
+    int key = state.matchedSetVariable;
+    int h = 1;
+    do h = 3 * h + 1; while (h <= n);
+    do {
+        h /= 3;
+        for (int i = h + 1; i <= n; ++i) {
+            toWork(work, i);
+            double k = toDouble(work[key]);
+            int j = i;
+            while (keyOf(j - h) > k) {
+                copyRow(j, j - h);
+                j -= h;
+                if (j <= h) break;
+            }
+            fromWork(j, work);
+        }
+    } while (h != 1);
+    delete[] work;
+}
+
+void quicksortDescending(int left, int right, Cell* work)
+{
+    // Recursion only into runs of one matched set, so its depth is bounded by a set's size.
+    if (right <= left) return;
+    double x = outcomeOf(right);
+    int i = left - 1;
+    int j = right;
+    do {
+        do ++i; while (outcomeOf(i) > x);
+        do --j; while (outcomeOf(j) < x && j != left);
+        exchange(i, j, work);
+    } while (j > i);
+    exchange(i, j, work);   // the last exchange crossed over: take it back
+    exchange(i, right, work);
+    quicksortDescending(left, i - 1, work);
+    quicksortDescending(i + 1, right, work);
+}
+
+void orderWithinSets()
+{
+    int n = state.recordCount;
+    Cell* work = obtainWorkRow();
+    int first = 1;
+    int last = 1;
+    for (int r = 2; r <= n; ++r) {
+        if (keyOf(r) == keyOf(r - 1)) {
+            last = r;
+        } else {
+            quicksortDescending(first, last, work);
+            first = r;
+        }
+    }
+    quicksortDescending(first, last, work);
+    delete[] work;
+}
+
+void countSets()
+{
+    int n = state.recordCount;
+    for (int s = 1; s <= n; ++s) {
+        state.setSizes[s] = 0;
+        state.setCases[s] = 0;
+    }
+    double previous = -999999.0;
+    int sets = 0;
+    for (int r = 1; r <= n; ++r) {
+        double k = keyOf(r);
+        if (k != previous) ++sets;
+        state.setCases[sets] = std::int16_t(state.setCases[sets] + int(std::trunc(outcomeOf(r))));
+        ++state.setSizes[sets];
+        previous = k;
+    }
+    state.setCount = std::uint16_t(sets);
+}
