@@ -1,0 +1,101 @@
+// Missing values: the dialogue of main menu choice 7, and the exclusion of records
+// holding a missing code in a variable of the current model for the time of one fit.
+#include <cstdio>
+#include <string>
+
+#include "cases/cases.h"
+#include "console/console.h"
+#include "control/state.h"
+
+namespace {
+
+std::uint8_t incomplete[maxRecords + 1];   // 1 = the record holds a missing code
+
+// True when the variable has a missing code in force and the record holds it exactly.
+bool holdsMissingCode(int record, int variable)
+{
+    double code = toDouble(state.missingValue[variable]);
+    return code > 0.0 && toDouble(cellAt(record, variable)) == code;
+}
+
+bool hasMissingCode(int variable) { return toDouble(state.missingValue[variable]) > 0.0; }
+
+}  // namespace
+
+double largestActiveValue(int variable)
+{
+    double m = 0.0;
+    for (int r = 1; r <= state.recordCount; ++r) {
+        double x = toDouble(cellAt(r, variable));
+        if (x > m) m = x;
+    }
+    return m;
+}
+
+void setMissingValue(int variable, double code)
+{
+    // A code of 0 means "none": it must not cost a factor its top category.
+    if (toDouble(state.missingValue[variable]) != 0.0 || code == 0.0) return;
+    state.missingValue[variable] = Cell(code);
+    if (state.categoryCount[variable] > 0) --state.categoryCount[variable];
+}
+
+void clearMissingValue(int variable)
+{
+    if (toDouble(state.missingValue[variable]) == 0.0) return;
+    state.missingValue[variable] = Cell(0.0);
+    if (state.categoryCount[variable] > 0) ++state.categoryCount[variable];
+}
+
+void defineMissingValue()
+{
+    endLine();
+    endLine();
+    writeText("Enter variable name? ");
+    std::string name;
+    editLine(name, "", maxNameLength);
+    int v = findVariable(name, state.variableCount);
+    if (v == 0) {
+        writeText("   NOT IN DATA LIST");
+        beep();
+        waitKey();
+        return;
+    }
+
+    double m = largestActiveValue(v);
+    char shown[64];
+    std::snprintf(shown, sizeof shown, "%10.3f", m);
+    endLine();
+    writeText(std::string("Define missing value as ") + shown + "? (Y/N) ");
+    if (chooseKey("YN") == 'Y')
+        setMissingValue(v, m);
+    else
+        clearMissingValue(v);
+}
+
+bool modelUsesMissingValues()
+{
+    for (int t = 1; t <= state.termCount; ++t) {
+        if (hasMissingCode(state.termFirstVariable[t])) return true;
+        int second = state.termSecondVariable[t];
+        if (second != 0 && hasMissingCode(second)) return true;
+    }
+    return false;
+}
+
+std::uint16_t excludeIncompleteRecords()
+{
+    int complete = 0;
+    for (int r = 1; r <= state.recordCount; ++r) {
+        incomplete[r] = 0;
+        for (int t = 1; t <= state.termCount && incomplete[r] == 0; ++t) {
+            int second = state.termSecondVariable[t];
+            if (holdsMissingCode(r, state.termFirstVariable[t]) ||
+                (second != 0 && holdsMissingCode(r, second)))
+                incomplete[r] = 1;
+        }
+        if (incomplete[r] == 0) ++complete;
+    }
+    partitionRecords(incomplete);
+    return std::uint16_t(complete);
+}
