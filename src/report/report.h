@@ -16,6 +16,8 @@ int pageLength();
 void startPage();
 void newPage();
 void writeRunHeader();
+// The line that starts a printed sheet: form feed and shift-in, then the line end.
+void writeSheetStart();
 std::string dateText();
 std::string timeText();
 std::string dateTextFor(const ClockReading& clock);
@@ -24,6 +26,9 @@ std::string timeTextFor(const ClockReading& clock);
 // Writing to the open report stream (the console when the destination is the screen).
 void reportWrite(const std::string& text);
 void reportEndLine();
+// True when the open (or last) report could not be opened, written or handed to the
+// printer; the user has been told once.
+bool reportFailed();
 
 // Field and number conventions of every report.
 std::string formatText(const std::string& text, int width);

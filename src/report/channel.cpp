@@ -1,0 +1,121 @@
+// The report channel: one destination ("CON" the screen, "PRN" the printer, else a
+// file), open only while one report is written.
+//
+// A file is opened for appending (created when it does not exist), so every report of
+// a run follows the one before. The printer's text is collected and handed to the print
+// spooler when the report is closed. Line ends are CR LF in files and on the printer;
+// on the screen the text goes through the console.
+//
+// A destination that cannot be opened or written is told once per report, with a beep
+// and a key press so that the message is seen before the screen is redrawn; the rest of
+// the report is dropped and the program goes on.
+#include "report/report.h"
+
+#include <cstdio>
+
+#include "console/console.h"
+#include "control/state.h"
+
+namespace {
+
+enum class Device { screen, printer, file };
+
+bool channelOpen = false;
+Device openDevice = Device::screen;   // the kind of destination the open report goes to
+bool channelFailed = false;           // the current (or last) report could not be delivered
+std::string printerText;              // the printer's report, collected until closeReport
+
+Device destinationDevice()
+{
+    if (isScreen()) return Device::screen;
+    if (state.destinationName == "PRN") return Device::printer;
+    return Device::file;
+}
+
+// Where text goes now: the open report's device, or the screen between reports when
+// the screen is the destination.
+Device currentDevice() { return channelOpen ? openDevice : destinationDevice(); }
+
+void tellFailure(const std::string& what)
+{
+    channelFailed = true;
+    if (whereX() != 1) endLine();
+    writeText(what);
+    endLine();
+    writeText("Press any key to continue...");
+    endLine();
+    beep();
+    waitKey();
+}
+
+void tellFileFailure() { tellFailure("Cannot write the report to " + state.destinationName + "."); }
+
+void writeBytes(const std::string& bytes)
+{
+    if (!channelOpen || channelFailed) return;
+    if (openDevice == Device::printer) {
+        printerText += bytes;
+        return;
+    }
+    if (state.reportStream == nullptr) return;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), state.reportStream) != bytes.size()) {
+        std::fclose(state.reportStream);
+        state.reportStream = nullptr;
+        tellFileFailure();
+    }
+}
+
+}  // namespace
+
+bool isScreen() { return state.destinationName == "CON"; }
+
+int pageLength() { return isScreen() ? state.screenRows : 60; }
+
+bool reportFailed() { return channelFailed; }
+
+void openForReport()
+{
+    if (channelOpen) closeReport();
+    channelOpen = true;
+    openDevice = destinationDevice();
+    channelFailed = false;
+    printerText.clear();
+    if (openDevice != Device::file) return;
+    state.reportStream = std::fopen(resolvePath(state.destinationName).c_str(), "ab");
+    if (state.reportStream == nullptr) tellFileFailure();
+}
+
+void closeReport()
+{
+    if (!channelOpen) return;
+    channelOpen = false;
+    if (openDevice == Device::printer) {
+        if (!channelFailed && !printerText.empty() && !sendToPrinter(printerText))
+            tellFailure("The report could not be printed.");
+        printerText.clear();
+        return;
+    }
+    if (state.reportStream == nullptr) return;
+    bool written = std::fflush(state.reportStream) == 0 && !std::ferror(state.reportStream);
+    written = std::fclose(state.reportStream) == 0 && written;
+    state.reportStream = nullptr;
+    if (!written && !channelFailed) tellFileFailure();
+}
+
+void reportWrite(const std::string& text)
+{
+    if (currentDevice() == Device::screen) {
+        writeText(text);
+        return;
+    }
+    writeBytes(text);
+}
+
+void reportEndLine()
+{
+    if (currentDevice() == Device::screen) {
+        endLine();
+        return;
+    }
+    writeBytes("\r\n");
+}

@@ -1,0 +1,96 @@
+// The run header: one sheet ahead of the first printed page of a run that records the
+// dataset, the variables, the case selection and the program.
+#include "report/report.h"
+
+#include "control/state.h"
+
+namespace {
+
+constexpr int entriesPerLine = 5;   // variables per line of the variable list
+
+void line(const std::string& text)
+{
+    reportWrite(text);
+    reportEndLine();
+}
+
+std::string variableName(int v)
+{
+    if (v < 1 || v > state.variableCount || v > maxVariables) return "";
+    return state.variableNames[v];
+}
+
+std::string relationSymbol(char code)
+{
+    switch (code) {
+    case '1': return "=";
+    case '2': return "<>";
+    case '3': return ">=";
+    case '4': return "<=";
+    case '5': return "<";
+    case '6': return ">";
+    default: return " ";
+    }
+}
+
+void writeVariableList()
+{
+    int onLine = 0;
+    for (int v = 1; v <= state.variableCount && v <= maxVariables; ++v) {
+        const std::string& name = state.variableNames[v];
+        std::string entry = formatInteger(v, 4) + " " + name;
+        if (name.size() < 10) entry += std::string(10 - name.size(), ' ');
+        reportWrite(entry);
+        if (++onLine == entriesPerLine) {
+            reportEndLine();
+            onLine = 0;
+        }
+    }
+    reportEndLine();
+    reportEndLine();
+}
+
+}  // namespace
+
+void writeRunHeader()
+{
+    writeSheetStart();
+    line("braxel - Release 11/88");
+    line("MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDITIONAL METHODS");
+    line("The braxel project");
+    line("The braxel developers");
+    line("Copyright (C) the braxel developers");
+    line("");
+    line("");
+    line("TITLE : " + state.title);
+    line("");
+    line("VARIABLES PRESENT IN FILE");
+    line("-------------------------");
+    line("");
+    writeVariableList();
+    line("VARIABLES TO BE USED");
+    line("--------------------");
+    line("");
+    line("OUTCOME ....................." + formatText(variableName(state.outcomeVariable), 10));
+    if (state.analysisMethod == 1)
+        line("MATSET ......................" + formatText(variableName(state.matchedSetVariable), 10));
+    line("");
+    line("RESTRICTION");
+    line("-----------");
+    line("");
+    if (state.restrictionVariable != 0)
+        line("Variable ........... " + formatText(variableName(state.restrictionVariable), 10));
+    else
+        line("Variable ...........");
+    line("Value .............. " + formatFixed(toDouble(state.restrictionValue), 9, 2));
+    line("Operand ............" + formatText(relationSymbol(state.relation), 10));
+    line("");
+    line("RUNTIME CHARACTERISTICS");
+    line("-----------------------");
+    line("");
+    line(std::string("Program ............ ") + buildLine);
+    line("Dataset ............ " + state.dataFileName);
+    line("Dictionary ......... " + state.dictionaryFileName);
+    line("Date    ............ " + dateText());
+    line("Time    ............ " + timeText());
+}
