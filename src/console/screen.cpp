@@ -37,6 +37,7 @@ void initScreen(int rows)
 void clearScreen()
 {
     if (screen.rows == 0) screen.rows = 25;
+    screenAboutToClear();
     for (int r = 1; r <= screen.rows; ++r) blankRow(r);
     screen.cursorColumn = 1;
     screen.cursorRow = 1;
@@ -105,8 +106,9 @@ std::string screenRowText(int row)
 std::string screenText()
 {
     std::string text;
+    char buffer[8];
     for (int r = 1; r <= screen.rows; ++r) {
-        text += screenRowText(r);
+        for (unsigned char c : screenRowText(r)) text += plainGlyph(c, buffer);
         text += '\n';
     }
     return text;

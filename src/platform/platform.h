@@ -32,12 +32,25 @@ enum KeyCode : int {
 int openTerminal();
 void refreshTerminal();
 void closeTerminal();
+// Hands the terminal back in its normal mode (for a child program) and takes it again,
+// redrawing the whole screen.
+void suspendTerminal();
+void resumeTerminal();
+// False on a terminal without colours, or when NO_COLOR is set and not empty.
 bool terminalHasColour();
+// Insert mode shows a block cursor, otherwise an underline.
 void terminalCursorShape(std::uint16_t shape, bool insert);
 void terminalBell();
+// Called by the console just before it clears the virtual screen: scripted output
+// writes the screen that is going away.
+void screenAboutToClear();
+// A code page 437 character as plain text: its UTF-8 form in a UTF-8 locale, an ASCII
+// stand-in otherwise. buffer holds the result.
+const char* plainGlyph(std::uint8_t ch, char buffer[8]);
 
-// Keys: the next key code, waiting for it. Keys queued by queueKeys come first (tests
-// and scripted sessions); when input ends the program stops with status 1.
+// Keys: the next key code, waiting for it. Keys queued by queueKeys come first (tests);
+// then standard input, decoded (a terminal, or a keystroke file or pipe). When input
+// ends while a key is awaited the program stops with a message and status 1.
 int nextKey();
 void queueKeys(const std::string& bytes);
 void queueKey(int code);
