@@ -1,0 +1,114 @@
+// Shared set-up of the dataset tests: a data matrix allocated here (independent of the
+// program's memory budget), temporary files, and a console to type into.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "control/state.h"
+#include "dataset/dataset.h"
+#include "support/keys.h"
+
+namespace datasettest {
+
+inline void freeRows()
+{
+    if (state.rows != nullptr) {
+        for (int r = 1; r <= state.recordCapacity; ++r) delete[] state.rows[r];
+        delete[] state.rows;
+    }
+    delete[] state.setSizes;
+    delete[] state.setCases;
+    state.rows = nullptr;
+    state.setSizes = nullptr;
+    state.setCases = nullptr;
+    state.recordCapacity = 0;
+    state.recordCount = 0;
+}
+
+// Rows 1..capacity of variables cells each, zeroed, and the two per-set arrays.
+inline void makeRows(int variables, int capacity)
+{
+    freeRows();
+    state.variableCount = std::uint16_t(variables);
+    state.rowBytes = std::uint16_t(variables * cellBytes);
+    state.recordCapacity = std::uint16_t(capacity);
+    state.rows = new Cell*[std::size_t(capacity) + 1]();
+    for (int r = 1; r <= capacity; ++r) state.rows[r] = new Cell[std::size_t(variables) + 1]();
+    state.setSizes = new std::uint16_t[std::size_t(capacity) + 1]();
+    state.setCases = new std::int16_t[std::size_t(capacity) + 1]();
+}
+
+// Records given as rows of values; variables = the width of the first row.
+inline void setRecords(const std::vector<std::vector<double>>& records)
+{
+    makeRows(int(records.front().size()), int(records.size()));
+    for (std::size_t r = 0; r < records.size(); ++r)
+        for (std::size_t v = 0; v < records[r].size(); ++v) cellAt(int(r + 1), int(v + 1)) = Cell(records[r][v]);
+    state.recordCount = std::uint16_t(records.size());
+}
+
+inline double value(int r, int v) { return toDouble(cellAt(r, v)); }
+
+// A private folder for the files of one test.
+inline std::filesystem::path tempFolder()
+{
+    auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    auto dir = std::filesystem::temp_directory_path() /
+               (std::string("braxel-dataset-") + info->test_suite_name() + "-" + info->name() + "-" +
+                std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline void writeFile(const std::filesystem::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+inline std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline std::string screenContains(const std::string& text)
+{
+    for (int row = 1; row <= screen.rows; ++row)
+        if (screenRowText(row).find(text) != std::string::npos) return screenRowText(row);
+    return "";
+}
+
+// A clean state and console for every test.
+class DatasetTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetConsoleForTest();
+        resetAnalysisState(true);
+        for (int v = 1; v <= maxVariables; ++v) state.variableNames[v].clear();
+        state.reportStream = nullptr;
+        dir = tempFolder();
+        home = std::filesystem::current_path();
+        std::filesystem::current_path(dir);   // names are typed relative to the test's folder
+    }
+    void TearDown() override
+    {
+        freeRows();
+        std::filesystem::current_path(home);
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+    std::filesystem::path home;
+};
+
+}  // namespace datasettest

@@ -1,0 +1,157 @@
+// Matched-set preparation: truncated keys, ascending sets, cases first, set counts.
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "dataset/fixture.h"
+
+using namespace datasettest;
+
+namespace {
+
+// Records of (key, outcome, id): the id follows its record through every move.
+void prepare(const std::vector<std::vector<double>>& records)
+{
+    setRecords(records);
+    state.matchedSetVariable = 1;
+    state.outcomeVariable = 2;
+}
+
+void prepareSets()
+{
+    sortBySet();
+    orderWithinSets();
+    countSets();
+}
+
+std::vector<double> column(int v)
+{
+    std::vector<double> out;
+    for (int r = 1; r <= state.recordCount; ++r) out.push_back(value(r, v));
+    return out;
+}
+
+std::vector<int> sizes()
+{
+    return std::vector<int>(state.setSizes + 1, state.setSizes + 1 + state.setCount);
+}
+
+std::vector<int> cases()
+{
+    return std::vector<int>(state.setCases + 1, state.setCases + 1 + state.setCount);
+}
+
+using OrderingTest = DatasetTest;
+
+TEST_F(OrderingTest, KeysTruncateTowardZeroAndEqualKeysFormOneSet)
+{
+    prepare({{2.7, 0, 1}, {-0.5, 1, 2}, {2.2, 1, 3}, {0.9, 0, 4}});
+    validateMatchedSets();
+    EXPECT_EQ(column(1), (std::vector<double>{2, 0, 2, 0}));
+    EXPECT_FALSE(std::signbit(value(2, 1)));   // -0.5 is stored as 0, not -0
+    prepareSets();
+    // Sets: key 0 = records 2 (case) and 4; key 2 = records 3 (case) and 1.
+    EXPECT_EQ(column(3), (std::vector<double>{2, 4, 3, 1}));
+    EXPECT_EQ(sizes(), (std::vector<int>{2, 2}));
+    EXPECT_EQ(cases(), (std::vector<int>{1, 1}));
+}
+
+TEST_F(OrderingTest, SortMovesContentsNotHandles)
+{
+    prepare({{5, 0, 1}, {3, 0, 2}, {9, 0, 3}, {1, 0, 4}, {7, 0, 5}});
+    std::vector<Cell*> handles(state.rows + 1, state.rows + 6);
+    sortBySet();
+    EXPECT_EQ(column(1), (std::vector<double>{1, 3, 5, 7, 9}));
+    EXPECT_EQ(column(3), (std::vector<double>{4, 2, 1, 5, 3}));
+    EXPECT_EQ(std::vector<Cell*>(state.rows + 1, state.rows + 6), handles);
+}
+
+TEST_F(OrderingTest, CaseComesFirstInItsSet)
+{
+    // One set of outcomes 0, 1, 0; one of 1, 0, 1, 0; one of controls only.
+    prepare({{4, 0, 1}, {4, 1, 2}, {4, 0, 3},
+             {8, 1, 4}, {8, 0, 5}, {8, 1, 6}, {8, 0, 7},
+             {6, 0, 8}, {6, 0, 9}});
+    prepareSets();
+    EXPECT_EQ(column(1), (std::vector<double>{4, 4, 4, 6, 6, 8, 8, 8, 8}));
+    EXPECT_EQ(column(2), (std::vector<double>{1, 0, 0, 0, 0, 1, 1, 0, 0}));
+    EXPECT_EQ(value(1, 3), 2);   // the case of set 4
+    EXPECT_EQ(sizes(), (std::vector<int>{3, 2, 4}));
+    EXPECT_EQ(cases(), (std::vector<int>{1, 0, 2}));
+}
+
+TEST_F(OrderingTest, CountsForSingleRecordSetsAndFirstKeyZero)
+{
+    prepare({{3, 1, 1}, {0, 0, 2}, {1, 1, 3}, {2, 0, 4}});
+    prepareSets();
+    EXPECT_EQ(state.setCount, 4);
+    EXPECT_EQ(sizes(), (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(cases(), (std::vector<int>{0, 1, 0, 1}));   // keys 0, 1, 2, 3
+}
+
+TEST_F(OrderingTest, NoRecordsOrOneRecord)
+{
+    prepare({{5, 1, 1}});
+    prepareSets();
+    EXPECT_EQ(state.setCount, 1);
+    EXPECT_EQ(sizes(), (std::vector<int>{1}));
+    EXPECT_EQ(cases(), (std::vector<int>{1}));
+    state.recordCount = 0;
+    prepareSets();
+    EXPECT_EQ(state.setCount, 0);
+    EXPECT_EQ(value(1, 3), 1);
+}
+
+TEST_F(OrderingTest, OnlyActiveRecordsAreOrdered)
+{
+    prepare({{2, 0, 1}, {1, 1, 2}, {0, 0, 3}, {0, 1, 4}});
+    state.recordCount = 2;
+    prepareSets();
+    EXPECT_EQ(column(3), (std::vector<double>{2, 1}));
+    state.recordCount = 4;
+    EXPECT_EQ(column(3), (std::vector<double>{2, 1, 3, 4}));
+}
+
+// Random datasets against an independent count of sets, records and cases by key.
+TEST_F(OrderingTest, RandomDatasetsAgreeWithDirectCounts)
+{
+    std::mt19937 rng(1988);
+    for (int trial = 0; trial < 40; ++trial) {
+        int n = 1 + int(rng() % 400);
+        int keys = 1 + int(rng() % 60);
+        std::vector<std::vector<double>> records;
+        std::map<double, std::pair<int, int>> expected;   // key -> (records, cases)
+        for (int r = 1; r <= n; ++r) {
+            double key = double(rng() % unsigned(keys));
+            double y = double(rng() % 3 == 0);
+            records.push_back({key, y, double(r)});
+            expected[key].first += 1;
+            expected[key].second += int(y);
+        }
+        prepare(records);
+        prepareSets();
+        ASSERT_EQ(state.setCount, expected.size()) << "trial " << trial;
+        int s = 0;
+        int r = 1;
+        for (auto& [key, count] : expected) {
+            ++s;
+            EXPECT_EQ(state.setSizes[s], count.first) << "trial " << trial << " set " << s;
+            EXPECT_EQ(state.setCases[s], count.second) << "trial " << trial << " set " << s;
+            for (int i = 0; i < count.first; ++i, ++r) {
+                EXPECT_EQ(value(r, 1), key) << "trial " << trial << " record " << r;
+                EXPECT_EQ(value(r, 2), i < count.second ? 1.0 : 0.0) << "trial " << trial << " record " << r;
+            }
+        }
+        // Every record is still there exactly once, with its own key and outcome.
+        std::vector<double> ids = column(3);
+        std::sort(ids.begin(), ids.end());
+        for (int i = 0; i < n; ++i) ASSERT_EQ(ids[std::size_t(i)], double(i + 1));
+        for (int i = 1; i <= n; ++i) {
+            const auto& original = records[std::size_t(value(i, 3)) - 1];
+            EXPECT_EQ(value(i, 1), original[0]);
+            EXPECT_EQ(value(i, 2), original[1]);
+        }
+    }
+}
+
+}  // namespace
