@@ -2,6 +2,8 @@
 // shutdown.
 #pragma once
 
+#include <cstdint>
+
 // Runs the whole program; returns the exit status of a normal end.
 int runProgram();
 void runMainMenu();
@@ -11,3 +13,8 @@ void runFitSequence();
 void allocateDataMatrix();
 void freeDataMatrix();
 [[noreturn]] void stopForMemory();
+
+// Records the data matrix can hold with available bytes of free memory and records of
+// variableCount variables: the reserve kept back, the charge per record, rounded up,
+// at most maxRecords.
+std::uint16_t recordCapacityFor(std::uint64_t available, int variableCount);

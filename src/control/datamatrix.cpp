@@ -1,0 +1,94 @@
+// Memory of the data matrix: the record capacity from the free memory, the row table,
+// the rows and the two per-set arrays, and the stop for shortage of memory.
+#include <cstdlib>
+
+#include "console/console.h"
+#include "control/control.h"
+#include "control/state.h"
+
+namespace {
+
+constexpr std::int64_t memoryReserve = 30000;   // kept free for the rest of the program
+
+// Releases rows 1..allocated, the row table and the per-set arrays.
+void releaseRows(int allocated)
+{
+    if (state.rows) {
+        for (int r = 1; r <= allocated; ++r) std::free(state.rows[r]);
+        std::free(state.rows);
+    }
+    std::free(state.setSizes);
+    std::free(state.setCases);
+    state.rows = nullptr;
+    state.setSizes = nullptr;
+    state.setCases = nullptr;
+}
+
+// Writes a text without making a string of it, so the stop works with no memory left.
+void writeRaw(const char* text)
+{
+    while (*text) writeChar(static_cast<std::uint8_t>(*text++));
+    endLine();
+}
+
+}  // namespace
+
+std::uint16_t recordCapacityFor(std::uint64_t available, int variableCount)
+{
+    std::int64_t free = available > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(available);
+    free -= memoryReserve;
+    if (free < 0) return 0;
+    std::int64_t cost = std::int64_t(variableCount) * cellBytes + recordOverheadBytes;
+    std::int64_t capacity = free / cost + (free % cost != 0 ? 1 : 0);
+    return std::uint16_t(capacity > maxRecords ? maxRecords : capacity);
+}
+
+void allocateDataMatrix()
+{
+    std::uint64_t available = availableMemory();
+    if (available < std::uint64_t(memoryReserve)) stopForMemory();
+    state.rowBytes = std::uint16_t(state.variableCount * cellBytes);
+    state.recordCapacity = recordCapacityFor(available, state.variableCount);
+    int capacity = state.recordCapacity;
+
+    // Entry 0 of every table is unused; a row has cell 0 unused too.
+    state.rows = static_cast<Cell**>(std::calloc(std::size_t(capacity) + 1, sizeof(Cell*)));
+    if (!state.rows) stopForMemory();
+    for (int r = 1; r <= capacity; ++r) {
+        state.rows[r] = static_cast<Cell*>(std::calloc(std::size_t(state.variableCount) + 1, sizeof(Cell)));
+        if (!state.rows[r]) {
+            releaseRows(r - 1);
+            stopForMemory();
+        }
+    }
+    state.setSizes = static_cast<std::uint16_t*>(std::calloc(std::size_t(capacity) + 1, sizeof(std::uint16_t)));
+    state.setCases = static_cast<std::int16_t*>(std::calloc(std::size_t(capacity) + 1, sizeof(std::int16_t)));
+    if (!state.setSizes || !state.setCases) {
+        releaseRows(capacity);
+        stopForMemory();
+    }
+}
+
+void freeDataMatrix()
+{
+    releaseRows(state.rows ? state.recordCapacity : 0);
+    state.recordCapacity = 0;
+}
+
+void stopForMemory()
+{
+    // A failed allocation while the message is written ends the program at once.
+    static bool stopping = false;
+    if (stopping) endProgram(1, true);
+    stopping = true;
+    setTextAttribute(attrNormal);
+    endLine();
+    writeRaw("Failure to run was due to the limited amount of memory available.");
+    writeRaw("This version of braxel requires at least 512 Kbytes of RAM.");
+    writeRaw("It is also possible that DOS-resident programs are causing the problem.");
+    writeRaw("Try re-running braxel after booting the computer with a DOS");
+    writeRaw("system diskette in drive A.");
+    endLine();
+    endLine();
+    endProgram(1, true);
+}

@@ -1,0 +1,171 @@
+// The main menu: the one loop of the program. Each pass draws the menu, reads a choice
+// from 1 to 13 and runs it to completion.
+#include "auxreports/auxreports.h"
+#include "building/building.h"
+#include "cases/cases.h"
+#include "console/console.h"
+#include "control/control.h"
+#include "control/state.h"
+#include "dataset/dataset.h"
+#include "model/model.h"
+#include "report/report.h"
+#include "shell/shell.h"
+
+namespace {
+
+const char menuIndent[] = "                    ";   // 20 blanks before every menu line
+
+void pressAnyKey(const char* text)
+{
+    endLine();
+    writeText(text);
+    endLine();
+}
+
+bool fitNewModel()
+{
+    state.extendingModel = false;
+    state.termCount = 0;
+    if (enterModel(false)) {
+        pressAnyKey("Press any key to continue...");
+        state.termCount = 0;
+        beep();
+        waitKey();
+    } else {
+        openForReport();
+        runFitSequence();
+    }
+    return false;
+}
+
+bool addVariables()
+{
+    if (state.termCount == 0) {
+        pressAnyKey("No model has been specified.");
+        writeText("Press any key to continue...");
+        endLine();
+        beep();
+        waitKey();
+        return false;
+    }
+    state.extendingModel = true;
+    state.previousTermCount = std::int16_t(state.termCount);
+    if (enterModel(true)) {
+        pressAnyKey("Model abolished. Press any key to continue...");
+        beep();
+        waitKey();
+        state.termCount = 0;
+        state.previousTermCount = 0;
+    } else {
+        openForReport();
+        runFitSequence();
+    }
+    return false;
+}
+
+bool runAutomaticMode()
+{
+    openForReport();
+    automaticMode();
+    closeReport();
+    return false;
+}
+
+bool covarianceReport()
+{
+    openForReport();
+    printCovarianceMatrix();
+    closeReport();
+    return false;
+}
+
+bool parameters() { changeParameters(); return false; }
+bool dummyVariables() { defineDummyVariables(); return false; }
+bool missingValues() { defineMissingValue(); return false; }
+bool caseSelection() { selectCases(); return false; }
+bool dictionaryDisplay() { displayDictionary(); return false; }
+bool dictionarySave() { saveDictionary(); return false; }
+bool statistics() { descriptiveStatistics(); return false; }
+
+bool newDataset()
+{
+    freeDataMatrix();
+    resetAnalysisState(false);
+    runDatasetDialogue();
+    allocateDataMatrix();
+    loadRecords();
+    chooseDestination();
+    validateOutcomes();
+    return false;
+}
+
+// True when the user leaves for good.
+bool exitChoice()
+{
+    endLine();
+    endLine();
+    writeText("Do you want to exit only temporarily? (Y/N) ");
+    if (chooseKey("YN") == 'Y') {
+        dosShell();
+        return false;
+    }
+    return true;
+}
+
+struct MenuChoice {
+    const char* text;    // the line after the 20 blanks
+    bool (*action)();    // runs the choice; true ends the menu
+};
+
+const MenuChoice menuChoices[] = {
+    {" 1 - Fit new model", fitNewModel},
+    {" 2 - Add variables to current model", addVariables},
+    {" 3 - Automatic mode", runAutomaticMode},
+    {" 4 - Print covariance matrix", covarianceReport},
+    {" 5 - Change program parameters", parameters},
+    {" 6 - Define dummy variables", dummyVariables},
+    {" 7 - Define missing values", missingValues},
+    {" 8 - Select cases for analysis", caseSelection},
+    {" 9 - Display current dictionary", dictionaryDisplay},
+    {"10 - Save current dictionary", dictionarySave},
+    {"11 - Descriptive statistics", statistics},
+    {"12 - Analyze a new dataset", newDataset},
+    {"13 - Exit to DOS", exitChoice},
+};
+constexpr int choiceCount = int(sizeof menuChoices / sizeof menuChoices[0]);
+
+void drawMenu()
+{
+    drawTitleBox();
+    endLine();
+    writeText(menuIndent);
+    writeText(state.analysisMethod == 1 ? "OPTIONS (current method: CONDITIONAL)"
+                                        : "OPTIONS (current method: UNCONDITIONAL)");
+    endLine();
+    endLine();
+    for (const MenuChoice& choice : menuChoices) {
+        writeText(menuIndent);
+        writeText(choice.text);
+        endLine();
+    }
+    endLine();
+    writeText(menuIndent);
+    writeText("Enter choice? ");
+}
+
+}  // namespace
+
+void runMainMenu()
+{
+    for (;;) {
+        drawMenu();
+        int x = whereX();
+        int y = whereY();
+        int choice = 0;
+        do {
+            gotoXY(x, y);
+            choice = readInteger(0, 0, 0);
+        } while (choice < 1 || choice > choiceCount);
+        if (menuChoices[choice - 1].action()) return;
+    }
+}
