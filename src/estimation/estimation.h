@@ -11,11 +11,19 @@ struct CycleOutcome {
     bool singular;           // the information matrix could not be inverted
     Real logLikelihood;      // log-likelihood of the last cycle
     Real scoreStatistic;     // score statistic of cycle 1
+    int inversionStatus;     // status of the last inversion (0 when the fit completed)
+    int dataProblem;         // unconditional: 0, or why no cycle ran (FitDataProblem)
 };
 
+// Runs one fit of the current model and, when it completes, its results report.
 void fitModel(bool resultsOnScreen);
+// The Newton-Raphson cycles; leaves coefficients, covariance and initialLogLikelihood
+// in the state.
 CycleOutcome iterateFit(bool showCycles);
 
+// e^x, 0 below expLowerBound, and the overflow value 1.0E30 above expUpperBound or
+// wherever e^x has no finite working real.
+constexpr double expOverflowValue = 1.0E30;
 Real boundedExp(Real x);
 Real upperOddsLimit(Real b, Real se);
 Real lowerOddsLimit(Real b, Real se);

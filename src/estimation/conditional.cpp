@@ -1,0 +1,297 @@
+// Conditional contributions of the matched sets.
+//
+// addConditionalContributions(sums, p) adds, for the current coefficients beta, the
+// log-likelihood, score and packed information of every matched set s = 1..setCount
+// (records ordered by set, set s holding setSizes[s] consecutive records) to sums. A set
+// whose records are all cases or all controls carries no information and adds nothing.
+// Design rows are built at most designBlockRows records at a time, so a set of any size
+// is read in several blocks with the same sums. Sums are not cleared.
+//
+// The exact conditional likelihood of a set
+// -----------------------------------------
+// A set has n members with design rows x_j, weights w_j = e^(eta_j), eta_j = beta.x_j,
+// and m cases. Given that m of its members are cases, the probability that they are the
+// ones observed is
+//
+//     L = e^(sum of eta over the cases) / B,    B = sum over every subset S of m members
+//                                                   of prod_{j in S} w_j.
+//
+// B is the elementary symmetric function of degree m of the weights. Let B(k, j) be that
+// of degree k over the first j members. Member j is either outside a subset or in it, so
+//
+//     B(k, j) = B(k, j-1) + w_j B(k-1, j-1),     B(0, j) = 1,  B(k, j) = 0 for k > j,
+//
+// and B = B(m, n). Since dw_j/dbeta = w_j x_j, the first and second derivatives with
+// respect to beta follow the same recursion:
+//
+//     B'(k, j)  = B'(k, j-1)  + w_j [B'(k-1, j-1) + x_j B(k-1, j-1)]
+//     B''(k, j) = B''(k, j-1) + w_j [B''(k-1, j-1) + x_j B'(k-1, j-1)^T
+//                                    + B'(k-1, j-1) x_j^T + x_j x_j^T B(k-1, j-1)]
+//
+// with B'(0, j) = 0 and B''(0, j) = 0. The set then contributes
+//
+//     log-likelihood  H - ln B,         H = sum over the cases of eta = beta.T,
+//     score           T - B'/B,         T = sum over the cases of x,
+//     information     B''/B - (B'/B)(B'/B)^T.
+//
+// Members are taken one at a time and levels k from the highest down, so that level
+// k - 1 still holds its value before member j when level k reads it; only the levels
+// 0..m are kept. With m = 1 the recursion gives B = sum of w, B' = sum of w x and
+// B'' = sum of w x x^T: the single-case formula of the matched-pairs and 1:M designs.
+// With all design values 0, B = C(n, m): two cases and two controls give -ln 6.
+//
+// Fewer levels. Counting the controls instead of the cases gives the same likelihood:
+// multiplying the numerator and B by e^-(sum of every member's eta) turns L into
+// e^(sum over the controls of -eta) over the sum, across subsets of n - m members, of
+// e^(sum of -eta). So when 2m > n the roles are swapped and every design row negated
+// (eta becomes -eta), which is the same function of beta; at most n/2 levels are used.
+//
+// Staying finite. B(k, j) can exceed every real (C(n, m) alone passes the largest
+// double near n = 1030, and e^eta overflows for large eta) or underflow. Each level k
+// is therefore kept as a stored value times e^(g_k), with one log factor g_k shared by
+// B, B' and B'' of the level. The weight enters only through eta: the term added to
+// level k is e^(eta_j + g_(k-1) - g_k) times the stored level k-1. An exponent above
+// the window moves the level's factor up first (the old stored values shrink, and any
+// that vanish were negligible); a very negative one makes the term vanish for the same
+// reason. The stored B of every level stays between 1 and e^(2 window), and a level is
+// brought back to 1 when it passes e^window. This plays the part of subtracting the
+// set's largest eta, for sets read in several blocks as well. Finally
+// ln B = ln(stored B) + g_m, and the ratios B'/B and B''/B use stored values alone.
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "control/control.h"
+#include "estimation/contributions.h"
+#include "model/model.h"
+
+namespace {
+
+// Level factors above e^window are moved into the logarithm. Small enough that B'' of
+// a level stays far inside the range of a Real48.
+const Real window = Real(10.0);
+const Real windowFactor = realExp(window);
+
+// Levels 0..depth of the recursion for p parameters, each laid out as B at offset 0,
+// B' at 1..p and the packed B'' at p + 1 .. p + packedSize(p).
+struct Levels {
+    Real* values = nullptr;
+    Real* logFactor = nullptr;   // g_k
+    int depth = 0;
+    int stride = 0;
+    Real* level(int k) const { return values + std::size_t(k) * std::size_t(stride); }
+};
+
+bool allocateLevels(Levels& lv, int depth, int p)
+{
+    lv.depth = depth;
+    lv.stride = 1 + p + packedSize(p);
+    lv.values = new (std::nothrow) Real[std::size_t(depth + 1) * std::size_t(lv.stride)];
+    lv.logFactor = new (std::nothrow) Real[std::size_t(depth + 1)];
+    return lv.values != nullptr && lv.logFactor != nullptr;
+}
+
+void releaseLevels(Levels& lv)
+{
+    delete[] lv.values;
+    delete[] lv.logFactor;
+    lv.values = nullptr;
+    lv.logFactor = nullptr;
+}
+
+void scaleLevel(Real* lvl, int count, Real factor)
+{
+    for (int i = 0; i < count; ++i) lvl[i] *= factor;
+}
+
+// Adds member x (p values) with linear predictor eta to levels 1..min(j, depth), where
+// j is the member's number within the set.
+void addMember(Levels& lv, int j, const Real* x, Real eta, int p)
+{
+    const int top = std::min(j, lv.depth);
+    const int count = lv.stride;
+    for (int k = top; k >= 1; --k) {
+        Real* to = lv.level(k);
+        const Real* from = lv.level(k - 1);
+        Real f = Real(1.0);
+        if (k == j) {
+            // First member that can reach level k: B(k, j-1) was 0.
+            for (int i = 0; i < count; ++i) to[i] = Real(0.0);
+            lv.logFactor[k] = lv.logFactor[k - 1] + eta;
+        } else {
+            Real a = eta + lv.logFactor[k - 1] - lv.logFactor[k];
+            if (a > window) {
+                scaleLevel(to, count, realExp(-a));
+                lv.logFactor[k] += a;
+            } else {
+                f = realExp(a);
+            }
+        }
+        if (f == Real(0.0)) continue;   // the member is negligible at this level
+
+        // to += f [from + (x from'^T + from' x^T + from x x^T)], with
+        // v = from' + from x / 2 giving the last three as x v^T + v x^T.
+        const Real b = from[0];
+        const Real* d1 = from + 1;
+        const Real* d2 = from + p;      // packed B'' is 1-based from offset p + 1
+        Real* t1 = to + 1;
+        Real* t2 = to + p;
+        Real v[maxFitParameters + 1];
+        Real halfB = b * Real(0.5);
+        for (int i = 1; i <= p; ++i) v[i] = d1[i - 1] + halfB * x[i];
+        to[0] += f * b;
+        for (int i = 1; i <= p; ++i) {
+            t1[i - 1] += f * (d1[i - 1] + b * x[i]);
+            Real fx = f * x[i];
+            Real fv = f * v[i];
+            int k0 = packedIndex(i, 1);
+            for (int l = 1; l <= i; ++l) {
+                int e = k0 + l - 1;
+                t2[e] += f * d2[e] + fx * v[l] + fv * x[l];
+            }
+        }
+        if (to[0] > windowFactor) {
+            Real s = to[0];
+            scaleLevel(to, count, Real(1.0) / s);
+            lv.logFactor[k] += realLog(s);
+        }
+    }
+}
+
+// The fast path of a level-1 recursion (one case or one control): level 0 is B = 1 with
+// zero derivatives, so the term added is f (1, x, x x^T).
+void addMemberSingle(Levels& lv, int j, const Real* x, Real eta, int p)
+{
+    Real* to = lv.level(1);
+    Real f = Real(1.0);
+    if (j == 1) {
+        for (int i = 0; i < lv.stride; ++i) to[i] = Real(0.0);
+        lv.logFactor[1] = eta;
+    } else {
+        Real a = eta - lv.logFactor[1];
+        if (a > window) {
+            scaleLevel(to, lv.stride, realExp(-a));
+            lv.logFactor[1] += a;
+        } else {
+            f = realExp(a);
+            if (f == Real(0.0)) return;
+        }
+    }
+    to[0] += f;
+    Real* t1 = to + 1;
+    Real* t2 = to + p;
+    for (int i = 1; i <= p; ++i) {
+        Real fx = f * x[i];
+        t1[i - 1] += fx;
+        if (fx == Real(0.0)) continue;
+        Real* rowOfI = t2 + packedIndex(i, 1);
+        for (int l = 1; l <= i; ++l) rowOfI[l - 1] += fx * x[l];
+    }
+    if (to[0] > windowFactor) {
+        Real s = to[0];
+        scaleLevel(to, lv.stride, Real(1.0) / s);
+        lv.logFactor[1] += realLog(s);
+    }
+}
+
+bool isCaseRecord(int r) { return toDouble(cellAt(r, state.outcomeVariable)) == 1.0; }
+
+int casesInSet(int first, int size)
+{
+    int m = 0;
+    for (int r = first; r < first + size; ++r)
+        if (isCaseRecord(r)) ++m;
+    return m;
+}
+
+// Adds one set of records first..first+size-1 with m cases.
+void addSet(CycleSums& sums, Levels& lv, int first, int size, int m, int p, const Real* beta)
+{
+    const bool swapped = 2 * m > size;   // count the controls instead
+    const int depth = swapped ? size - m : m;
+    lv.depth = depth;
+    Real* base = lv.level(0);
+    for (int i = 0; i < lv.stride; ++i) base[i] = Real(0.0);
+    base[0] = Real(1.0);
+    lv.logFactor[0] = Real(0.0);
+
+    Real t[maxFitParameters + 1];
+    for (int i = 1; i <= p; ++i) t[i] = Real(0.0);
+    Real h = Real(0.0);
+    Real x[maxFitParameters + 1];
+
+    int member = 0;
+    const int end = first + size - 1;
+    for (int blockFirst = first; blockFirst <= end; blockFirst += designBlockRows) {
+        int blockLast = std::min(blockFirst + designBlockRows - 1, end);
+        buildDesignRows(blockFirst, blockLast);
+        for (int j = 1; j <= blockLast - blockFirst + 1; ++j) {
+            const Cell* row = state.designBlock[j];
+            Real eta = Real(0.0);
+            for (int i = 1; i <= p; ++i) {
+                x[i] = swapped ? -Real(row[i]) : Real(row[i]);
+                eta += beta[i] * x[i];
+            }
+            bool counted = isCaseRecord(blockFirst + j - 1) != swapped;
+            if (counted) {
+                for (int i = 1; i <= p; ++i) t[i] += x[i];
+                h += eta;
+            }
+            ++member;
+            if (depth == 1)
+                addMemberSingle(lv, member, x, eta, p);
+            else
+                addMember(lv, member, x, eta, p);
+        }
+    }
+
+    const Real* top = lv.level(depth);
+    const Real b = top[0];
+    const Real* d1 = top + 1;
+    const Real* d2 = top + p;
+    sums.logLikelihood += h - (realLog(b) + lv.logFactor[depth]);
+    Real mean[maxFitParameters + 1];   // B'/B
+    for (int i = 1; i <= p; ++i) {
+        mean[i] = d1[i - 1] / b;
+        sums.score[i] += t[i] - mean[i];
+    }
+    for (int i = 1; i <= p; ++i) {
+        int k0 = packedIndex(i, 1);
+        for (int l = 1; l <= i; ++l) {
+            int e = k0 + l - 1;
+            sums.information[e] += d2[e] / b - mean[i] * mean[l];
+        }
+    }
+}
+
+}  // namespace
+
+void addConditionalContributions(CycleSums& sums, int p)
+{
+    Real beta[maxFitParameters + 1];
+    for (int i = 1; i <= p; ++i) beta[i] = Real(state.coefficients[i]);
+
+    // The deepest recursion any set needs, to size the levels once per cycle.
+    int deepest = 1;
+    int first = 1;
+    for (int s = 1; s <= state.setCount; ++s) {
+        int size = state.setSizes[s];
+        int m = casesInSet(first, size);
+        deepest = std::max(deepest, std::min(m, size - m));
+        first += size;
+    }
+    Levels lv;
+    if (!allocateLevels(lv, deepest, p)) {
+        releaseLevels(lv);
+        stopForMemory();
+    }
+
+    first = 1;
+    for (int s = 1; s <= state.setCount; ++s) {
+        int size = state.setSizes[s];
+        int m = casesInSet(first, size);
+        if (m > 0 && m < size) addSet(sums, lv, first, size, m, p, beta);
+        first += size;
+    }
+    releaseLevels(lv);
+}

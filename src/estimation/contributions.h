@@ -1,0 +1,35 @@
+// Working sums of one Newton-Raphson cycle and the two procedures that fill them.
+// Internal to the estimation subsystem (and its tests and benchmarks).
+#pragma once
+
+#include "control/config.h"
+#include "control/state.h"
+
+// Log-likelihood, score vector and packed information matrix of the current
+// coefficients, summed at the working precision; the cycle stores the score and the
+// information at Cell width before the inversion.
+struct CycleSums {
+    Real logLikelihood;
+    Real score[maxFitParameters + 1];          // 1-based
+    Real information[maxPacked + 1];           // packed lower triangle, 1-based
+};
+
+// Sets every sum of sums to zero for a model of p parameters.
+void clearCycleSums(CycleSums& sums, int p);
+
+// Adds the records 1..recordCount, in blocks of designBlockRows, for a model of p
+// parameters whose last is the constant.
+void addUnconditionalContributions(CycleSums& sums, int p);
+
+// Adds the matched sets 1..setCount (records ordered by set, setSizes filled) for a
+// model of p parameters without a constant.
+void addConditionalContributions(CycleSums& sums, int p);
+
+// The cases and records of the analysis: why an unconditional fit cannot start.
+enum FitDataProblem { dataUsable = 0, dataNoRecords, dataNoCases, dataNoControls };
+FitDataProblem unconditionalDataProblem(int& cases);
+
+// The model's terms as the fit lists them: each term's first variable, "*" and the
+// second variable for an interaction, and one blank after every term.
+#include <string>
+std::string termsLineText();

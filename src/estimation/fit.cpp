@@ -1,0 +1,69 @@
+// Fit driver: one fit of the current model and its report.
+//
+// fitModel(resultsOnScreen) times the Newton-Raphson cycles of iterateFit and, when the
+// fit completes, hands the figures to the results report (which writes the screen
+// layout when resultsOnScreen is set) and records the parameter count for the test of
+// added terms. A fit that cannot be completed writes a short error report instead: after
+// the page header when the destination is not the console, a blank line, the terms and
+// the error line; on the console it beeps and waits for a key. No results report is
+// written then and previousParameterCount keeps its value.
+#include "console/console.h"
+#include "control/state.h"
+#include "estimation/contributions.h"
+#include "estimation/estimation.h"
+#include "report/report.h"
+
+namespace {
+
+const char* failureText(const CycleOutcome& outcome)
+{
+    switch (outcome.dataProblem) {
+    case dataNoRecords: return "ERROR: NO RECORDS IN ANALYSIS. ";
+    case dataNoCases: return "ERROR: NO CASES IN ANALYSIS. ";
+    case dataNoControls: return "ERROR: NO CONTROLS IN ANALYSIS. ";
+    default: return "ERROR: SINGULAR MATRIX. ";
+    }
+}
+
+void writeFailureReport(const char* message)
+{
+    const bool console = isScreen();
+    if (!console) startPage();
+    reportEndLine();
+    reportEndLine();
+    reportWrite(termsLineText());
+    reportEndLine();
+    reportWrite(message);
+    reportEndLine();
+    if (console) {
+        beep();
+        waitKey();
+    }
+}
+
+}  // namespace
+
+std::string termsLineText()
+{
+    std::string line;
+    for (int t = 1; t <= state.termCount; ++t) {
+        line += state.variableNames[state.termFirstVariable[t]];
+        if (state.termSecondVariable[t] != 0) line += "*" + state.variableNames[state.termSecondVariable[t]];
+        line += " ";
+    }
+    return line;
+}
+
+void fitModel(bool resultsOnScreen)
+{
+    std::int32_t startMillis = millisecondsOfDay();
+    CycleOutcome outcome = iterateFit(true);
+    if (outcome.singular) {
+        writeFailureReport(failureText(outcome));
+        return;
+    }
+    std::int32_t endMillis = millisecondsOfDay();
+    writeResultsReport(resultsOnScreen, startMillis, endMillis, outcome.logLikelihood,
+                       outcome.scoreStatistic, outcome.cycles);
+    state.previousParameterCount = std::int16_t(state.parameterCount);
+}

@@ -1,0 +1,156 @@
+// Newton-Raphson cycles of a fit, for both methods.
+//
+// iterateFit(showCycles) fits the current model to records 1..recordCount from zero
+// coefficients (the constant of the unconditional method from the log odds of being a
+// case). Each cycle sums the log-likelihood, score and information of the current
+// coefficients, stores them at Cell width, inverts the information in place (the inverse
+// is copied to covariance) and takes the full Newton step. It stops when no coefficient
+// moves by more than convergenceCriterion, at maxIterations cycles, or on a singular
+// matrix. With showCycles the screen lists the log-likelihood of every cycle.
+//
+// Leaves coefficients, covariance and initialLogLikelihood in the state; the
+// unconditional method appends the constant to parameterCount and its label. Returns
+// the cycles, the inversion status, the last log-likelihood and the score statistic of
+// cycle 1. An unconditional fit without records, cases or controls runs no cycle and
+// says why in dataProblem.
+#include <cmath>
+#include <cstring>
+
+#include "console/console.h"
+#include "control/state.h"
+#include "estimation/contributions.h"
+#include "estimation/estimation.h"
+#include "report/report.h"
+
+namespace {
+
+CycleSums sums;                              // the cycle's sums at working precision
+Cell scoreVector[maxFitParameters + 1];      // the score at Cell width
+
+// Row on which the next cycle line is written.
+int cycleRow = 0;
+
+void showHeading()
+{
+    drawTitleBox();
+    endLine();
+    writeText(termsLineText());
+    endLine();
+    writeText("CYCLE    LOG-LIKELIHOOD");
+    endLine();
+    cycleRow = whereY();
+}
+
+void showCycle(int cycles, Real logLikelihood)
+{
+    showWait(false);
+    if (cycleRow > 24) {
+        showHeading();
+    }
+    gotoXY(1, cycleRow);
+    writeText(formatInteger(cycles, 4) + formatFixed(toDouble(logLikelihood), 20, 10));
+    endLine();
+    showWait(true);
+    ++cycleRow;
+}
+
+// The Newton step from covariance and scoreVector; returns the largest change, or a
+// negative value when the step has no finite value (an inverse beyond the range of a
+// Cell), which the caller treats as a singular matrix.
+Real newtonStep(int p, bool firstCycle, Real& scoreSum)
+{
+    Real largest = Real(0.0);
+    Real delta[maxFitParameters + 1];
+    for (int i = 1; i <= p; ++i) {
+        Real d = Real(0.0);
+        for (int j = 1; j <= p; ++j) {
+            int k = i >= j ? packedIndex(i, j) : packedIndex(j, i);
+            d += Real(state.covariance[k]) * Real(scoreVector[j]);
+        }
+        if (!std::isfinite(toDouble(d))) return Real(-1.0);
+        delta[i] = d;
+        if (firstCycle) scoreSum += d * Real(scoreVector[i]);
+        if (realAbs(d) > largest) largest = realAbs(d);
+    }
+    for (int i = 1; i <= p; ++i) {
+        double next = toDouble(Real(state.coefficients[i]) + delta[i]);
+        if (!std::isfinite(next) || std::fabs(next) > cellMaximum) return Real(-1.0);
+        state.coefficients[i] = Cell(next);
+    }
+    return largest;
+}
+
+}  // namespace
+
+CycleOutcome iterateFit(bool showCycles)
+{
+    CycleOutcome out{1, false, Real(0.0), Real(0.0), 0, dataUsable};
+    if (showCycles) {
+        showHeading();
+        showWait(true);
+    }
+
+    for (int i = 0; i <= maxFitParameters; ++i) state.coefficients[i] = Cell(0.0);
+
+    const bool conditional = state.analysisMethod == 1;
+    int p = state.parameterCount;
+    if (!conditional) {
+        int cases = 0;
+        FitDataProblem problem = unconditionalDataProblem(cases);
+        if (problem != dataUsable) {
+            out.dataProblem = problem;
+            out.singular = true;
+            out.cycles = 0;
+            if (showCycles) {
+                showWait(false);
+                gotoXY(1, cycleRow);
+            }
+            return out;
+        }
+        p = state.parameterCount + 1;
+        state.parameterCount = std::uint16_t(p);
+        state.parameterLabel[p] = "CONSTANT";
+        state.parameterCutpointLabel[p] = "";
+        state.coefficients[p] =
+            Cell(toDouble(realLog(Real(cases) / Real(state.recordCount - cases))));
+    }
+
+    const unsigned limit = std::uint16_t(state.maxIterations);
+    Real scoreSum = Real(0.0);
+    for (;;) {
+        clearCycleSums(sums, p);
+        if (conditional)
+            addConditionalContributions(sums, p);
+        else
+            addUnconditionalContributions(sums, p);
+        for (int i = 1; i <= p; ++i) scoreVector[i] = Cell(toDouble(sums.score[i]));
+        for (int k = 1; k <= packedSize(p); ++k) state.informationMatrix[k] = Cell(toDouble(sums.information[k]));
+
+        out.logLikelihood = sums.logLikelihood;
+        if (out.cycles == 1) state.initialLogLikelihood = sums.logLikelihood;
+        if (showCycles) showCycle(out.cycles, sums.logLikelihood);
+
+        int status = 0;
+        invertPacked(state.informationMatrix, p, state.inversionTolerance, status);
+        std::memcpy(state.covariance, state.informationMatrix, sizeof(Cell) * (packedSize(p) + 1));
+        out.inversionStatus = status;
+        Real largest = status == 0 ? newtonStep(p, out.cycles == 1, scoreSum) : Real(0.0);
+        if (status != 0 || largest < Real(0.0)) {
+            if (status == 0) out.inversionStatus = -1;
+            out.singular = true;
+            if (showCycles) {
+                showWait(false);
+                gotoXY(1, cycleRow);
+            }
+            return out;
+        }
+        if (out.cycles == 1) out.scoreStatistic = scoreSum;
+        if (largest > state.convergenceCriterion && unsigned(out.cycles) < limit) {
+            ++out.cycles;
+            continue;
+        }
+        break;
+    }
+    if (showCycles) showWait(false);
+    return out;
+}

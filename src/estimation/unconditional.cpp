@@ -1,0 +1,106 @@
+// Unconditional contributions: ordinary logistic regression with a constant term.
+//
+// addUnconditionalContributions(sums, p) adds, for the current coefficients beta and
+// every record r = 1..recordCount with design row x (p values, the constant last) and
+// outcome y,
+//     log-likelihood  y ln(pi) + (1 - y) ln(1 - pi),   pi = 1 / (1 + e^-eta), eta = beta.x
+//     score           (y - pi) x
+//     information     pi (1 - pi) x x'  (packed lower triangle)
+// to sums. The design rows are built designBlockRows records at a time into designBlock;
+// the constant column p is set to 1 here. Sums are not cleared.
+//
+// The probabilities and their logarithms come from e^-|eta|, which never overflows, so a
+// linear predictor of any size gives finite figures: a record whose fitted probability
+// is 0 or 1 adds its (finite, possibly large) log-likelihood term and nothing else.
+#include <algorithm>
+#include <cmath>
+
+#include "estimation/contributions.h"
+#include "model/model.h"
+
+namespace {
+
+struct Probability {
+    Real pi;       // probability of being a case
+    Real q;        // 1 - pi, computed without cancellation
+    Real logPi;
+    Real logQ;
+};
+
+Probability probabilityOf(Real eta)
+{
+    Probability r;
+    bool positive = eta >= Real(0.0);
+    Real e = realExp(positive ? -eta : eta);   // e^-|eta|, at most 1
+    Real onePlus = Real(1.0) + e;
+    Real log1pe = Real(std::log1p(toDouble(e)));
+    if (positive) {
+        r.pi = Real(1.0) / onePlus;
+        r.q = e / onePlus;
+        r.logPi = -log1pe;
+        r.logQ = -eta - log1pe;
+    } else {
+        r.pi = e / onePlus;
+        r.q = Real(1.0) / onePlus;
+        r.logPi = eta - log1pe;
+        r.logQ = -log1pe;
+    }
+    return r;
+}
+
+}  // namespace
+
+void addUnconditionalContributions(CycleSums& sums, int p)
+{
+    const int n = state.recordCount;
+    Real beta[maxFitParameters + 1];
+    for (int i = 1; i <= p; ++i) beta[i] = Real(state.coefficients[i]);
+
+    Real x[maxFitParameters + 1];
+    for (int first = 1; first <= n; first += designBlockRows) {
+        int last = std::min(first + designBlockRows - 1, n);
+        buildDesignRows(first, last);
+        for (int j = 1; j <= last - first + 1; ++j) state.designBlock[j][p] = Cell(1.0);
+
+        for (int j = 1; j <= last - first + 1; ++j) {
+            const Cell* row = state.designBlock[j];
+            Real eta = Real(0.0);
+            for (int i = 1; i <= p; ++i) {
+                x[i] = Real(row[i]);
+                eta += beta[i] * x[i];
+            }
+            Probability f = probabilityOf(eta);
+            bool isCase = toDouble(cellAt(first + j - 1, state.outcomeVariable)) == 1.0;
+
+            Real weight = f.pi * f.q;
+            Real residual = (isCase ? Real(1.0) : Real(0.0)) - f.pi;
+            Real* info = sums.information;
+            for (int i = 1; i <= p; ++i) {
+                sums.score[i] += residual * x[i];
+                Real wx = weight * x[i];
+                Real* rowOfI = info + packedIndex(i, 1);
+                if (wx == Real(0.0)) continue;   // a zero design value adds nothing
+                for (int l = 1; l <= i; ++l) rowOfI[l - 1] += wx * x[l];
+            }
+            sums.logLikelihood += isCase ? f.logPi : f.logQ;
+        }
+    }
+}
+
+void clearCycleSums(CycleSums& sums, int p)
+{
+    sums.logLikelihood = Real(0.0);
+    for (int i = 0; i <= p; ++i) sums.score[i] = Real(0.0);
+    for (int k = 0; k <= packedSize(p); ++k) sums.information[k] = Real(0.0);
+}
+
+FitDataProblem unconditionalDataProblem(int& cases)
+{
+    cases = 0;
+    for (int r = 1; r <= state.recordCount; ++r)
+        if (toDouble(cellAt(r, state.outcomeVariable)) == 1.0) ++cases;
+    if (state.recordCount == 0) return dataNoRecords;
+    if (cases == 0) return dataNoCases;
+    if (cases == state.recordCount) return dataNoControls;
+    return dataUsable;
+}
