@@ -1,0 +1,117 @@
+// The screen layout of the results report: three screens of the virtual console, the
+// first two closed by the MORE box. The figures are those of the golden report
+// (results_printed_test.cpp), so each screen row is checked against the matching part
+// of the expected printed line.
+#include <algorithm>
+
+#include "report/results_layout.h"
+#include "results_fixture.h"
+
+namespace {
+
+std::string trimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+// Lines 7 .. 15 of the expected printed report are the parameter rows.
+std::vector<std::string> expectedPrintedRows()
+{
+    std::string text =
+        readWholeFile(std::string(BRAXEL_SOURCE_DIR) + "/tests/results/expected_" + programFileName + ".txt");
+    std::vector<std::string> lines = reportLines(text);
+    return std::vector<std::string>(lines.begin() + 6, lines.begin() + 15);
+}
+
+// The MORE label "     MORE    " starts at column 67.
+const std::string moreRow = std::string(71, ' ') + "MORE";
+
+TEST(ScreenResults, EstimatesScreenListsEveryParameterWithTheConstantLast)
+{
+    loadUnconditionalFixture();
+    clearScreen();
+    writeEstimatesTable();
+    EXPECT_EQ(rowText(1), "braxel - MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDITIONAL METHODS");
+    EXPECT_EQ(rowText(2), "");
+    EXPECT_EQ(rowText(3), "");
+    EXPECT_EQ(rowText(4), "    CUTPOINT              TERM      COEFF.        S.E.     Z-SCORE     P-VALUE");
+    EXPECT_EQ(rowText(5), "    --------              ----      ------        ----     -------     -------");
+    std::vector<std::string> printed = expectedPrintedRows();
+    for (int p = 1; p <= 9; ++p) EXPECT_EQ(rowText(5 + p), trimmed(printed[p - 1].substr(0, 78))) << "parameter " << p;
+    EXPECT_EQ(rowText(16), "");
+    EXPECT_NE(rowText(14).find("CONSTANT"), std::string::npos);
+}
+
+TEST(ScreenResults, OddsRatioScreenLeavesOutTheUnconditionalConstant)
+{
+    loadUnconditionalFixture();
+    ResultsSummary s = summariseResults(0, 0, Real(-100.724), Real(30.1234), 5);
+    EXPECT_EQ(s.degreesOfFreedom, 8);
+    clearScreen();
+    writeOddsRatioTable(s);
+    EXPECT_EQ(rowText(3), "              TERM        O.R.       LOWER       UPPER     REF.CATEG.");
+    EXPECT_EQ(rowText(4), "              ----        ----       -----       -----     ----------");
+    std::vector<std::string> printed = expectedPrintedRows();
+    for (int p = 1; p <= 8; ++p) {
+        std::string label = std::string(18 - std::min<std::size_t>(18, state.parameterLabel[p].size()), ' ') +
+                            state.parameterLabel[p];
+        EXPECT_EQ(rowText(4 + p), trimmed(label + printed[p - 1].substr(78))) << "parameter " << p;
+    }
+    EXPECT_EQ(rowText(13), "");
+    EXPECT_EQ(whereY(), 13);
+    EXPECT_EQ(whereX(), 1);
+}
+
+TEST(ScreenResults, ThreeScreensWithMoreBoxesOnTheScreenDestination)
+{
+    loadUnconditionalFixture();
+    state.destinationName = "CON";
+    typeKeys("abcZ");   // one key for each MORE box; Z must be left over
+    writeResultsReport(true, 1000, 3500, Real(-100.724), Real(30.1234), 5);
+    EXPECT_EQ(readKey(), 'Z');
+
+    // The third screen: the closing section below two empty lines, and its MORE box.
+    const std::string rows[] = {
+        moreRow,
+        "",
+        "LOG-LIKELIHOOD (CYCLE  1) =    -117.3360",
+        "LOG-LIKELIHOOD (CYCLE  5) =    -100.7240",
+        "",
+        "-2*MAXIMIZED LOG-LIKELIHOOD=     201.4480",
+        "",
+        "",
+        "       TEST             STATISTIC   D.F.    P-VALUE         VARIABLES",
+        "       ----             ---------   ----    -------         ---------",
+        "SCORE                     30.1234      8     0.0002",
+        "LIKELIHOOD RATIO          33.2240      8     0.0001",
+        "",
+        "",
+        "CRITERIA AND MODEL-BUILDING CHARACTERISTICS:",
+        "-------------------------------------------",
+        "ANALYSIS (LIKELIHOOD)........   UNCONDITIONAL",
+        "TOLERANCE ...................    0.0000010000",
+        "CONVERGENCE .................    0.0000100000",
+        "ITERATIONS ..................              15",
+        "CONFIDENCE LEVEL ............             95%",
+        "RECORDS IN ANALYSIS .........             189",
+        "ERROR OR WARNING MESSAGES ...            NONE",
+        "TIME (SECONDS) ..............           2.500",
+        "",
+    };
+    for (int r = 1; r <= 25; ++r) EXPECT_EQ(rowText(r), rows[r - 1]) << "row " << r;
+    EXPECT_EQ(toDouble(state.previousLikelihoodRatio), toDouble(Real(2) * (Real(-100.724) - Real(-117.336))));
+}
+
+TEST(ScreenResults, FileDestinationShowsTheScreensAndPrintsWithoutAThirdWait)
+{
+    loadUnconditionalFixture();
+    typeKeys("abZ");   // two MORE boxes only
+    std::string text = printedReport(true, 1000, 3500, -100.724, 30.1234, 5);
+    EXPECT_EQ(readKey(), 'Z');
+    EXPECT_EQ(rowText(1), "");   // no MORE box on the third screen
+    EXPECT_EQ(rowText(3), "LOG-LIKELIHOOD (CYCLE  1) =    -117.3360");
+    EXPECT_NE(text.find("CRITERIA AND MODEL-BUILDING CHARACTERISTICS:"), std::string::npos);
+}
+
+}  // namespace
