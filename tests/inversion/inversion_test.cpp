@@ -1,0 +1,166 @@
+// The packed Cholesky factorisation and inversion: the small cases worked by hand, the
+// three kinds of status, and A * A^-1 = I for random well-conditioned matrices of every
+// size up to the 61 rows of the storage (60 parameters and the constant).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "control/state.h"
+#include "estimation/estimation.h"
+
+namespace {
+
+// Relative precision of one stored entry in this build.
+const double cellEpsilon = softBuild ? std::ldexp(1.0, -39) : double(std::numeric_limits<float>::epsilon());
+
+std::vector<Cell> packed(std::initializer_list<double> entries)
+{
+    std::vector<Cell> a(1);   // entry 0 unused
+    for (double e : entries) a.push_back(Cell(e));
+    return a;
+}
+
+double at(const std::vector<Cell>& a, int i, int j)
+{
+    return i >= j ? toDouble(a[packedIndex(i, j)]) : toDouble(a[packedIndex(j, i)]);
+}
+
+TEST(Inversion, SmallCasesWorkedByHand)
+{
+    int status = 99;
+    std::vector<Cell> untouched = packed({7.0});
+    invertPacked(untouched.data(), 0, Real(1e-6), status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(toDouble(untouched[1]), 7.0);
+
+    std::vector<Cell> one = packed({4.0});
+    invertPacked(one.data(), 1, Real(1e-6), status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(toDouble(one[1]), 0.25);
+
+    // (4 2; 2 2): L = (2 0; 1 1), L^-1 = (0.5 0; -0.5 1), inverse (0.5 -0.5; -0.5 1).
+    std::vector<Cell> two = packed({4.0, 2.0, 2.0});
+    choleskyPacked(two.data(), 2, Real(1e-6), status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(toDouble(two[1]), 2.0);
+    EXPECT_EQ(toDouble(two[2]), 1.0);
+    EXPECT_EQ(toDouble(two[3]), 1.0);
+    two = packed({4.0, 2.0, 2.0});
+    invertPacked(two.data(), 2, Real(1e-6), status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(toDouble(two[1]), 0.5);
+    EXPECT_EQ(toDouble(two[2]), -0.5);
+    EXPECT_EQ(toDouble(two[3]), 1.0);
+
+    // (4 2 2; 2 5 3; 2 3 6): L = (2; 1 2; 1 1 2); the inverse is (21 -6 -4; -6 20
+    // -8; -4 -8 16) / 64, by cofactors over the determinant 64 = (2 * 2 * 2)^2.
+    std::vector<Cell> three = packed({4, 2, 5, 2, 3, 6});
+    invertPacked(three.data(), 3, Real(1e-6), status);
+    EXPECT_EQ(status, 0);
+    const double inverse[4][4] = {{0}, {0, 21, -6, -4}, {0, -6, 20, -8}, {0, -4, -8, 16}};
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= i; ++j)
+            EXPECT_NEAR(at(three, i, j), inverse[i][j] / 64, 4 * cellEpsilon) << "element " << i << "," << j;
+}
+
+TEST(Inversion, StatusOfEachKindOfPivot)
+{
+    struct {
+        const char* name;
+        std::vector<Cell> matrix;
+        int n;
+        double tolerance;
+        int status;
+    } cases[] = {
+        {"zero second pivot", packed({1, 1, 1}), 2, 1e-6, -1},
+        {"negative first pivot", packed({-1}), 1, 1e-6, -1},
+        {"negative third pivot", packed({4, 2, 2, 0, 1, 0.25}), 3, 1e-6, -1},
+        // Second pivot 2^-21, below 1e-6 of its diagonal element 1 + 2^-21.
+        {"near-singular second pivot", packed({1, 1, 1 + std::ldexp(1.0, -21)}), 2, 1e-6, 1},
+        // (4 2 0; 2 2 1; 0 1 1 + 2^-22): pivots 4, 1, 2^-22.
+        {"near-singular third pivot", packed({4, 2, 2, 0, 1, 1 + std::ldexp(1.0, -22)}), 3, 1e-6, 2},
+        // The first near-singular pivot from the second on fixes the status.
+        {"second and third near-singular", packed({1, 1, 1 + std::ldexp(1.0, -21), 0, 0, 1e-8}), 3, 1e-6, 1},
+        // A first pivot can fail the test only with a tolerance of 1 or more; it leaves 0.
+        {"first pivot at a tolerance of 2", packed({1}), 1, 2.0, 0},
+        {"every pivot at a tolerance of 2", packed({1, 0, 1}), 2, 2.0, 1},
+    };
+    for (auto& c : cases) {
+        std::vector<Cell> a = c.matrix;
+        int status = 99;
+        invertPacked(a.data(), c.n, Real(c.tolerance), status);
+        EXPECT_EQ(status, c.status) << c.name;
+    }
+}
+
+TEST(Inversion, NearSingularPivotStillGivesTheInverse)
+{
+    // (1 1; 1 1 + d) with d = 2^-21 has the inverse (1/d) (1 + d  -1; -1  1).
+    const double d = std::ldexp(1.0, -21);
+    std::vector<Cell> a = packed({1, 1, 1 + d});
+    int status = 99;
+    invertPacked(a.data(), 2, Real(1e-6), status);
+    ASSERT_EQ(status, 1);
+    // The square root of the small pivot is rounded to a Cell once, and squared.
+    const double tolerance = 4 * cellEpsilon;
+    EXPECT_NEAR(at(a, 1, 1) * d / (1 + d), 1.0, tolerance);
+    EXPECT_NEAR(at(a, 2, 1) * d, -1.0, tolerance);
+    EXPECT_NEAR(at(a, 2, 2) * d, 1.0, tolerance);
+}
+
+// A symmetric matrix n I/6 + R with R uniform on (-0.5, 0.5): the eigenvalues of R lie
+// within about sqrt(n/3) of 0, so the condition number stays below 10 for every n used.
+std::vector<Cell> wellConditioned(int n, std::mt19937& random)
+{
+    std::uniform_real_distribution<double> uniform(-0.5, 0.5);
+    std::vector<Cell> a(std::size_t(packedSize(n)) + 1);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= i; ++j) a[packedIndex(i, j)] = Cell(uniform(random) + (i == j ? n / 6.0 + 2 : 0));
+    return a;
+}
+
+TEST(Inversion, RandomMatricesTimesTheirInverseAreTheIdentity)
+{
+    std::mt19937 random(1988);
+    for (int n = 1; n <= maxFitParameters; ++n) {
+        std::vector<Cell> a = wellConditioned(n, random);
+        std::vector<Cell> inverse = a;
+        int status = 99;
+        invertPacked(inverse.data(), n, Real(1e-6), status);
+        ASSERT_EQ(status, 0) << "n = " << n;
+        // Each entry of A^-1 is stored at Cell width after a few roundings of relative
+        // size eps; a row of A against a column of A^-1 adds n such errors, which grow
+        // like sqrt(n) when they are independent. The matrices are well conditioned.
+        const double tolerance = 4 * std::sqrt(double(n)) * cellEpsilon;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                double sum = 0;
+                for (int k = 1; k <= n; ++k) sum += at(a, i, k) * at(inverse, k, j);
+                double error = std::fabs(sum - (i == j ? 1.0 : 0.0));
+                ASSERT_LE(error, tolerance) << "n = " << n << ", element " << i << "," << j << ": " << sum;
+            }
+    }
+}
+
+TEST(Inversion, FactorOfTheFullStorageReproducesTheMatrix)
+{
+    std::mt19937 random(60);
+    const int n = maxFitParameters;
+    std::vector<Cell> a = wellConditioned(n, random);
+    std::vector<Cell> factor = a;
+    int status = 99;
+    choleskyPacked(factor.data(), n, Real(1e-6), status);
+    ASSERT_EQ(status, 0);
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= i; ++j) {
+            double sum = 0;
+            for (int k = 1; k <= j; ++k) sum += toDouble(factor[packedIndex(i, k)]) * toDouble(factor[packedIndex(j, k)]);
+            ASSERT_NEAR(sum, at(a, i, j), 4 * std::sqrt(double(n)) * cellEpsilon * at(a, i, i))
+                << "element " << i << "," << j;
+        }
+}
+
+}  // namespace
