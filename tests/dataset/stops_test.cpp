@@ -122,8 +122,10 @@ TEST_F(DatasetStopsDeathTest, NotADictionaryFile)
                          Bad{"ShorterThanItsCount", tooShort},
                          Bad{"IndexOutsideVariables", badIndex}}) {
         writeFile(dir / "BAD.DIC", b.bytes);
-        typeKeys("bad.dic\r");
-        EXPECT_EXIT(loadDictionary(), testing::ExitedWithCode(1), "   That is not a dictionary file\\.") << b.name;
+        // Keys are queued inside the child, so that none is left over in this process.
+        EXPECT_EXIT((typeKeys("bad.dic\r"), loadDictionary()), testing::ExitedWithCode(1),
+                    "   That is not a dictionary file\\.")
+            << b.name;
     }
 }
 

@@ -1,0 +1,172 @@
+// The dataset dialogue, driven by typed keys on the virtual screen.
+#include "dataset/fixture.h"
+
+using namespace datasettest;
+
+namespace {
+
+const std::filesystem::path fixtures = std::filesystem::path(BRAXEL_SOURCE_DIR) / "tests/dataset/fixtures";
+
+class DialogueTest : public DatasetTest {
+protected:
+    void SetUp() override
+    {
+        DatasetTest::SetUp();
+        writeFile(dir / "data.dat", "1 0 2 3\n");   // lower case on disk; typed names are upper case
+    }
+};
+
+using DialogueDeathTest = DialogueTest;
+
+TEST_F(DialogueTest, BannerThenTypedVariablesOutcomeAndTitle)
+{
+    typeKeys("data.dat\r\r4\rAGE\rcase\rSMOKE\rWT\rY" "case\rmy study\r");
+    runDatasetDialogue();
+    EXPECT_EQ(screenRowText(5), "MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDITIONAL METHODS");
+    EXPECT_EQ(screenRowText(9), "Release 11/88");
+    EXPECT_EQ(screenRowText(11).rfind("Available memory is ", 0), 0u);
+    EXPECT_EQ(screenRowText(11).substr(screenRowText(11).size() - 7), " bytes.");
+    EXPECT_EQ(screenRowText(13), "Enter name of file? DATA.DAT");
+    EXPECT_EQ(screenRowText(14), "Name of dictionary file? ([ENTER] if none)");
+    EXPECT_EQ(screenRowText(15), "How many variables in file? 4");
+    EXPECT_EQ(screenRowText(16), "Name for variable    1? AGE");
+    EXPECT_EQ(screenRowText(20), "Data Ok? (Y/N) Y");
+    EXPECT_EQ(screenRowText(22), "Name for outcome variable? CASE");
+    EXPECT_EQ(screenRowText(24), "Title ?MY STUDY");
+    EXPECT_EQ(state.dataFileName, "DATA.DAT");
+    EXPECT_EQ(state.variableCount, 4);
+    EXPECT_EQ(state.variableNames[2], "CASE");
+    EXPECT_EQ(state.outcomeVariable, 2);
+    EXPECT_EQ(state.title, "MY STUDY");
+}
+
+TEST_F(DialogueTest, NoAtDataOkAsksAgainWithEarlierNames)
+{
+    // Four names, "N", then the count again and Enter on each name keeps it; "X" is
+    // appended to the last one.
+    typeKeys("data.dat\r\r" "4\rA\rB\rC\rD\rN" "4\r\r\r\rX\rY" "b\r\r");
+    runDatasetDialogue();
+    EXPECT_NE(screenContains("Name for variable    3? C"), "");
+    EXPECT_EQ(state.variableNames[1], "A");
+    EXPECT_EQ(state.variableNames[4], "DX");
+    EXPECT_EQ(state.outcomeVariable, 2);
+}
+
+TEST_F(DialogueTest, CountOutsideLimitsIsAskedAgain)
+{
+    std::string tooMany = std::to_string(maxVariables + 1);
+    typeKeys("data.dat\r\r3\r" + tooMany + "\r4\rA\rB\rC\rD\rY" "a\r\r");
+    runDatasetDialogue();
+    EXPECT_NE(screenContains("How many variables in file? 3"), "");
+    EXPECT_NE(screenContains("How many variables in file? " + tooMany), "");
+    EXPECT_EQ(state.variableCount, 4);
+}
+
+TEST_F(DialogueTest, DuplicateNamesRestartTheWholeDialogue)
+{
+    // The second round starts from the banner, with every name emptied: four Enters give
+    // four empty names, "W X Y Z" replaces them.
+    typeKeys("data.dat\r\r4\rA\rB\rA\rD\rY" "data.dat\r\r4\rW\rX\rY\rZ\rY" "x\r\r");
+    runDatasetDialogue();
+    EXPECT_EQ(screenRowText(13), "Enter name of file? DATA.DAT");
+    EXPECT_EQ(screenRowText(16), "Name for variable    1? W");
+    EXPECT_EQ(state.variableNames[1], "W");
+    EXPECT_EQ(state.variableNames[3], "Y");
+    EXPECT_EQ(state.outcomeVariable, 2);
+}
+
+TEST_F(DialogueTest, TwoEmptyNamesAreDuplicates)
+{
+    typeKeys("data.dat\r\r4\rA\r\r\rD\rY" "data.dat\r\r4\rA\r\rC\rD\rY" "\r\r");
+    runDatasetDialogue();
+    EXPECT_EQ(state.variableNames[2], "");
+    EXPECT_EQ(state.outcomeVariable, 2);   // the empty name is a name like any other
+}
+
+TEST_F(DialogueTest, FileNotFoundIsAskedAgain)
+{
+    typeKeys("missing.dat\rwhat?.dat\rdata.dat\r\r4\rA\rB\rC\rD\rY" "a\r\r");
+    runDatasetDialogue();
+    // The screen has scrolled by the end; the three answers stand one below the other.
+    std::string missing = "Enter name of file? MISSING.DAT   File not found.";
+    int row = 1;
+    while (row < screen.rows && screenRowText(row) != missing) ++row;
+    EXPECT_EQ(screenRowText(row), missing);
+    EXPECT_EQ(screenRowText(row + 1), "Enter name of file? WHAT?.DAT   File not found.");
+    EXPECT_EQ(screenRowText(row + 2), "Enter name of file? DATA.DAT");
+    EXPECT_EQ(state.dataFileName, "DATA.DAT");
+
+}
+
+TEST_F(DialogueDeathTest, EmptyFileNameEndsTheProgramNormally)
+{
+    EXPECT_EXIT((typeKeys("\r"), runDatasetDialogue()), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(DialogueTest, DictionaryWithOutcomeAsksNothingMore)
+{
+    std::filesystem::copy_file(fixtures / "CROSS87.DIC", dir / "Cross.Dic");
+    typeKeys("data.dat\rcross.dic\r");
+    runDatasetDialogue();
+    EXPECT_EQ(state.variableCount, 5);
+    EXPECT_EQ(state.outcomeVariable, 2);
+    EXPECT_EQ(state.dictionaryFileName, "CROSS.DIC");
+    EXPECT_EQ(screenContains("Name for outcome variable?"), "");
+    EXPECT_EQ(screenContains("How many variables"), "");
+}
+
+TEST_F(DialogueTest, DictionaryWithoutOutcomeAsksOutcomeAndTitle)
+{
+    std::string b = readFile(fixtures / "CROSS87.DIC");
+    b[21 + 9 * 5] = 0;   // no outcome variable
+    writeFile(dir / "NOOUT.DIC", b);
+    typeKeys("data.dat\rnoout.dic\rcase\rnew title\r");
+    runDatasetDialogue();
+    EXPECT_EQ(state.outcomeVariable, 2);
+    EXPECT_EQ(state.title, "NEW TITLE");
+}
+
+TEST_F(DialogueTest, OutcomeMustBeAVariableOtherThanTheMatchedSets)
+{
+    state.variableCount = 4;
+    const char* names[] = {"", "SET", "CASE", "X", "Y"};
+    for (int v = 1; v <= 4; ++v) state.variableNames[v] = names[v];
+    state.matchedSetVariable = 1;
+    gotoXY(1, 5);
+    typeKeys("nosuch\rset\rcase\rT\r");
+    askOutcomeAndTitle();
+    EXPECT_EQ(screenRowText(7), "Name for outcome variable? NOSUCH   Variable not in data list!");
+    EXPECT_EQ(screenRowText(9), "Name for outcome variable? SET   Variable not in data list!");
+    EXPECT_EQ(screenRowText(11), "Name for outcome variable? CASE");
+    EXPECT_EQ(state.outcomeVariable, 2);
+    EXPECT_EQ(state.title, "T");
+}
+
+TEST_F(DialogueTest, MatchedSetVariableMustDifferFromTheOutcome)
+{
+    state.variableCount = 4;
+    const char* names[] = {"", "SET", "CASE", "X", "Y"};
+    for (int v = 1; v <= 4; ++v) state.variableNames[v] = names[v];
+    state.outcomeVariable = 2;
+    gotoXY(1, 5);
+    typeKeys("case\rzz\rset\r");
+    askMatchedSetVariable();
+    EXPECT_EQ(screenRowText(7), "Name for variable identifying the matched sets ? CASE");
+    EXPECT_EQ(screenRowText(8), "   Variable not in data list!");
+    EXPECT_EQ(state.matchedSetVariable, 1);
+}
+
+TEST_F(DialogueTest, FileExistsOnlyForRegularFilesWithoutWildcards)
+{
+    std::filesystem::create_directory(dir / "folder");
+    writeFile(dir / "a?b", "x");
+    EXPECT_TRUE(fileExists("DATA.DAT"));    // data.dat on disk
+    EXPECT_TRUE(fileExists("data.dat"));
+    EXPECT_FALSE(fileExists("FOLDER"));
+    EXPECT_FALSE(fileExists("A?B"));
+    EXPECT_FALSE(fileExists("*.DAT"));
+    EXPECT_FALSE(fileExists(""));
+    EXPECT_FALSE(fileExists("NOSUCH.DAT"));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The dictionary file: its layout, a save and a load in the same build and across the
+// two builds (fixtures written by tests/dataset/fixtures/make_fixtures.py).
+#include "dataset/fixture.h"
+
+using namespace datasettest;
+
+namespace {
+
+const std::filesystem::path fixtures = std::filesystem::path(BRAXEL_SOURCE_DIR) / "tests/dataset/fixtures";
+
+// The definitions of the fixtures (make_fixtures.py).
+const char* const names[] = {"", "AGE", "CASE", "LONGNAME", "", "SET"};
+const int counts[] = {0, 3, 0, 9, 0, 2};
+const int schemes[] = {0, 1, 0, 2, 0, 1};
+const std::vector<double> cutpointsOf[] = {
+    {}, {40.0, 50.5}, {}, {0.1, -2.5, 0.001, 100.0, 1e30, 3.0, 4.0, 5.0}, {}, {0.3}};
+const char title[] = "CROSS-BUILD DICTIONARY: FIVE VARIABLES, THREE FACTORS, SEVENTY CHARS.";
+
+void defineFixture()
+{
+    state.variableCount = 5;
+    for (int v = 1; v <= 5; ++v) {
+        state.variableNames[v] = names[v];
+        state.categoryCount[v] = std::uint8_t(counts[v]);
+        state.codingScheme[v] = std::uint8_t(schemes[v]);
+        for (std::size_t k = 0; k < cutpointsOf[v].size(); ++k) state.cutpoints[k + 1][v] = Cell(cutpointsOf[v][k]);
+    }
+    state.matchedSetVariable = 5;
+    state.outcomeVariable = 2;
+    state.title = title;
+}
+
+// Checks the loaded definitions; cutpoint(x) is the value a cutpoint x should have.
+template <typename Expected>
+void expectFixture(Expected cutpoint)
+{
+    EXPECT_EQ(state.variableCount, 5);
+    EXPECT_EQ(state.matchedSetVariable, 5);
+    EXPECT_EQ(state.outcomeVariable, 2);
+    EXPECT_EQ(state.title, title);
+    for (int v = 1; v <= 5; ++v) {
+        EXPECT_EQ(state.variableNames[v], names[v]) << "variable " << v;
+        EXPECT_EQ(state.categoryCount[v], counts[v]) << "variable " << v;
+        EXPECT_EQ(state.codingScheme[v], schemes[v]) << "variable " << v;
+        for (int k = 1; k <= 10; ++k) {
+            double x = std::size_t(k) <= cutpointsOf[v].size() ? cutpointsOf[v][std::size_t(k - 1)] : 0.0;
+            EXPECT_EQ(toDouble(state.cutpoints[k][v]), cutpoint(x)) << "variable " << v << " cutpoint " << k;
+        }
+    }
+}
+
+// Loads name through the dataset dialogue's prompt, starting from a fresh reset with
+// rubbish in cutpoint row 10, which the file does not hold and the reset clears.
+void loadByPrompt(const std::string& typed)
+{
+    resetAnalysisState(false);
+    state.cutpoints[10][3] = Cell(7.0);
+    resetAnalysisState(false);
+    typeKeys(typed + "\r");
+    ASSERT_TRUE(loadDictionary());
+}
+
+using DictionaryTest = DatasetTest;
+
+TEST_F(DictionaryTest, FourVariablesTake372BytesInTheirLayout)
+{
+    state.variableCount = 4;
+    const char* four[] = {"", "A", "OUTCOME", "SETNO", "X"};
+    for (int v = 1; v <= 4; ++v) state.variableNames[v] = four[v];
+    state.matchedSetVariable = 3;
+    state.outcomeVariable = 2;
+    state.categoryCount[4] = 3;
+    state.codingScheme[4] = 2;
+    state.cutpoints[1][4] = Cell(1.5);
+    state.cutpoints[2][4] = Cell(-2.5);
+    state.title = "T";
+    typeKeys("four.dic\r");
+    saveDictionary();
+    std::string b = readFile(dir / "FOUR.DIC");
+    ASSERT_EQ(b.size(), 372u);
+    auto at = [&](std::size_t i) { return int(std::uint8_t(b[i])); };
+    EXPECT_EQ(b.substr(0, 16), "Dictionary file.");
+    EXPECT_EQ(at(16), 0x1A);
+    EXPECT_EQ(at(17), 4);
+    EXPECT_EQ(at(18), 0);
+    EXPECT_EQ(at(19 + 9), 7);                       // length of OUTCOME, then its characters
+    EXPECT_EQ(b.substr(20 + 9, 7), "OUTCOME");
+    EXPECT_EQ(at(55), 3);                           // matched-set variable at 19 + 9n
+    EXPECT_EQ(at(57), 2);                           // outcome at 21 + 9n
+    EXPECT_EQ(at(59 + 6), 3);                       // category count of variable 4 at 23 + 9n + 6
+    EXPECT_EQ(at(59 + 7), 0);
+    EXPECT_EQ(at(67), 1);                           // title at 23 + 11n
+    EXPECT_EQ(b.substr(68, 1), "T");
+    // Cutpoint rows at 104 + 11n = 148, 24 bytes a row; variable 4 of row 1 at 148 + 18:
+    // 1.5 = (1 + 2^38 / 2^39) 2^0 is 81 00 00 00 00 40; -2.5 is 82 00 00 00 00 A0.
+    EXPECT_EQ(b.substr(166, 6), std::string("\x81\0\0\0\0\x40", 6));
+    EXPECT_EQ(b.substr(190, 6), std::string("\x82\0\0\0\0\xA0", 6));
+    EXPECT_EQ(at(104 + 65 * 4 + 6), 2);             // coding scheme of variable 4
+    EXPECT_EQ(screenContains("Not saved"), "");
+}
+
+TEST_F(DictionaryTest, SaveReproducesThisBuildsFixture)
+{
+    defineFixture();
+    typeKeys("saved.dic\r");
+    saveDictionary();
+    std::string own = readFile(fixtures / (softBuild ? "CROSSSOFT.DIC" : "CROSS87.DIC"));
+    ASSERT_EQ(own.size(), dictionaryBytes(5));
+    EXPECT_TRUE(readFile(dir / "SAVED.DIC") == own);
+}
+
+TEST_F(DictionaryTest, SaveThenLoadInTheSameBuild)
+{
+    defineFixture();
+    typeKeys("same.dic\r");
+    saveDictionary();
+    loadByPrompt("same.dic");
+    expectFixture([](double x) { return roundToCell(x); });
+}
+
+TEST_F(DictionaryTest, LoadsTheOtherBuildsFile)
+{
+    // A file name in lower case on disk, typed (and so upper-cased) at the prompt.
+    std::filesystem::copy_file(fixtures / (softBuild ? "CROSS87.DIC" : "CROSSSOFT.DIC"), dir / "other.dic");
+    loadByPrompt("OTHER.DIC");
+    // Either way the cutpoint ends as the 32-bit float nearest to it: braxel87 rounds the
+    // Real48 it reads, braxel-soft holds the float braxel87 wrote exactly.
+    expectFixture([](double x) { return double(float(x)); });
+}
+
+TEST_F(DictionaryTest, BytesAfterALengthAreIgnored)
+{
+    std::string b = readFile(fixtures / "CROSS87.DIC");
+    b[19 + 1 + 3] = 'Z';                 // after "AGE"
+    b[19 + 27 + 1] = 'Q';                // inside the empty name of variable 4
+    b[23 + 11 * 5 + 1 + 70] = 'R';       // after the title
+    b[23 + 9 * 5 + 1] = 9;               // second byte of a category count
+    b[104 + 65 * 5 + 3] = 9;             // second byte of a coding scheme
+    writeFile(dir / "JUNK.DIC", b);
+    loadByPrompt("junk.dic");
+    expectFixture([](double x) { return double(float(x)); });
+}
+
+TEST_F(DictionaryTest, PromptAsksAgainForAMissingFileAndEmptyMeansNone)
+{
+    gotoXY(1, 5);
+    typeKeys("nosuch.dic\r\r");
+    EXPECT_FALSE(loadDictionary());
+    EXPECT_EQ(screenRowText(6), "Name of dictionary file? ([ENTER] if none) NOSUCH.DIC   File not found.");
+    EXPECT_EQ(screenRowText(7), "Name of dictionary file? ([ENTER] if none)");
+}
+
+TEST_F(DictionaryTest, OverwriteQuestionAndNoKeepsTheFile)
+{
+    defineFixture();
+    writeFile(dir / "OLD.DIC", "old contents");
+    typeKeys("old.dic\rN");
+    saveDictionary();
+    EXPECT_NE(screenContains("   The file already exists. Overwrite? (Y/N) N"), "");
+    EXPECT_EQ(readFile(dir / "OLD.DIC"), "old contents");
+    typeKeys("old.dic\rY");
+    saveDictionary();
+    EXPECT_EQ(readFile(dir / "OLD.DIC").size(), dictionaryBytes(5));
+}
+
+TEST_F(DictionaryTest, EmptyNameSavesNothing)
+{
+    defineFixture();
+    typeKeys("\r");
+    saveDictionary();
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST_F(DictionaryTest, FileThatCannotBeWrittenIsNotReportedAsSaved)
+{
+    defineFixture();
+    // A folder of that name stands where the file would go, and a folder that is not there.
+    std::filesystem::create_directory(dir / "TAKEN.DIC");
+    for (const char* typed : {"taken.dic\r ", "nofolder/x.dic\r "}) {
+        clearScreen();
+        typeKeys(typed);
+        saveDictionary();
+        EXPECT_NE(screenContains("   The dictionary could not be written. Not saved."), "") << typed;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "TAKEN.DIC"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "NOFOLDER"));
+}
+
+TEST_F(DictionaryTest, CutpointWithoutReal48FormIsRefusedBeforeWriting)
+{
+    if (softBuild) GTEST_SKIP() << "a Real48 Cell cannot hold such a cutpoint";
+    defineFixture();
+    state.cutpoints[2][1] = Cell(3.0e38);   // a float, beyond 2^127
+    writeFile(dir / "KEEP.DIC", "kept");
+    typeKeys("keep.dic\rY ");
+    saveDictionary();
+    EXPECT_NE(screenContains("   A cutpoint is too large for a dictionary file. Not saved."), "");
+    EXPECT_EQ(readFile(dir / "KEEP.DIC"), "kept");
+}
+
+}  // namespace
