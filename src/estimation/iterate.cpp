@@ -80,6 +80,15 @@ Real newtonStep(int p, bool firstCycle, Real& scoreSum)
     return largest;
 }
 
+bool finiteInformation(int p)
+{
+    for (int k = 1; k <= packedSize(p); ++k) {
+        double v = toDouble(state.informationMatrix[k]);
+        if (!std::isfinite(v) || std::fabs(v) >= cellMaximum) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CycleOutcome iterateFit(bool showCycles)
@@ -130,8 +139,10 @@ CycleOutcome iterateFit(bool showCycles)
         if (out.cycles == 1) state.initialLogLikelihood = sums.logLikelihood;
         if (showCycles) showCycle(out.cycles, sums.logLikelihood);
 
-        int status = 0;
-        invertPacked(state.informationMatrix, p, state.inversionTolerance, status);
+        // An information entry beyond the range of a Cell (design values near its limit)
+        // leaves nothing to invert: it is treated as a singular matrix.
+        int status = finiteInformation(p) ? 0 : -1;
+        if (status == 0) invertPacked(state.informationMatrix, p, state.inversionTolerance, status);
         std::memcpy(state.covariance, state.informationMatrix, sizeof(Cell) * (packedSize(p) + 1));
         out.inversionStatus = status;
         Real largest = status == 0 ? newtonStep(p, out.cycles == 1, scoreSum) : Real(0.0);

@@ -1,0 +1,220 @@
+// The unconditional fit: start, cycles, limits, blocks of records and the faults it must
+// survive. Expected figures are derived by hand beside each test.
+#include <cmath>
+#include <cstdint>
+
+#include "estimation/fit_fixture.h"
+
+namespace {
+
+class UnconditionalFit : public FitFixture {
+protected:
+    // CASE X: cases at x = 1..k, controls at x = k+1..n shifted so the classes overlap.
+    void makeOverlapping(int n)
+    {
+        std::vector<std::vector<double>> recs;
+        for (int r = 1; r <= n; ++r) {
+            double x = double((r * 37) % 11) - 5.0;
+            double y = ((r * 7) % 10) < 3 + (x > 0 ? 3 : 0) ? 1.0 : 0.0;
+            recs.push_back({y, x, double(r % 2)});
+        }
+        makeDataset({"CASE", "X", "Z"}, recs);
+        state.outcomeVariable = 1;
+        state.analysisMethod = 2;
+    }
+};
+
+// Three cases among ten records: the constant starts at ln(3/7), which already solves the
+// likelihood equation, so one cycle with score 0; LL = 3 ln 0.3 + 7 ln 0.7 = -6.108643021.
+TEST_F(UnconditionalFit, ConstantAloneStartsAtTheLogOddsAndStopsAfterOneCycle)
+{
+    makeDataset({"CASE", "X"}, {{1, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}});
+    state.outcomeVariable = 1;
+    setTerms({});
+    CycleOutcome out = iterateFit(false);
+    EXPECT_FALSE(out.singular);
+    EXPECT_EQ(out.cycles, 1);
+    EXPECT_EQ(int(state.parameterCount), 1);
+    EXPECT_EQ(state.parameterLabel[1], "CONSTANT");
+    EXPECT_NEAR(coefficient(1), std::log(3.0 / 7.0), 1e-6);
+    EXPECT_NEAR(toDouble(state.initialLogLikelihood), -6.108643021, 1e-8);
+    EXPECT_NEAR(toDouble(out.scoreStatistic), 0.0, 1e-9);
+    // The variance of the log odds is 1/(N p q) = 1/2.1.
+    EXPECT_NEAR(standardError(1), std::sqrt(1.0 / 2.1), 1e-6);
+}
+
+// The first cycle always runs; the limit is compared unsigned, so -1 allows 65535.
+TEST_F(UnconditionalFit, IterationLimit)
+{
+    makeOverlapping(40);
+    setTerms({{2, 0}});
+    state.maxIterations = 15;
+    int needed = iterateFit(false).cycles;
+    ASSERT_GT(needed, 2);
+    ASSERT_LT(needed, 15);
+    struct Case { int limit; int cycles; } cases[] = {
+        {0, 1}, {1, 1}, {2, 2}, {needed - 1, needed - 1}, {needed, needed}, {needed + 1, needed}, {-1, needed},
+    };
+    for (const Case& c : cases) {
+        setTerms({{2, 0}});
+        state.maxIterations = std::int16_t(c.limit);
+        EXPECT_EQ(iterateFit(false).cycles, c.cycles) << "limit " << c.limit;
+    }
+}
+
+// Records summed in blocks of 70 give the sums of one direct pass over the records,
+// written out here from the definitions.
+TEST_F(UnconditionalFit, BlocksOfRecordsGiveTheSumsOfOnePass)
+{
+    for (int n : {69, 70, 71, 141}) {
+        SCOPED_TRACE(n);
+        makeOverlapping(n);
+        setTerms({{2, 0}, {3, 0}});
+        const int p = 3;
+        state.coefficients[1] = Cell(0.25);
+        state.coefficients[2] = Cell(-0.5);
+        state.coefficients[3] = Cell(0.125);
+        CycleSums s = sumsAt(p);
+
+        double ll = 0, u[4] = {0, 0, 0, 0}, info[7] = {0, 0, 0, 0, 0, 0, 0};
+        for (int r = 1; r <= n; ++r) {
+            double x[4] = {0, toDouble(cellAt(r, 2)), toDouble(cellAt(r, 3)), 1.0};
+            double y = toDouble(cellAt(r, 1));
+            double eta = 0.25 * x[1] - 0.5 * x[2] + 0.125;
+            double pi = 1 / (1 + std::exp(-eta));
+            ll += y * std::log(pi) + (1 - y) * std::log(1 - pi);
+            for (int i = 1; i <= p; ++i) {
+                u[i] += (y - pi) * x[i];
+                for (int l = 1; l <= i; ++l) info[packedIndex(i, l)] += pi * (1 - pi) * x[i] * x[l];
+            }
+        }
+        double tol = softBuild ? 1e-9 : 1e-12;
+        EXPECT_NEAR(toDouble(s.logLikelihood), ll, tol * n);
+        for (int i = 1; i <= p; ++i) EXPECT_NEAR(toDouble(s.score[i]), u[i], tol * n) << i;
+        for (int k = 1; k <= 6; ++k) EXPECT_NEAR(toDouble(s.information[k]), info[k], tol * n) << k;
+    }
+}
+
+// Score and information are the first and second derivatives of the log-likelihood
+// (central differences, step h, error of order h^2).
+TEST_F(UnconditionalFit, ScoreAndInformationAreDerivativesOfTheLogLikelihood)
+{
+    makeOverlapping(90);
+    setTerms({{2, 0}, {3, 0}});
+    const int p = 3;
+    const double beta[4] = {0, 0.3, -0.7, 0.2};
+    auto llAt = [&](const double* b) {
+        for (int i = 1; i <= p; ++i) state.coefficients[i] = Cell(b[i]);
+        return toDouble(sumsAt(p).logLikelihood);
+    };
+    for (int i = 1; i <= p; ++i) state.coefficients[i] = Cell(beta[i]);
+    CycleSums s = sumsAt(p);
+    const double h = softBuild ? 1.0 / 256 : 1.0 / 1024;   // exact in both Cells
+    for (int i = 1; i <= p; ++i) {
+        double up[4], down[4];
+        std::copy(beta, beta + 4, up);
+        std::copy(beta, beta + 4, down);
+        up[i] += h;
+        down[i] -= h;
+        double du = (llAt(up) - llAt(down)) / (2 * h);
+        EXPECT_NEAR(toDouble(s.score[i]), du, 1e-3) << i;
+        for (int l = 1; l <= i; ++l) {
+            double upl[4], downl[4];
+            std::copy(beta, beta + 4, upl);
+            std::copy(beta, beta + 4, downl);
+            upl[l] += h;
+            downl[l] -= h;
+            for (int q = 1; q <= p; ++q) state.coefficients[q] = Cell(upl[q]);
+            double su = toDouble(sumsAt(p).score[i]);
+            for (int q = 1; q <= p; ++q) state.coefficients[q] = Cell(downl[q]);
+            double sd = toDouble(sumsAt(p).score[i]);
+            EXPECT_NEAR(toDouble(s.information[packedIndex(i, l)]), -(su - sd) / (2 * h), 1e-3) << i << "," << l;
+        }
+    }
+}
+
+// Complete separation: the estimates run away, every figure stays finite and the fit
+// ends on the limit (the report's no-convergence remark), or on a singular matrix once
+// the information has vanished, but never with a NaN.
+TEST_F(UnconditionalFit, SeparationStaysFinite)
+{
+    struct Case { int limit; double far; } cases[] = {{15, 2000.0}, {400, 2000.0}, {15, 1.0e30}};
+    for (const Case& c : cases) {
+        const int limit = c.limit;
+        SCOPED_TRACE(limit);
+        SCOPED_TRACE(c.far);
+        std::vector<std::vector<double>> recs;
+        for (int r = 1; r <= 20; ++r) recs.push_back({r <= 8 ? 1.0 : 0.0, r <= 8 ? double(r) : double(r) + 5});
+        // A far control whose predictor soon leaves the exponential's range; at 1.0E30
+        // its information no longer fits a Cell and the fit ends as singular.
+        recs.push_back({0.0, c.far});
+        makeDataset({"CASE", "X"}, recs);
+        state.outcomeVariable = 1;
+        setTerms({{2, 0}});
+        state.maxIterations = std::int16_t(limit);
+        CycleOutcome out = iterateFit(false);
+        EXPECT_TRUE(std::isfinite(toDouble(out.logLikelihood)));
+        EXPECT_TRUE(std::isfinite(toDouble(state.initialLogLikelihood)));
+        EXPECT_TRUE(std::isfinite(toDouble(out.scoreStatistic)));
+        for (int i = 1; i <= state.parameterCount; ++i) {
+            EXPECT_TRUE(std::isfinite(coefficient(i))) << i;
+            EXPECT_FALSE(std::isnan(toDouble(state.covariance[packedIndex(i, i)]))) << i;
+        }
+        if (c.far > 1e10) {
+            EXPECT_TRUE(out.singular);
+        }
+        if (limit == 15 && c.far < 1e10) {
+            EXPECT_FALSE(out.singular);
+            EXPECT_EQ(out.cycles, 15);
+        }
+    }
+}
+
+// Two terms with the same values give identical columns: the second pivot fails the
+// tolerance test in cycle 1.
+TEST_F(UnconditionalFit, IdenticalColumnsAreSingularInTheFirstCycle)
+{
+    makeOverlapping(30);
+    for (int r = 1; r <= 30; ++r) cellAt(r, 3) = cellAt(r, 2);
+    setTerms({{2, 0}, {3, 0}});
+    CycleOutcome out = iterateFit(false);
+    EXPECT_TRUE(out.singular);
+    EXPECT_EQ(out.cycles, 1);
+    EXPECT_NE(out.inversionStatus, 0);
+}
+
+// Sixty parameters and the constant: the fit's storage holds 61.
+TEST_F(UnconditionalFit, SixtyParametersAndTheConstant)
+{
+    std::vector<std::string> names = {"CASE"};
+    for (int v = 1; v <= 60; ++v) names.push_back("X" + std::to_string(v));
+    std::vector<std::vector<double>> recs;
+    std::uint32_t seed = 12345;
+    auto next = [&]() { seed = seed * 1103515245u + 12345u; return double((seed >> 16) % 1000) / 250.0 - 2.0; };
+    for (int r = 1; r <= 600; ++r) {
+        std::vector<double> rec(61);
+        double eta = -0.5;
+        for (int v = 1; v <= 60; ++v) {
+            rec[std::size_t(v)] = next();
+            if (v <= 3) eta += 0.8 * rec[std::size_t(v)];
+        }
+        rec[0] = next() * 0.25 + 0.5 < 1 / (1 + std::exp(-eta)) ? 1.0 : 0.0;
+        recs.push_back(rec);
+    }
+    makeDataset(names, recs);
+    state.outcomeVariable = 1;
+    std::vector<std::pair<int, int>> terms;
+    for (int v = 2; v <= 61; ++v) terms.push_back({v, 0});
+    setTerms(terms);
+    ASSERT_EQ(int(state.parameterCount), 60);
+    CycleOutcome out = iterateFit(false);
+    EXPECT_FALSE(out.singular);
+    EXPECT_EQ(int(state.parameterCount), 61);
+    EXPECT_EQ(state.parameterLabel[61], "CONSTANT");
+    EXPECT_LT(out.cycles, 15);
+    // At the estimates the score vanishes.
+    CycleSums s = sumsAt(61);
+    for (int i = 1; i <= 61; ++i) EXPECT_NEAR(toDouble(s.score[i]), 0.0, 1e-3) << i;
+}
+
+}  // namespace
