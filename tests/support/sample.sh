@@ -44,7 +44,8 @@ reach_main_menu() {
     text "casectl.dat"; keys Enter
     wait_for "Name of dictionary file? ([ENTER] if none) " || return 1
     text "casectl.dic"; keys Enter
-    wait_for "Output to Printer, Screen or File? (P/S/F) " 20 || return 1
+    # A prompt answered by one key ends in a blank that the pane capture trims.
+    wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || return 1
     if [ "$destination" = F ]; then
         text "F"
         wait_for_count "Enter name of file? " 2 || return 1
