@@ -12,7 +12,12 @@ constexpr std::size_t maxLabelLength = 20;
 
 std::string name(int v) { return state.variableNames[v]; }
 std::string name5(int v) { return state.variableNames[v].substr(0, 5); }
-std::string level(int f) { return "(" + std::to_string(f + 1) + ")"; }
+std::string level(int f)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "(%d)", f + 1);
+    return text;
+}
 
 std::string cutpointText(int v, int f)
 {
