@@ -20,7 +20,9 @@ std::size_t pendingCount = 0;
 {
     std::fflush(stdout);
     std::fputs("braxel: the input ended while a key was awaited\n", stderr);
-    endProgram(1, false);
+    // A script's screens are on standard output already; elsewhere the last screen
+    // shows what the program was waiting for.
+    endProgram(1, deviceMode() != DeviceMode::scripted);
 }
 
 void dropPending(std::size_t used)

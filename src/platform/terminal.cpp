@@ -286,7 +286,12 @@ int openTerminal()
     return deviceRows;
 }
 
-bool terminalHasColour() { return colourTerminal; }
+bool terminalHasColour()
+{
+    if (mode != DeviceMode::closed) return colourTerminal;
+    const char* noColour = std::getenv("NO_COLOR");
+    return !(noColour && *noColour);
+}
 
 void refreshTerminal()
 {
