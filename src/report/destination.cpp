@@ -31,10 +31,8 @@ void chooseDestination()
             // Deleted at once, so the first report starts the file afresh and later
             // reports of the run append to it.
             if (!removeFile(name)) {
-                endLine();
                 writeText("   The file cannot be deleted.");
                 beep();
-                endLine();
                 continue;
             }
         }
