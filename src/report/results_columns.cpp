@@ -4,6 +4,7 @@
 
 #include "console/screen.h"
 #include "control/state.h"
+#include "estimation/estimation.h"
 #include "report/report.h"
 #include "report/results_layout.h"
 
@@ -18,7 +19,7 @@ namespace {
 double smallestFixed() { return roundToReal(0.001); }
 double largestFixed() { return roundToReal(99999999.999); }
 // The overflow value of the bounded exponential.
-double overflowValue() { return roundToReal(1.0e30); }
+double overflowValue() { return roundToReal(expOverflowValue); }
 
 std::string roleText(int role)
 {
