@@ -6,16 +6,9 @@ source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
 program=$1
 
-# The sample data with its dictionary, reports to the screen. Prompts answered by a
-# single key end in a blank that the pane capture trims, so they are waited for without it.
-start_program "$program" "$SAMPLE_DIR" || fail "not started"
-wait_for "Enter name of file? " || fail "no data file prompt"
-text "casectl.dat"; keys Enter
-wait_for "Name of dictionary file? ([ENTER] if none) " || fail "no dictionary prompt"
-text "casectl.dic"; keys Enter
-wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || fail "no destination prompt"
-text "S"
-wait_for "Enter choice? " 20 || fail "main menu not reached"
+# Prompts answered by a single key end in a blank that the pane capture trims, so they
+# are waited for without it.
+reach_main_menu "$program" S || fail "main menu not reached"
 text "6"; keys Enter
 wait_for "Variable to be factored?  (c/r to quit) " || fail "no variable prompt"
 text "agegrp"; keys Enter
