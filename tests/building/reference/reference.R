@@ -75,3 +75,21 @@ m3 <- c(exp(b), exp(b - z95 * se), exp(b + z95 * se))
 cat("smallest relative margin:", min(margin(m4, 4), margin(m3, 3)), "\n")
 cat("informative sets:", sum(tapply(complete$CASE, complete$SET, function(y) sum(y) == 1 && length(y) > 1)), "\n")
 cat("largest values: AGE", max(d$AGE), "SMK", max(d$SMK), "WT", max(d$WT), "SET", max(d$SET), "\n")
+
+# A second fit for the parameters-menu test: AGE and WT alone, so only the code 99 of WT
+# leaves records out, with the 99 percent limits (the program's quantile is 2.576).
+aw <- d[d$WT != 99, ]
+fit99 <- clogit(CASE ~ AGE + WT + strata(SET), data = aw, method = "exact")
+b <- coef(fit99)
+se <- sqrt(diag(vcov(fit99)))
+z <- b / se
+p <- 2 * pnorm(-abs(z))
+lower <- exp(b - 2.576 * se)
+upper <- exp(b + 2.576 * se)
+out <- c(sprintf("records %d", nrow(aw)))
+for (i in seq_along(b))
+    out <- c(out, sprintf("parameter %d %s %s %s %s %s %s %s", i, f4(b[i]), f4(se[i]), f4(z[i]), f4(p[i]),
+                          f3(exp(b[i])), f3(lower[i]), f3(upper[i])))
+writeLines(out, "figures99.txt")
+cat("smallest relative margin (99 percent fit):",
+    min(margin(c(b, se, z, p), 4), margin(c(exp(b), lower, upper), 3)), "\n")
