@@ -1,0 +1,81 @@
+# The stops on bad data in a real terminal: each shows its message, ends the program
+# with status 1, and the message is still readable once the terminal is restored.
+source "$(dirname "$0")/../support/tmux.sh"
+source "$(dirname "$0")/../support/sample.sh"
+program=$1
+[ "$2" = braxel-soft ] && capacity=9000 || capacity=16000
+
+# define_by_hand FILE OUTCOME NAME...: answers the dataset dialogue with typed variables.
+define_by_hand() {
+    local file=$1 outcome=$2
+    shift 2
+    wait_for "Enter name of file? " || fail "no data file prompt for $file"
+    text "$file"; keys Enter
+    wait_for "Name of dictionary file? ([ENTER] if none) " || fail "no dictionary prompt for $file"
+    keys Enter
+    wait_for "How many variables in file? " || fail "no count prompt for $file"
+    text "$#"; keys Enter
+    local i=0 name
+    for name in "$@"; do
+        i=$((i + 1))
+        wait_for "$(printf 'Name for variable %4d? ' $i)" || fail "no name prompt $i for $file"
+        text "$name"; keys Enter
+    done
+    wait_for "Data Ok? (Y/N)" || fail "no data check for $file"
+    text "Y"
+    wait_for "Name for outcome variable? " || fail "no outcome prompt for $file"
+    text "$outcome"; keys Enter
+    wait_for "Title ?" || fail "no title prompt for $file"
+    text "stop test"; keys Enter
+}
+
+# expect_stop WHAT TEXT...: the program ends with status 1 and every TEXT stays on view.
+expect_stop() {
+    local what=$1 rc
+    shift
+    rc=$(wait_exit 20) || fail "$what: program did not end"
+    [ "$rc" = 1 ] || fail "$what: exit status $rc"
+    local t
+    for t in "$@"; do
+        screen_text | grep -qF -- "$t" || fail "$what: '$t' not readable after the stop"
+    done
+    e2e_cleanup
+}
+
+printf '1 0 2 3\n1 0 x 3\n' > "$SAMPLE_DIR/bad.dat"
+start_program "$program" "$SAMPLE_DIR"
+define_by_hand bad.dat b a b c d
+expect_stop "value not a number" "Error detected in reading file." "Only numeric data." "Record # 2  Variable # 3"
+
+start_program "$program" "$SAMPLE_DIR"
+wait_for "Enter name of file? " || fail "no data file prompt"
+text "casectl.dat"; keys Enter
+wait_for "Name of dictionary file? ([ENTER] if none) " || fail "no dictionary prompt"
+text "casectl.dat"; keys Enter
+expect_stop "not a dictionary" "   That is not a dictionary file."
+
+printf '1 0 0 3\n2 1 0.5 3\n' > "$SAMPLE_DIR/outcome.dat"
+start_program "$program" "$SAMPLE_DIR"
+define_by_hand outcome.dat c a b c d
+wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || fail "no destination prompt"
+text "S"
+expect_stop "outcome not 0 or 1" "Error in Record number 2" "   Outcome value is different than zero or one."
+
+printf '1 0 2 3\n2 1 0 3\n-1.2 1 0 3\n' > "$SAMPLE_DIR/negative.dat"
+start_program "$program" "$SAMPLE_DIR"
+define_by_hand negative.dat case set case x y
+wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || fail "no destination prompt"
+text "S"
+wait_for "Enter choice? " 20 || fail "main menu not reached"
+text "5"; keys Enter
+wait_for "PARAMETERS TO CHANGE" || fail "no parameters menu"
+text "6"   # the conditional method: the matched-set variable, then its keys are checked
+wait_for "Name for variable identifying the matched sets ?" || fail "no matched-set prompt"
+text "set"; keys Enter
+expect_stop "negative matched-set key" "Error in Record number 3.   Matset is negative"
+
+awk -v n=$((capacity + 1)) 'BEGIN { for (r = 1; r <= n; ++r) print r, r % 2, 1, 2 }' > "$SAMPLE_DIR/many.dat"
+start_program "$program" "$SAMPLE_DIR"
+define_by_hand many.dat b a b c d
+expect_stop "more records than the capacity" "PROGRAM ABORTED - ADDITIONAL MEMORY REQUIRED."
+echo PASS
