@@ -1,0 +1,99 @@
+// Memory of the data matrix: the record capacity, the rows, their release and the stop.
+#include <gtest/gtest.h>
+
+#include "control/control.h"
+#include "support/keys.h"
+
+namespace {
+
+// Charge per record with 10 variables: 10 x 4 + 13 in braxel87, 10 x 6 + 15 in braxel-soft.
+constexpr std::uint64_t cost10 = softBuild ? 75 : 53;
+constexpr std::uint64_t reserve = 30000;
+
+struct CapacityCase {
+    const char* name;
+    std::uint64_t available;
+    int variables;
+    int expected;
+};
+
+TEST(RecordCapacity, ReserveChargeRoundingAndCap)
+{
+    const CapacityCase cases[] = {
+        {"exactly the reserve", reserve, 10, 0},
+        {"one byte over the reserve", reserve + 1, 10, 1},
+        {"n records exactly", reserve + cost10 * 100, 10, 100},
+        {"n records and one byte", reserve + cost10 * 100 + 1, 10, 101},
+        {"capped at maxRecords", reserve + cost10 * 100000, 10, maxRecords},
+        {"many gigabytes do not wrap", std::uint64_t(1) << 40, 10, maxRecords},
+        {"below the reserve", reserve - 1, 10, 0},
+        {"more variables cost more", reserve + (softBuild ? 6 * 200 + 15 : 4 * 200 + 13) * 7, 200, 7},
+    };
+    for (const CapacityCase& c : cases)
+        EXPECT_EQ(recordCapacityFor(c.available, c.variables), c.expected) << c.name;
+}
+
+TEST(DataMatrix, AllocatesZeroedRowsAndReleasesThem)
+{
+    resetAnalysisState(true);
+    state.variableCount = 7;
+    allocateDataMatrix();
+    EXPECT_EQ(state.rowBytes, 7 * cellBytes);
+    EXPECT_EQ(state.recordCapacity, maxRecords);   // the test machine has memory enough
+    ASSERT_NE(state.rows, nullptr);
+    ASSERT_NE(state.setSizes, nullptr);
+    ASSERT_NE(state.setCases, nullptr);
+    for (int r : {1, 2, maxRecords / 2, maxRecords}) {
+        for (int v = 1; v <= 7; ++v) EXPECT_EQ(toDouble(cellAt(r, v)), 0.0) << r << "," << v;
+    }
+    // Every row is its own memory: writing one leaves the others alone.
+    cellAt(1, 7) = Cell(5.0);
+    copyRow(maxRecords, 1);
+    EXPECT_EQ(toDouble(cellAt(maxRecords, 7)), 5.0);
+    EXPECT_EQ(toDouble(cellAt(2, 7)), 0.0);
+    state.setSizes[maxRecords] = 3;
+    state.setCases[maxRecords] = -1;
+    freeDataMatrix();
+    EXPECT_EQ(state.rows, nullptr);
+    EXPECT_EQ(state.setSizes, nullptr);
+    EXPECT_EQ(state.setCases, nullptr);
+    // A second dataset gets fresh rows.
+    state.variableCount = 4;
+    allocateDataMatrix();
+    EXPECT_EQ(state.rowBytes, 4 * cellBytes);
+    EXPECT_EQ(toDouble(cellAt(1, 4)), 0.0);
+    freeDataMatrix();
+}
+
+TEST(DataMatrix, MemoryStopShowsTheFiveLinesAndEndsWithStatus1)
+{
+    EXPECT_EXIT(
+        {
+            resetConsoleForTest();
+            writeText("Enter name of file? X");
+            stopForMemory();
+        },
+        testing::ExitedWithCode(1),
+        "Enter name of file\\? X\n"
+        "Failure to run was due to the limited amount of memory available\\.\n"
+        "This version of braxel requires at least 512 Kbytes of RAM\\.\n"
+        "It is also possible that DOS-resident programs are causing the problem\\.\n"
+        "Try re-running braxel after booting the computer with a DOS\n"
+        "system diskette in drive A\\.\n$");
+}
+
+TEST(DataMatrix, MemoryStopEndsTheLineAndLeavesTwoEmptyLines)
+{
+    // Started on the bottom row, the stop's eight line ends scroll MARK from row 9
+    // exactly to the top.
+    EXPECT_EXIT(
+        {
+            resetConsoleForTest();
+            writeAt("MARK", 1, 9);
+            writeAt("X", 1, 25);
+            stopForMemory();
+        },
+        testing::ExitedWithCode(1), "^MARK\n(\n)+X\nFailure to run[^\n]*\n([^\n]+\n){3}system diskette in drive A\\.\n$");
+}
+
+}  // namespace
