@@ -63,6 +63,19 @@ TEST(ScreenResults, OddsRatioScreenLeavesOutTheUnconditionalConstant)
     EXPECT_EQ(whereX(), 1);
 }
 
+TEST(ScreenResults, OddsRatioScreenOfTheConditionalMethodShowsEveryParameter)
+{
+    loadConditionalFixture();
+    ResultsSummary s = summariseResults(0, 0, Real(-40.0), Real(18.5), 4);
+    EXPECT_EQ(s.degreesOfFreedom, 4);
+    clearScreen();
+    writeOddsRatioTable(s);
+    // SMOKE: exp(0.8) = 2.22554, exp(0.8 -+ 1.96 * 0.2) = 1.50384, 3.29361.
+    EXPECT_EQ(rowText(5), "             SMOKE       2.226       1.504       3.294");
+    EXPECT_NE(rowText(8).find("CHOL*SMOKE"), std::string::npos);
+    EXPECT_EQ(rowText(9), "");
+}
+
 TEST(ScreenResults, ThreeScreensWithMoreBoxesOnTheScreenDestination)
 {
     loadUnconditionalFixture();
