@@ -52,7 +52,7 @@ extern const char undefinedMark[];
 std::string coefficientColumns(int p, const ParameterFigures& f);
 // O.R., LOWER, UPPER and REF.CATEG. of parameter p.
 std::string oddsRatioColumns(int p, const ParameterFigures& f);
-// The one-line program title of the first screen and the page header.
+// The program title line that opens the first screen.
 extern const char reportProgramTitle[];
 
 // An odds ratio: scientific below 0.001 or above 99999999.999, else fixed-point; a limit
@@ -64,6 +64,8 @@ std::string oddsLimitText(Real value);
 // the odds ratios of the tested ones) and all three screens with their MORE boxes.
 void writeEstimatesTable();
 void writeOddsRatioTable(const ResultsSummary& s);
-void writeClosingSection(ResultsSink sink, const ResultsSummary& s);
 void writeResultsScreens(const ResultsSummary& s);
+// The log-likelihoods, the tests and the criteria block, the same in both layouts.
+void writeClosingSection(ResultsSink sink, const ResultsSummary& s);
+// The 129-column table after a page header, and the closing section, to the stream.
 void writePrintedResults(const ResultsSummary& s);
