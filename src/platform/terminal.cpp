@@ -238,10 +238,8 @@ void openCurses()
         endwin();
         delscreen(cursesScreen);
         cursesScreen = nullptr;
-        std::fprintf(stderr,
-                     "braxel: the terminal has %d columns and %d rows; braxel needs at least 80 columns "
-                     "and 25 rows.\n",
-                     haveColumns, haveRows);
+        std::fprintf(stderr, "braxel needs a terminal of at least 80 x 25 (this one is %d x %d).\n", haveColumns,
+                     haveRows);
         std::exit(1);
     }
     raw();

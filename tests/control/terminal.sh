@@ -1,0 +1,61 @@
+# The terminal device: a terminal smaller than 80 x 25 or one that cannot place the
+# cursor is refused with a message and status 1; SIGTERM and SIGHUP restore the
+# terminal; a resize redraws the screen.
+source "$(dirname "$0")/../support/tmux.sh"
+source "$(dirname "$0")/../support/sample.sh"
+screen_text() { tmux -L "$E2E_SOCKET" capture-pane -p -N; }
+tmux_value() { tmux -L "$E2E_SOCKET" display -p "$1"; }
+PROGRAM=$(realpath "$1")
+STTY="$SAMPLE_DIR/stty.txt"
+
+# start_sized COLUMNS ROWS TERM: the program in a tmux pane of that size and type; the
+# exit status goes to .rc and the terminal settings afterwards to stty.txt.
+start_sized() {
+    e2e_cleanup
+    E2E_RC="$SAMPLE_DIR/.rc"
+    rm -f "$E2E_RC" "$STTY"
+    tmux -f /dev/null -L "$E2E_SOCKET" new-session -d -x "$1" -y "$2" -e LANG=C.UTF-8 -e TERM="$3" \
+        "cd '$SAMPLE_DIR' && TERM='$3' '$PROGRAM'; echo \$? > '$E2E_RC.tmp'; stty -a > '$STTY'; mv '$E2E_RC.tmp' '$E2E_RC'; sleep 30"
+}
+
+for size in "79 25" "80 24"; do
+    start_sized $size screen-256color
+    rc=$(wait_exit) || fail "$size: did not end"
+    [ "$rc" = 1 ] || fail "$size: exit status $rc"
+    wait_for "braxel needs a terminal of at least 80 x 25 (this one is ${size/ / x })" || fail "$size: no message"
+done
+
+start_sized 80 25 dumb
+rc=$(wait_exit) || fail "dumb: did not end"
+[ "$rc" = 1 ] || fail "dumb: exit status $rc"
+wait_for "cannot position the cursor" || fail "dumb: no message"
+
+start_sized 80 25 no-such-terminal-type
+rc=$(wait_exit) || fail "unknown type: did not end"
+[ "$rc" = 1 ] || fail "unknown type: exit status $rc"
+wait_for "not known to terminfo" || fail "unknown type: no message"
+
+# A resize redraws the whole screen; back at 80 x 25 the menu is intact.
+start_sized 80 25 screen-256color
+wait_for "Enter name of file? " || fail "no start"
+tmux -L "$E2E_SOCKET" resize-window -x 100 -y 30
+sleep 0.3
+tmux -L "$E2E_SOCKET" resize-window -x 80 -y 25
+wait_for "MULTIPLE LOGISTIC REGRESSION" || fail "not redrawn after resize"
+wait_for "Enter name of file? ______" || fail "field not redrawn after resize"
+
+for sig in TERM HUP; do
+    start_sized 80 25 screen-256color
+    wait_for "Enter name of file? " || fail "$sig: no start"
+    [ "$(tmux_value '#{alternate_on}')" = 1 ] || fail "$sig: not on the alternate screen"
+    # The program is the child of the pane's shell.
+    pane=$(tmux_value '#{pane_pid}')
+    pid=$(pgrep -P "$pane" -x "$(basename "$PROGRAM" | cut -c1-15)" | head -1)
+    [ -n "$pid" ] || fail "$sig: program not found"
+    kill -"$sig" "$pid"
+    rc=$(wait_exit) || fail "$sig: did not end"
+    [ "$rc" != 0 ] || fail "$sig: exit status 0"
+    [ "$(tmux_value '#{alternate_on}')" = 0 ] || fail "$sig: still on the alternate screen"
+    grep -q ' icanon' "$STTY" && grep -q ' echo ' "$STTY" || fail "$sig: terminal modes not restored: $(cat "$STTY")"
+done
+echo "ok"
