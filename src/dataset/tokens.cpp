@@ -8,6 +8,24 @@
 
 namespace {
 
+// Byte classes of the format: part of a value, skipped before a value (blank, CR, LF),
+// the comma, and the end-of-file mark.
+enum ByteClass : unsigned char { partOfValue, skipped, comma, fileMark };
+
+struct ClassTable {
+    ByteClass of[256];
+    constexpr ClassTable() : of()
+    {
+        for (int c = 0; c < 256; ++c) of[c] = partOfValue;
+        of[' '] = skipped;
+        of['\r'] = skipped;
+        of['\n'] = skipped;
+        of[','] = comma;
+        of[endOfFileMark] = fileMark;
+    }
+};
+constexpr ClassTable classes;
+
 // Refills the buffer; false when no byte is left (end of file, or a read error).
 bool fillBuffer(DataStream& s)
 {
@@ -21,44 +39,7 @@ bool fillBuffer(DataStream& s)
     return true;
 }
 
-// The next character of the data, or -1 once the data has ended.
-inline int nextChar(DataStream& s)
-{
-    if (s.ended) return -1;
-    if (s.position == s.length && !fillBuffer(s)) return -1;
-    int c = s.buffer[s.position++];
-    if (c == endOfFileMark) {
-        s.ended = true;
-        return -1;
-    }
-    return c;
-}
-
-inline bool isSkipped(int c) { return c == ' ' || c == '\r' || c == '\n'; }
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Optional sign, digits, optional point and digits, optional exponent.
-bool isNumberText(const std::string& t)
-{
-    std::size_t i = 0, n = t.size();
-    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-    std::size_t digits = i;
-    while (i < n && isDigit(t[i])) ++i;
-    if (i == digits) return false;
-    if (i < n && t[i] == '.') {
-        std::size_t fraction = ++i;
-        while (i < n && isDigit(t[i])) ++i;
-        if (i == fraction) return false;
-    }
-    if (i < n && (t[i] == 'E' || t[i] == 'e')) {
-        ++i;
-        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-        std::size_t exponent = i;
-        while (i < n && isDigit(t[i])) ++i;
-        if (i == exponent) return false;
-    }
-    return i == n;
-}
 
 }  // namespace
 
@@ -79,40 +60,112 @@ void closeDataStream(DataStream& stream)
     stream.ended = true;
 }
 
-bool readToken(DataStream& stream, std::string& token)
+bool readToken(DataStream& s, std::string& token)
 {
     token.clear();
-    int c = nextChar(stream);
-    while (c >= 0 && isSkipped(c)) c = nextChar(stream);
-    if (c < 0) return false;
-    if (c == ',') return true;
-    // The value runs to the next separator or to the end of the data; a value that
-    // meets the end keeps every character it has.
-    while (c >= 0 && c != ',' && !isSkipped(c)) {
-        if (token.size() <= maxTokenLength) token += char(c);
-        c = nextChar(stream);
+    if (s.ended) return false;
+    // Skip blanks and line ends before the value.
+    for (;;) {
+        if (s.position == s.length && !fillBuffer(s)) return false;
+        ByteClass k = classes.of[s.buffer[s.position]];
+        if (k == fileMark) {
+            s.ended = true;
+            return false;
+        }
+        if (k != skipped) break;
+        ++s.position;
     }
-    return true;
+    if (classes.of[s.buffer[s.position]] == comma) {
+        ++s.position;
+        return true;
+    }
+    // The value runs to the next separator, which is consumed, or to the end of the
+    // data; a value that meets the end keeps every character it has.
+    for (;;) {
+        std::size_t start = s.position;
+        while (s.position < s.length && classes.of[s.buffer[s.position]] == partOfValue) ++s.position;
+        std::size_t room = maxTokenLength + 1 - token.size();
+        std::size_t run = s.position - start;
+        token.append(reinterpret_cast<const char*>(s.buffer + start), run < room ? run : room);
+        if (s.position < s.length) {
+            if (classes.of[s.buffer[s.position]] == fileMark)
+                s.ended = true;
+            else
+                ++s.position;
+            return true;
+        }
+        if (!fillBuffer(s)) return true;
+    }
 }
 
 ValueStatus convertDataValue(const std::string& token, double& value)
 {
-    if (token.empty() || token.size() > maxTokenLength) return valueNotNumber;
-    std::string t = token;
-    if (t.front() == '.') t.insert(t.begin(), '0');
-    if (t.back() == '.') t += '0';
-    if (!isNumberText(t)) return valueNotNumber;
-    const char* first = t.data();
-    if (*first == '+') ++first;   // from_chars takes no plus sign
-    auto result = std::from_chars(first, t.data() + t.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too small for a double: the value is zero. Too large: beyond every Cell.
-        bool tiny = t.find("e-") != std::string::npos || t.find("E-") != std::string::npos;
-        if (!tiny) return valueOutOfRange;
-        value = 0.0;
-        return valueNumber;
+    std::size_t n = token.size();
+    if (n == 0 || n > maxTokenLength) return valueNotNumber;
+    const char* t = token.data();
+
+    // One pass checks the syntax and gathers the digits: optional sign, digits,
+    // optionally a point and digits, optionally an exponent. A leading point stands for
+    // "0." and a trailing point for ".0", so the text is checked as if they were there.
+    std::size_t i = 0;
+    bool leadingPoint = t[0] == '.';
+    bool negative = t[0] == '-';
+    if (!leadingPoint && (t[0] == '-' || t[0] == '+')) ++i;
+    std::uint64_t m = 0;   // the significant digits, while there are at most 19
+    int significant = 0;
+    int scale = 0;         // decimal exponent contributed by the fraction digits
+    std::size_t start = i;
+    for (; i < n && isDigit(t[i]); ++i)
+        if (significant > 0 || t[i] != '0') {
+            m = m * 10 + std::uint64_t(t[i] - '0');
+            ++significant;
+        }
+    if (i == start && !leadingPoint) return valueNotNumber;
+    if (i < n && t[i] == '.') {
+        start = ++i;
+        for (; i < n && isDigit(t[i]); ++i) {
+            if (significant > 0 || t[i] != '0') {
+                m = m * 10 + std::uint64_t(t[i] - '0');
+                ++significant;
+            }
+            --scale;
+        }
+        if (i == start && i != n) return valueNotNumber;   // "5.e3": no digit after the point
     }
-    if (result.ec != std::errc()) return valueNotNumber;
-    if (std::fabs(value) > cellMaximum) return valueOutOfRange;
-    return valueNumber;
+    int exponent = 0;
+    if (i < n && (t[i] == 'E' || t[i] == 'e')) {
+        ++i;
+        bool minus = i < n && t[i] == '-';
+        if (i < n && (t[i] == '-' || t[i] == '+')) ++i;
+        start = i;
+        for (; i < n && isDigit(t[i]); ++i)
+            if (exponent < 100000) exponent = exponent * 10 + (t[i] - '0');
+        if (i == start) return valueNotNumber;
+        if (minus) exponent = -exponent;
+    }
+    if (i != n) return valueNotNumber;
+
+    // Exact fast path (most data values): at most 15 significant digits and a decimal
+    // exponent within 22 make both m and 10^e exact doubles, so one multiplication or
+    // division gives the correctly rounded value.
+    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    int e = exponent + scale;
+    if (significant <= 15 && e >= -22 && e <= 22) {
+        double x = double(m);
+        x = e >= 0 ? x * powers[e] : x / powers[-e];
+        value = negative ? -x : x;
+    } else {
+        // from_chars reads ".5" and "7." as they are, but takes no plus sign.
+        const char* first = t[0] == '+' ? t + 1 : t;
+        auto result = std::from_chars(first, t + n, value);
+        if (result.ec == std::errc::result_out_of_range) {
+            // Too small for a double: the value is zero. Too large: beyond every Cell.
+            if (exponent >= 0) return valueOutOfRange;
+            value = 0.0;
+        } else if (result.ec != std::errc() || result.ptr != t + n) {
+            return valueNotNumber;
+        }
+    }
+    return std::fabs(value) > cellMaximum ? valueOutOfRange : valueNumber;
 }
