@@ -4,8 +4,8 @@
 // log-likelihood, score and packed information of every matched set s = 1..setCount
 // (records ordered by set, set s holding setSizes[s] consecutive records) to sums. A set
 // whose records are all cases or all controls carries no information and adds nothing.
-// Design rows are built at most designBlockRows records at a time, so a set of any size
-// is read in several blocks with the same sums. Sums are not cleared.
+// Design rows are built for as many whole sets as a block of designBlockRows records
+// holds; a larger set is read over several blocks with the same sums. Sums are not cleared.
 //
 // The exact conditional likelihood of a set
 // -----------------------------------------
@@ -63,6 +63,7 @@
 
 #include "control/control.h"
 #include "estimation/contributions.h"
+#include "estimation/outer_products.h"
 #include "model/model.h"
 
 namespace {
@@ -204,64 +205,126 @@ int casesInSet(int first, int size)
     return m;
 }
 
-// Adds one set of records first..first+size-1 with m cases.
-void addSet(CycleSums& sums, Levels& lv, int first, int size, int m, int p, const Real* beta)
+// The set being read: its recursion runs member by member as the blocks of design rows
+// arrive, so a set may start in one block and end in a later one.
+struct OpenSet {
+    int remaining = 0;       // members still to come
+    int member = 0;          // members read so far
+    bool informative = false;
+    bool swapped = false;    // the controls are counted, with negated rows
+    int depth = 0;
+    Real t[maxFitParameters + 1];
+    Real h = Real(0.0);
+};
+
+void openSet(OpenSet& set, Levels& lv, int first, int size, int p)
 {
-    const bool swapped = 2 * m > size;   // count the controls instead
-    const int depth = swapped ? size - m : m;
-    lv.depth = depth;
+    int m = casesInSet(first, size);
+    set.remaining = size;
+    set.member = 0;
+    set.informative = m > 0 && m < size;
+    set.swapped = 2 * m > size;
+    set.depth = set.swapped ? size - m : m;
+    if (!set.informative) return;
+    lv.depth = set.depth;
     Real* base = lv.level(0);
     for (int i = 0; i < lv.stride; ++i) base[i] = Real(0.0);
     base[0] = Real(1.0);
     lv.logFactor[0] = Real(0.0);
+    for (int i = 1; i <= p; ++i) set.t[i] = Real(0.0);
+    set.h = Real(0.0);
+}
 
-    Real t[maxFitParameters + 1];
-    for (int i = 1; i <= p; ++i) t[i] = Real(0.0);
-    Real h = Real(0.0);
+void addSetMember(OpenSet& set, Levels& lv, const Cell* row, bool isCase, int p, const Real* beta)
+{
     Real x[maxFitParameters + 1];
-
-    int member = 0;
-    const int end = first + size - 1;
-    for (int blockFirst = first; blockFirst <= end; blockFirst += designBlockRows) {
-        int blockLast = std::min(blockFirst + designBlockRows - 1, end);
-        buildDesignRows(blockFirst, blockLast);
-        for (int j = 1; j <= blockLast - blockFirst + 1; ++j) {
-            const Cell* row = state.designBlock[j];
-            Real eta = Real(0.0);
-            for (int i = 1; i <= p; ++i) {
-                x[i] = swapped ? -Real(row[i]) : Real(row[i]);
-                eta += beta[i] * x[i];
-            }
-            bool counted = isCaseRecord(blockFirst + j - 1) != swapped;
-            if (counted) {
-                for (int i = 1; i <= p; ++i) t[i] += x[i];
-                h += eta;
-            }
-            ++member;
-            if (depth == 1)
-                addMemberSingle(lv, member, x, eta, p);
-            else
-                addMember(lv, member, x, eta, p);
-        }
+    Real eta = Real(0.0);
+    for (int i = 1; i <= p; ++i) {
+        x[i] = set.swapped ? -Real(row[i]) : Real(row[i]);
+        eta += beta[i] * x[i];
     }
+    if (isCase != set.swapped) {
+        for (int i = 1; i <= p; ++i) set.t[i] += x[i];
+        set.h += eta;
+    }
+    ++set.member;
+    if (set.depth == 1)
+        addMemberSingle(lv, set.member, x, eta, p);
+    else
+        addMember(lv, set.member, x, eta, p);
+}
 
-    const Real* top = lv.level(depth);
+void closeSet(CycleSums& sums, const OpenSet& set, const Levels& lv, int p)
+{
+    const Real* top = lv.level(set.depth);
     const Real b = top[0];
     const Real* d1 = top + 1;
     const Real* d2 = top + p;
-    sums.logLikelihood += h - (realLog(b) + lv.logFactor[depth]);
+    sums.logLikelihood += set.h - (realLog(b) + lv.logFactor[set.depth]);
     Real mean[maxFitParameters + 1];   // B'/B
     for (int i = 1; i <= p; ++i) {
         mean[i] = d1[i - 1] / b;
-        sums.score[i] += t[i] - mean[i];
+        sums.score[i] += set.t[i] - mean[i];
     }
+    Real* __restrict info = sums.information;
     for (int i = 1; i <= p; ++i) {
         int k0 = packedIndex(i, 1);
         for (int l = 1; l <= i; ++l) {
             int e = k0 + l - 1;
-            sums.information[e] += d2[e] / b - mean[i] * mean[l];
+            info[e] += d2[e] / b - mean[i] * mean[l];
         }
     }
+}
+
+// A set held whole in designBlock (rows row..row+n-1, records first..first+n-1) whose
+// recursion has one level: one case, or one control when swapped. Then B = D = sum of w,
+// B'/B is the weighted mean xbar of the rows and B''/B - xbar xbar^T is their weighted
+// covariance, summed here as sum of (w/D)(x - xbar)(x - xbar)^T from the rows themselves:
+// no level arrays, the largest eta subtracted before the exponential, and no difference
+// of large sums. The counted member is the case, or the control with -eta when swapped;
+// negating the rows changes the sign of the score and not the information.
+void addSingleCaseSet(CycleSums& sums, int first, int row, int n, bool swapped, int p, const Real* beta)
+{
+    Real eta[designBlockRows + 1];
+    Real w[designBlockRows + 1];
+    const Real sign = swapped ? Real(-1.0) : Real(1.0);
+    int counted = 0;
+    Real top = Real(0.0);
+    for (int j = 1; j <= n; ++j) {
+        const Cell* x = state.designBlock[row + j - 1];
+        Real e = Real(0.0);
+        for (int i = 1; i <= p; ++i) e += beta[i] * Real(x[i]);
+        eta[j] = sign * e;
+        if (j == 1 || eta[j] > top) top = eta[j];
+        if (isCaseRecord(first + j - 1) != swapped) counted = j;
+    }
+    Real d = Real(0.0);
+    Real mean[maxFitParameters + 1];
+    for (int i = 1; i <= p; ++i) mean[i] = Real(0.0);
+    for (int j = 1; j <= n; ++j) {
+        w[j] = realExp(eta[j] - top);
+        d += w[j];
+        const Cell* x = state.designBlock[row + j - 1];
+        for (int i = 1; i <= p; ++i) mean[i] += w[j] * Real(x[i]);
+    }
+    for (int i = 1; i <= p; ++i) mean[i] = mean[i] / d;
+    sums.logLikelihood += eta[counted] - (top + realLog(d));
+    const Cell* xc = state.designBlock[row + counted - 1];
+    for (int i = 1; i <= p; ++i) sums.score[i] += sign * (Real(xc[i]) - mean[i]);
+
+    Real c[2][maxFitParameters + 1];
+    Real cw[2];
+    int pending = 0;
+    for (int j = 1; j <= n; ++j) {
+        const Cell* x = state.designBlock[row + j - 1];
+        for (int i = 1; i <= p; ++i) c[pending][i] = Real(x[i]) - mean[i];
+        cw[pending] = w[j] / d;
+        if (++pending == 2) {
+            addOuterProducts(sums.information, p, c[0], cw[0], c[1], cw[1]);
+            pending = 0;
+        }
+    }
+    if (pending == 1) addOuterProduct(sums.information, p, c[0], cw[0]);
 }
 
 }  // namespace
@@ -286,12 +349,49 @@ void addConditionalContributions(CycleSums& sums, int p)
         stopForMemory();
     }
 
-    first = 1;
-    for (int s = 1; s <= state.setCount; ++s) {
-        int size = state.setSizes[s];
-        int m = casesInSet(first, size);
-        if (m > 0 && m < size) addSet(sums, lv, first, size, m, p, beta);
-        first += size;
+    // Blocks of design rows hold whole sets where they fit; a set of more than
+    // designBlockRows records is read over several blocks of its own.
+    OpenSet set;
+    int s = 1;
+    int r = 1;   // first record of set s
+    while (s <= state.setCount) {
+        const int size = state.setSizes[s];
+        if (size > designBlockRows) {
+            openSet(set, lv, r, size, p);
+            for (int blockFirst = r; blockFirst < r + size; blockFirst += designBlockRows) {
+                int blockLast = std::min(blockFirst + designBlockRows - 1, r + size - 1);
+                buildDesignRows(blockFirst, blockLast);
+                if (!set.informative) continue;
+                for (int q = blockFirst; q <= blockLast; ++q)
+                    addSetMember(set, lv, state.designBlock[q - blockFirst + 1], isCaseRecord(q), p, beta);
+            }
+            if (set.informative) closeSet(sums, set, lv, p);
+            r += size;
+            ++s;
+            continue;
+        }
+        int count = 0;
+        int after = s;   // first set beyond the block
+        while (after <= state.setCount && count + state.setSizes[after] <= designBlockRows)
+            count += state.setSizes[after++];
+        if (count > 0) buildDesignRows(r, r + count - 1);
+        int row = 1;     // the set's first row in designBlock
+        for (; s < after; ++s) {
+            const int n = state.setSizes[s];
+            const int m = casesInSet(r, n);
+            if (m > 0 && m < n) {
+                if (m == 1 || m == n - 1) {
+                    addSingleCaseSet(sums, r, row, n, m == n - 1, p, beta);
+                } else {
+                    openSet(set, lv, r, n, p);
+                    for (int j = 0; j < n; ++j)
+                        addSetMember(set, lv, state.designBlock[row + j], isCaseRecord(r + j), p, beta);
+                    closeSet(sums, set, lv, p);
+                }
+            }
+            r += n;
+            row += n;
+        }
     }
     releaseLevels(lv);
 }

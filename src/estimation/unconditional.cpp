@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "estimation/contributions.h"
+#include "estimation/outer_products.h"
 #include "model/model.h"
 
 namespace {
@@ -56,7 +57,12 @@ void addUnconditionalContributions(CycleSums& sums, int p)
     Real beta[maxFitParameters + 1];
     for (int i = 1; i <= p; ++i) beta[i] = Real(state.coefficients[i]);
 
-    Real x[maxFitParameters + 1];
+    // Rows are taken in pairs for the information matrix; an odd last row goes alone.
+    Real x[2][maxFitParameters + 1];
+    Real weight[2];
+    int pending = 0;
+    Real* __restrict info = sums.information;
+    Real* __restrict score = sums.score;
     for (int first = 1; first <= n; first += designBlockRows) {
         int last = std::min(first + designBlockRows - 1, n);
         buildDesignRows(first, last);
@@ -64,27 +70,26 @@ void addUnconditionalContributions(CycleSums& sums, int p)
 
         for (int j = 1; j <= last - first + 1; ++j) {
             const Cell* row = state.designBlock[j];
+            Real* xr = x[pending];
             Real eta = Real(0.0);
             for (int i = 1; i <= p; ++i) {
-                x[i] = Real(row[i]);
-                eta += beta[i] * x[i];
+                xr[i] = Real(row[i]);
+                eta += beta[i] * xr[i];
             }
             Probability f = probabilityOf(eta);
             bool isCase = toDouble(cellAt(first + j - 1, state.outcomeVariable)) == 1.0;
 
-            Real weight = f.pi * f.q;
             Real residual = (isCase ? Real(1.0) : Real(0.0)) - f.pi;
-            Real* info = sums.information;
-            for (int i = 1; i <= p; ++i) {
-                sums.score[i] += residual * x[i];
-                Real wx = weight * x[i];
-                Real* rowOfI = info + packedIndex(i, 1);
-                if (wx == Real(0.0)) continue;   // a zero design value adds nothing
-                for (int l = 1; l <= i; ++l) rowOfI[l - 1] += wx * x[l];
-            }
+            for (int i = 1; i <= p; ++i) score[i] += residual * xr[i];
             sums.logLikelihood += isCase ? f.logPi : f.logQ;
+            weight[pending] = f.pi * f.q;
+            if (++pending == 2) {
+                addOuterProducts(info, p, x[0], weight[0], x[1], weight[1]);
+                pending = 0;
+            }
         }
     }
+    if (pending == 1) addOuterProduct(info, p, x[0], weight[0]);
 }
 
 void clearCycleSums(CycleSums& sums, int p)
