@@ -14,8 +14,16 @@ start_sized() {
     e2e_cleanup
     E2E_RC="$SAMPLE_DIR/.rc"
     rm -f "$E2E_RC" "$STTY"
-    tmux -f /dev/null -L "$E2E_SOCKET" new-session -d -x "$1" -y "$2" -e LANG=C.UTF-8 -e TERM="$3" \
-        "cd '$SAMPLE_DIR' && TERM='$3' '$PROGRAM'; echo \$? > '$E2E_RC.tmp'; stty -a > '$STTY'; mv '$E2E_RC.tmp' '$E2E_RC'; sleep 30"
+    # The launcher records its process id, which the program keeps by exec.
+    cat > "$SAMPLE_DIR/launch.sh" <<SCRIPT
+#!/bin/bash
+echo \$\$ > "$SAMPLE_DIR/pid"
+export TERM="$3"
+exec "$PROGRAM"
+SCRIPT
+    chmod +x "$SAMPLE_DIR/launch.sh"
+    tmux -f /dev/null -L "$E2E_SOCKET" new-session -d -x "$1" -y "$2" -e LANG=C.UTF-8 \
+        "cd '$SAMPLE_DIR' && ./launch.sh; echo \$? > '$E2E_RC.tmp'; stty -a > '$STTY'; mv '$E2E_RC.tmp' '$E2E_RC'; sleep 30"
 }
 
 for size in "79 25" "80 24"; do
@@ -48,9 +56,7 @@ for sig in TERM HUP; do
     start_sized 80 25 screen-256color
     wait_for "Enter name of file? " || fail "$sig: no start"
     [ "$(tmux_value '#{alternate_on}')" = 1 ] || fail "$sig: not on the alternate screen"
-    # The program is the child of the pane's shell.
-    pane=$(tmux_value '#{pane_pid}')
-    pid=$(pgrep -P "$pane" -x "$(basename "$PROGRAM" | cut -c1-15)" | head -1)
+    pid=$(cat "$SAMPLE_DIR/pid")
     [ -n "$pid" ] || fail "$sig: program not found"
     kill -"$sig" "$pid"
     rc=$(wait_exit) || fail "$sig: did not end"
