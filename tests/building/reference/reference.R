@@ -1,7 +1,8 @@
 # Reference figures for a conditional fit of matched data with missing codes, a factor
 # in preceding coding and two continuous terms, from survival::clogit (exact method).
 #
-#   Rscript reference.R        (in this folder) writes matched.dat and figures.txt
+#   Rscript reference.R        (in this folder) writes matched.dat, figures.txt and
+#                              figures99.txt
 #
 # Data: 48 matched sets, each of one case and one to three controls; variables
 # SET CASE AGE SMK WT. SMK takes 1, 2, 3 and the missing code 9; WT has the missing
