@@ -140,14 +140,14 @@ void saveDictionary()
     if (!encodeDictionary(bytes)) {
         // Checked before the file is touched, so an existing file stays as it was.
         endLine();
-        writeText("   A cutpoint is too large for a dictionary file. Not saved.");
+        writeText("   A cutpoint is too large for a dictionary file. Not saved. Press any key...");
         beep();
         waitKey();
         return;
     }
     if (!writeDictionaryFile(state.dictionaryFileName, bytes)) {
         endLine();
-        writeText("   The dictionary could not be written. Not saved.");
+        writeText("   The dictionary could not be written. Not saved. Press any key...");
         beep();
         waitKey();
     }
