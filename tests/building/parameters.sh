@@ -13,8 +13,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/braxel-parameters.XXXXXX")
 trap 'e2e_cleanup; rm -rf "$work"' EXIT
 cp "$here/reference/matched.dat" "$work/"
-# ID CASE X TEN NEG OLD: X's largest value is 9.7 (record 7; record 8 holds 9), TEN's
-# is 10 (record 8 holds 9), NEG is all negative, OLD holds 99 in records 3 and 17.
+# ID CASE X TEN NEG OLD: X's largest value is 9.7 (record 7; records 8 and 9 hold 9),
+# TEN's is 10 (record 12; record 8 holds 9), NEG is all negative, OLD holds 99 in
+# records 3 and 17. Only the right codes leave exactly 27 records: X coded 9 would
+# leave 26, and so would TEN coded 10.
 cat > "$work/small.dat" <<'DATA'
 1 1 3 7 -1.0 1
 2 0 2 6 -9.5 1
@@ -24,7 +26,7 @@ cat > "$work/small.dat" <<'DATA'
 6 0 7 1 -4.0 1
 7 0 9.7 5 -7.0 1
 8 0 9 9 -3.0 1
-9 0 4 6 -2.0 1
+9 0 9 6 -2.0 1
 10 0 4 8 -9.0 2
 11 0 8 8 -6.0 2
 12 1 3 10 -1.5 2
