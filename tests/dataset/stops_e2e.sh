@@ -1,5 +1,6 @@
-# The stops on bad data in a real terminal: each shows its message, ends the program
-# with status 1, and the message is still readable once the terminal is restored.
+# The stops on bad data in a real terminal: each shows its message, beeps, ends the
+# program with status 1, and the message is still readable once the terminal is
+# restored. The answers before each stop are all valid, so the bell is the stop's own.
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
 program=$1
@@ -35,6 +36,7 @@ expect_stop() {
     shift
     rc=$(wait_exit 20) || fail "$what: program did not end"
     [ "$rc" = 1 ] || fail "$what: exit status $rc"
+    [ "$(tmux -L "$E2E_SOCKET" display -p '#{window_bell_flag}')" = 1 ] || fail "$what: no beep"
     local t
     for t in "$@"; do
         screen_text | grep -qF -- "$t" || fail "$what: '$t' not readable after the stop"
