@@ -91,4 +91,10 @@ screen_text | grep -qxF "MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDI
 keys Enter
 rc=$(wait_exit) || fail "empty file name did not end the program"
 [ "$rc" = 0 ] || fail "empty file name: exit status $rc"
+# The duplicate's message is written before the banner clears the screen; scripted
+# input keeps every cleared screen on standard output, where it can be read.
+(cd "$SAMPLE_DIR" && printf 'casectl.dat\r\r4\rA\rB\rA\rD\rY\r' | "$program" > screens.txt 2> errors.txt)
+rc=$?
+[ "$rc" = 0 ] || fail "scripted run: exit status $rc"
+grep -qxF "DUPLICATE VARIABLES: A" "$SAMPLE_DIR/screens.txt" || fail "no duplicate message"
 echo "PASS"
