@@ -8,8 +8,8 @@ tmux_value() { tmux -L "$E2E_SOCKET" display -p "$1"; }
 PROGRAM=$(realpath "$1")
 STTY="$SAMPLE_DIR/stty.txt"
 
-# start_sized COLUMNS ROWS TERM: the program in a tmux pane of that size and type; the
-# exit status goes to .rc and the terminal settings afterwards to stty.txt.
+# start_sized COLUMNS ROWS TERM [NO_COLOR]: the program in a tmux pane of that size and
+# type; the exit status goes to .rc and the terminal settings afterwards to stty.txt.
 start_sized() {
     e2e_cleanup
     E2E_RC="$SAMPLE_DIR/.rc"
@@ -19,6 +19,7 @@ start_sized() {
 #!/bin/bash
 echo \$\$ > "$SAMPLE_DIR/pid"
 export TERM="$3"
+export NO_COLOR="${4:-}"
 exec "$PROGRAM"
 SCRIPT
     chmod +x "$SAMPLE_DIR/launch.sh"
@@ -42,6 +43,23 @@ start_sized 80 25 no-such-terminal-type
 rc=$(wait_exit) || fail "unknown type: did not end"
 [ "$rc" = 1 ] || fail "unknown type: exit status $rc"
 wait_for "not known to terminfo" || fail "unknown type: no message"
+
+# Colours: 16 foregrounds where the terminal has them (bright white is SGR 97), bold for
+# the bright ones with 8 colours, none at all with NO_COLOR (the monochrome display).
+first_row() { tmux -L "$E2E_SOCKET" capture-pane -p -e | head -1; }
+start_sized 80 25 screen-256color
+wait_for "Enter name of file? " || fail "256 colours: no start"
+first_row | grep -q $'\e\[[0-9;]*32m' || fail "256 colours: title box not green"
+first_row | grep -q $'\e\[[0-9;]*97m' || fail "256 colours: text not bright white"
+start_sized 80 25 xterm
+wait_for "Enter name of file? " || fail "8 colours: no start"
+first_row | grep -q $'\e\[[0-9;]*32m' || fail "8 colours: title box not green"
+first_row | grep -q $'\e\[1[0-9;]*m\|\e\[[0-9;]*;1m' || fail "8 colours: bright text not bold"
+start_sized 80 25 screen-256color 1
+wait_for "Enter name of file? " || fail "NO_COLOR: no start"
+first_row | grep -q $'\e\[[0-9;]*\(3[0-7]\|9[0-7]\|4[0-7]\)m' && fail "NO_COLOR: colours used"
+first_row | grep -q $'\e\[1m' || fail "NO_COLOR: bright text not bold"
+first_row | grep -q "╔═══" || fail "NO_COLOR: no title box"
 
 # A resize redraws the whole screen; back at 80 x 25 the menu is intact.
 start_sized 80 25 screen-256color
