@@ -61,6 +61,22 @@ first_row | grep -q $'\e\[[0-9;]*\(3[0-7]\|9[0-7]\|4[0-7]\)m' && fail "NO_COLOR:
 first_row | grep -q $'\e\[1m' || fail "NO_COLOR: bright text not bold"
 first_row | grep -q "╔═══" || fail "NO_COLOR: no title box"
 
+# Cursor shapes by DECSCUSR: a block in insert mode, an underline otherwise, and the
+# terminal's own shape back at exit.
+start_sized 80 25 screen-256color
+wait_for "Enter name of file? " || fail "cursor: no start"
+RAW="$SAMPLE_DIR/raw.txt"
+tmux -L "$E2E_SOCKET" pipe-pane -o "cat >> '$RAW'"
+keys IC; text "A"
+wait_for "Enter name of file? A__" || fail "cursor: no insert"
+keys IC; text "B"
+wait_for "Enter name of file? AB__" || fail "cursor: no overwrite"
+keys Escape; wait_for "Enter name of file? ____" || fail "cursor: Esc"
+keys Enter
+rc=$(wait_exit) || fail "cursor: did not end"
+shapes=$(grep -ao $'\e\[[0-9] q' "$RAW" | tr -d $'\e' | tr '\n' ' ')
+[ "$shapes" = "[2 q [4 q [0 q " ] || fail "cursor shapes sent: $(printf %q "$shapes")"
+
 # A resize redraws the whole screen; back at 80 x 25 the menu is intact.
 start_sized 80 25 screen-256color
 wait_for "Enter name of file? " || fail "no start"
