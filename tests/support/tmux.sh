@@ -35,7 +35,7 @@ wait_for() {
 
 # keys ...: send-keys names (Enter, Escape, Home, ...); text: literal text.
 keys() { tmux -L "$E2E_SOCKET" send-keys "$@"; }
-text() { tmux -L "$E2E_SOCKET" send-keys -l "$1"; }
+text() { tmux -L "$E2E_SOCKET" send-keys -l -- "$1"; }
 
 # wait_exit [SECONDS]: waits for the program to end and prints its exit status.
 wait_exit() {
