@@ -30,6 +30,7 @@ void loadRecords()
 {
     int y = whereY();
     state.recordCount = 0;
+    if (state.variableCount < 1 || state.variableCount > maxVariables) return;   // no dataset defined
     int records = 0;
     int k = 0;
     writeAt("Record# ", labelColumn, 1);
