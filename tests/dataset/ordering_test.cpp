@@ -56,6 +56,17 @@ TEST_F(OrderingTest, KeysTruncateTowardZeroAndEqualKeysFormOneSet)
     EXPECT_EQ(cases(), (std::vector<int>{1, 1}));
 }
 
+TEST_F(OrderingTest, KeysBeyondTheIntegerRangeKeepTheirIntegerPart)
+{
+    // Truncation is done in floating point, so no key wraps around a 32-bit integer.
+    prepare({{5000000000.5, 1, 1}, {3e12, 0, 2}, {2147483648.0, 0, 3}, {4, 0, 4}});
+    validateMatchedSets();
+    EXPECT_EQ(value(1, 1), roundToCell(5e9));
+    EXPECT_EQ(value(2, 1), roundToCell(3e12));
+    EXPECT_EQ(value(3, 1), 2147483648.0);
+    EXPECT_EQ(value(4, 1), 4.0);
+}
+
 TEST_F(OrderingTest, SortMovesContentsNotHandles)
 {
     prepare({{5, 0, 1}, {3, 0, 2}, {9, 0, 3}, {1, 0, 4}, {7, 0, 5}});
