@@ -57,6 +57,9 @@
 // brought back to 1 when it passes e^window. This plays the part of subtracting the
 // set's largest eta, for sets read in several blocks as well. Finally
 // ln B = ln(stored B) + g_m, and the ratios B'/B and B''/B use stored values alone.
+//
+// A set with one case (or one control) that a block holds whole needs no levels: it is
+// summed directly as the weighted covariance of its rows (addSingleCaseSet).
 #include <algorithm>
 #include <cmath>
 #include <new>
