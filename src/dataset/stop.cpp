@@ -15,6 +15,6 @@ void stopOnDataError(const std::string& message)
         start = end + 1;
     }
     beep();
-    if (state.reportStream != nullptr) closeReport();
+    closeReport();   // hands a collected printer report on as well
     endProgram(1, true);
 }
