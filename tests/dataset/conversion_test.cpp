@@ -30,7 +30,9 @@ TEST(ConversionTest, Table)
     for (const ConversionCase& c : cases) {
         double v = -99;
         EXPECT_EQ(convertDataValue(c.text, v), c.status) << "'" << c.text << "'";
-        if (c.status == valueNumber) EXPECT_EQ(v, c.expected) << "'" << c.text << "'";
+        if (c.status == valueNumber) {
+            EXPECT_EQ(v, c.expected) << "'" << c.text << "'";
+        }
     }
     double v = 0;
     // The largest values each Cell holds are accepted; just beyond them, not.

@@ -3,6 +3,7 @@
 set -u
 
 E2E_SOCKET="braxel-e2e-$$-$RANDOM"
+E2E_STARTS=0
 E2E_RC=""
 
 e2e_cleanup() { tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true; }
@@ -12,6 +13,11 @@ trap e2e_cleanup EXIT
 # exit status is written to DIR/.rc when it ends.
 start_program() {
     local program=$1 dir=$2 rows=${3:-25}
+    # Each start gets a server of its own: a server still shutting down after the last
+    # test's cleanup must not take the new session with it.
+    e2e_cleanup
+    E2E_STARTS=$((E2E_STARTS + 1))
+    E2E_SOCKET="braxel-e2e-$$-$RANDOM-$E2E_STARTS"
     E2E_RC="$dir/.rc"
     rm -f "$E2E_RC"
     tmux -f /dev/null -L "$E2E_SOCKET" new-session -d -x 80 -y "$rows" -e LANG=C.UTF-8 -e TERM=screen-256color \
