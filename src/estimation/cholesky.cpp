@@ -9,12 +9,12 @@
 //         was the first near-singular one from the second on. A near-singular pivot does
 //         not stop the factorisation.
 //
-// Column by column; the sums are held in the working real, the factor at Cell width.
+// Column by column, in the working real.
 #include "estimation/estimation.h"
 
 #include "control/state.h"
 
-void choleskyPacked(Cell* a, int n, Real tolerance, int& status)
+void choleskyPacked(Real* a, int n, Real tolerance, int& status)
 {
     if (n < 1) {
         status = -1;
@@ -41,10 +41,10 @@ void choleskyPacked(Cell* a, int n, Real tolerance, int& status)
                     if (status <= 0) status = i - 1;
                 }
                 Real root = realSqrt(sum);
-                a[k] = Cell(toDouble(root));
+                a[k] = root;
                 r = Real(1) / root;
             } else {
-                a[k] = Cell(toDouble(sum * r));
+                a[k] = sum * r;
             }
             k += m;
         }

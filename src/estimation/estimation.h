@@ -30,5 +30,5 @@ Real lowerOddsLimit(Real b, Real se);
 
 // Packed lower triangle, 1-based, n rows. status: 0 ok, >0 pivot below tolerance at a
 // later row (see the routine), <0 not positive definite.
-void choleskyPacked(Cell* a, int n, Real tolerance, int& status);
-void invertPacked(Cell* a, int n, Real tolerance, int& status);
+void choleskyPacked(Real* a, int n, Real tolerance, int& status);
+void invertPacked(Real* a, int n, Real tolerance, int& status);

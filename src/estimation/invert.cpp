@@ -19,11 +19,11 @@
 namespace {
 
 // w + x * y with the product at full precision, stored in the working real.
-Real addProduct(Real w, Cell x, Cell y) { return Real(toDouble(w) + toDouble(x) * toDouble(y)); }
+Real addProduct(Real w, Real x, Real y) { return Real(toDouble(w) + toDouble(x) * toDouble(y)); }
 
 }  // namespace
 
-void invertPacked(Cell* a, int n, Real tolerance, int& status)
+void invertPacked(Real* a, int n, Real tolerance, int& status)
 {
     choleskyPacked(a, n, tolerance, status);
     if (status < 0) return;
@@ -35,7 +35,7 @@ void invertPacked(Cell* a, int n, Real tolerance, int& status)
     for (int i = 1; i <= n; ++i) {
         int r = n - i + 1;
         Real q = Real(1) / Real(a[d]);
-        a[d] = Cell(toDouble(q));
+        a[d] = q;
         int m = n;
         int e = c;   // entry of element (row, r), rows n down to r + 1
         for (int j = 1; j <= i - 1; ++j) {
@@ -47,7 +47,7 @@ void invertPacked(Cell* a, int n, Real tolerance, int& status)
                 ia += l;
                 w = addProduct(w, a[ib], a[ia]);
             }
-            a[e] = Cell(toDouble(-w * q));
+            a[e] = -w * q;
             e -= m;
         }
         d -= m;
@@ -67,7 +67,7 @@ void invertPacked(Cell* a, int n, Real tolerance, int& status)
                 w = addProduct(w, a[ia], a[ib]);
                 ia += l;
             }
-            a[e] = Cell(toDouble(w));
+            a[e] = w;
             e += j;
         }
     }

@@ -3,8 +3,8 @@
 // iterateFit(showCycles) fits the current model to records 1..recordCount from zero
 // coefficients (the constant of the unconditional method from the log odds of being a
 // case). Each cycle sums the log-likelihood, score and information of the current
-// coefficients, stores them at Cell width, inverts the information in place (the inverse
-// is copied to covariance) and takes the full Newton step. It stops when no coefficient
+// coefficients, stores the score at Cell width and the information in the working real,
+// inverts the information in place (the inverse is copied to covariance) and takes the full Newton step. It stops when no coefficient
 // moves by more than convergenceCriterion, at maxIterations cycles, or on a singular
 // matrix. With showCycles the screen lists the log-likelihood of every cycle.
 //
@@ -133,7 +133,7 @@ CycleOutcome iterateFit(bool showCycles)
         else
             addUnconditionalContributions(sums, p);
         for (int i = 1; i <= p; ++i) scoreVector[i] = Cell(toDouble(sums.score[i]));
-        for (int k = 1; k <= packedSize(p); ++k) state.informationMatrix[k] = Cell(toDouble(sums.information[k]));
+        for (int k = 1; k <= packedSize(p); ++k) state.informationMatrix[k] = sums.information[k];
 
         out.logLikelihood = sums.logLikelihood;
         if (out.cycles == 1) state.initialLogLikelihood = sums.logLikelihood;
@@ -143,7 +143,7 @@ CycleOutcome iterateFit(bool showCycles)
         // leaves nothing to invert: it is treated as a singular matrix.
         int status = finiteInformation(p) ? 0 : -1;
         if (status == 0) invertPacked(state.informationMatrix, p, state.inversionTolerance, status);
-        std::memcpy(state.covariance, state.informationMatrix, sizeof(Cell) * (packedSize(p) + 1));
+        std::memcpy(state.covariance, state.informationMatrix, sizeof(Real) * (packedSize(p) + 1));
         out.inversionStatus = status;
         Real largest = status == 0 ? newtonStep(p, out.cycles == 1, scoreSum) : Real(0.0);
         if (status != 0 || largest < Real(0.0)) {

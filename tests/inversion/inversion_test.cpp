@@ -14,16 +14,16 @@
 namespace {
 
 // Relative precision of one stored entry in this build.
-const double cellEpsilon = softBuild ? std::ldexp(1.0, -39) : double(std::numeric_limits<float>::epsilon());
+const double realEpsilon = softBuild ? std::ldexp(1.0, -39) : std::numeric_limits<double>::epsilon();
 
-std::vector<Cell> packed(std::initializer_list<double> entries)
+std::vector<Real> packed(std::initializer_list<double> entries)
 {
-    std::vector<Cell> a(1);   // entry 0 unused
-    for (double e : entries) a.push_back(Cell(e));
+    std::vector<Real> a(1);   // entry 0 unused
+    for (double e : entries) a.push_back(Real(e));
     return a;
 }
 
-double at(const std::vector<Cell>& a, int i, int j)
+double at(const std::vector<Real>& a, int i, int j)
 {
     return i >= j ? toDouble(a[packedIndex(i, j)]) : toDouble(a[packedIndex(j, i)]);
 }
@@ -31,18 +31,18 @@ double at(const std::vector<Cell>& a, int i, int j)
 TEST(Inversion, SmallCasesWorkedByHand)
 {
     int status = 99;
-    std::vector<Cell> untouched = packed({7.0});
+    std::vector<Real> untouched = packed({7.0});
     invertPacked(untouched.data(), 0, Real(1e-6), status);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(toDouble(untouched[1]), 7.0);
 
-    std::vector<Cell> one = packed({4.0});
+    std::vector<Real> one = packed({4.0});
     invertPacked(one.data(), 1, Real(1e-6), status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(toDouble(one[1]), 0.25);
 
     // (4 2; 2 2): L = (2 0; 1 1), L^-1 = (0.5 0; -0.5 1), inverse (0.5 -0.5; -0.5 1).
-    std::vector<Cell> two = packed({4.0, 2.0, 2.0});
+    std::vector<Real> two = packed({4.0, 2.0, 2.0});
     choleskyPacked(two.data(), 2, Real(1e-6), status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(toDouble(two[1]), 2.0);
@@ -57,20 +57,20 @@ TEST(Inversion, SmallCasesWorkedByHand)
 
     // (4 2 2; 2 5 3; 2 3 6): L = (2; 1 2; 1 1 2); the inverse is (21 -6 -4; -6 20
     // -8; -4 -8 16) / 64, by cofactors over the determinant 64 = (2 * 2 * 2)^2.
-    std::vector<Cell> three = packed({4, 2, 5, 2, 3, 6});
+    std::vector<Real> three = packed({4, 2, 5, 2, 3, 6});
     invertPacked(three.data(), 3, Real(1e-6), status);
     EXPECT_EQ(status, 0);
     const double inverse[4][4] = {{0}, {0, 21, -6, -4}, {0, -6, 20, -8}, {0, -4, -8, 16}};
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= i; ++j)
-            EXPECT_NEAR(at(three, i, j), inverse[i][j] / 64, 4 * cellEpsilon) << "element " << i << "," << j;
+            EXPECT_NEAR(at(three, i, j), inverse[i][j] / 64, 4 * realEpsilon) << "element " << i << "," << j;
 }
 
 TEST(Inversion, StatusOfEachKindOfPivot)
 {
     struct {
         const char* name;
-        std::vector<Cell> matrix;
+        std::vector<Real> matrix;
         int n;
         double tolerance;
         int status;
@@ -89,7 +89,7 @@ TEST(Inversion, StatusOfEachKindOfPivot)
         {"every pivot at a tolerance of 2", packed({1, 0, 1}), 2, 2.0, 1},
     };
     for (auto& c : cases) {
-        std::vector<Cell> a = c.matrix;
+        std::vector<Real> a = c.matrix;
         int status = 99;
         invertPacked(a.data(), c.n, Real(c.tolerance), status);
         EXPECT_EQ(status, c.status) << c.name;
@@ -100,12 +100,12 @@ TEST(Inversion, NearSingularPivotStillGivesTheInverse)
 {
     // (1 1; 1 1 + d) with d = 2^-21 has the inverse (1/d) (1 + d  -1; -1  1).
     const double d = std::ldexp(1.0, -21);
-    std::vector<Cell> a = packed({1, 1, 1 + d});
+    std::vector<Real> a = packed({1, 1, 1 + d});
     int status = 99;
     invertPacked(a.data(), 2, Real(1e-6), status);
     ASSERT_EQ(status, 1);
-    // The square root of the small pivot is rounded to a Cell once, and squared.
-    const double tolerance = 4 * cellEpsilon;
+    // The square root of the small pivot is rounded once, and squared.
+    const double tolerance = 4 * realEpsilon;
     EXPECT_NEAR(at(a, 1, 1) * d / (1 + d), 1.0, tolerance);
     EXPECT_NEAR(at(a, 2, 1) * d, -1.0, tolerance);
     EXPECT_NEAR(at(a, 2, 2) * d, 1.0, tolerance);
@@ -113,12 +113,12 @@ TEST(Inversion, NearSingularPivotStillGivesTheInverse)
 
 // A symmetric matrix n I/6 + R with R uniform on (-0.5, 0.5): the eigenvalues of R lie
 // within about sqrt(n/3) of 0, so the condition number stays below 10 for every n used.
-std::vector<Cell> wellConditioned(int n, std::mt19937& random)
+std::vector<Real> wellConditioned(int n, std::mt19937& random)
 {
     std::uniform_real_distribution<double> uniform(-0.5, 0.5);
-    std::vector<Cell> a(std::size_t(packedSize(n)) + 1);
+    std::vector<Real> a(std::size_t(packedSize(n)) + 1);
     for (int i = 1; i <= n; ++i)
-        for (int j = 1; j <= i; ++j) a[packedIndex(i, j)] = Cell(uniform(random) + (i == j ? n / 6.0 + 2 : 0));
+        for (int j = 1; j <= i; ++j) a[packedIndex(i, j)] = Real(uniform(random) + (i == j ? n / 6.0 + 2 : 0));
     return a;
 }
 
@@ -126,15 +126,15 @@ TEST(Inversion, RandomMatricesTimesTheirInverseAreTheIdentity)
 {
     std::mt19937 random(1988);
     for (int n = 1; n <= maxFitParameters; ++n) {
-        std::vector<Cell> a = wellConditioned(n, random);
-        std::vector<Cell> inverse = a;
+        std::vector<Real> a = wellConditioned(n, random);
+        std::vector<Real> inverse = a;
         int status = 99;
         invertPacked(inverse.data(), n, Real(1e-6), status);
         ASSERT_EQ(status, 0) << "n = " << n;
-        // Each entry of A^-1 is stored at Cell width after a few roundings of relative
+        // Each entry of A^-1 is stored in the working real after a few roundings of relative
         // size eps; a row of A against a column of A^-1 adds n such errors, which grow
         // like sqrt(n) when they are independent. The matrices are well conditioned.
-        const double tolerance = 4 * std::sqrt(double(n)) * cellEpsilon;
+        const double tolerance = 4 * std::sqrt(double(n)) * realEpsilon;
         for (int i = 1; i <= n; ++i)
             for (int j = 1; j <= n; ++j) {
                 double sum = 0;
@@ -149,8 +149,8 @@ TEST(Inversion, FactorOfTheFullStorageReproducesTheMatrix)
 {
     std::mt19937 random(60);
     const int n = maxFitParameters;
-    std::vector<Cell> a = wellConditioned(n, random);
-    std::vector<Cell> factor = a;
+    std::vector<Real> a = wellConditioned(n, random);
+    std::vector<Real> factor = a;
     int status = 99;
     choleskyPacked(factor.data(), n, Real(1e-6), status);
     ASSERT_EQ(status, 0);
@@ -158,7 +158,7 @@ TEST(Inversion, FactorOfTheFullStorageReproducesTheMatrix)
         for (int j = 1; j <= i; ++j) {
             double sum = 0;
             for (int k = 1; k <= j; ++k) sum += toDouble(factor[packedIndex(i, k)]) * toDouble(factor[packedIndex(j, k)]);
-            ASSERT_NEAR(sum, at(a, i, j), 4 * std::sqrt(double(n)) * cellEpsilon * at(a, i, i))
+            ASSERT_NEAR(sum, at(a, i, j), 4 * std::sqrt(double(n)) * realEpsilon * at(a, i, i))
                 << "element " << i << "," << j;
         }
 }
