@@ -19,14 +19,30 @@ const std::uint8_t* designRow(int v, double x)
 // A product at working precision, stored at Cell width.
 Cell product(double x, double y) { return Cell(toDouble(Real(x) * Real(y))); }
 
+// The rows and columns that earlier blocks (and the fit's constant column) may have
+// written. Clearing just these, and not the whole block, leaves every cell outside the
+// new block zero while a small matched set costs only its own rows.
+int usedRows = designBlockRows;
+int usedColumns = maxFitParameters;
+
+void clearUsedArea(int rows, int parameters)
+{
+    int columns = std::min(parameters + 1, maxFitParameters);   // and the constant's column
+    int clearRows = std::max(usedRows, rows);
+    int clearColumns = std::max(usedColumns, columns);
+    for (int j = 1; j <= clearRows; ++j)
+        for (int p = 1; p <= clearColumns; ++p) state.designBlock[j][p] = 0.0;
+    usedRows = rows;
+    usedColumns = columns;
+}
+
 }  // namespace
 
 void buildDesignRows(int first, int last)
 {
-    for (int j = 1; j <= designBlockRows; ++j)
-        for (int p = 1; p <= maxParameters; ++p) state.designBlock[j][p] = 0.0;
     // A block holds designBlockRows records.
     last = std::min(last, first + designBlockRows - 1);
+    clearUsedArea(last - first + 1, countParameters());
 
     int p0 = 0;
     for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "control/real48.h"
 
@@ -68,6 +69,31 @@ TEST(Real48, EveryGridValueSurvivesARoundTrip)
         EXPECT_LE(std::fabs(r - x), std::fabs(x) * std::ldexp(1.0, -40));
         x = x * -1.37 + 0.001;
         if (std::fabs(x) > 1e30) x = 1e-30;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The in-memory Cell of braxel-soft holds exactly the bytes of the file format.
+TEST(Real48, CellBytesAreTheEncodedBytes)
+{
+    double x = 3.0e-30;
+    for (int i = 0; i < 3000; ++i) {
+        Cell48 c(x);
+        Real48Bytes bytes;
+        std::memcpy(bytes.data(), c.b, 6);
+        ASSERT_EQ(bytes, encodeReal48(x)) << x;
+        ASSERT_EQ(c.value(), decodeReal48(bytes)) << x;
+        x = x * -1.731 + 1e-9;
+        if (std::fabs(x) > 1e35) x = 7e-33;
+    }
+    for (double special : {0.0, -0.0, 1e300, -1e300, 1e-300}) {
+        Cell48 c(special);
+        Real48Bytes bytes;
+        std::memcpy(bytes.data(), c.b, 6);
+        EXPECT_EQ(bytes, encodeReal48(special)) << special;
     }
 }
 
