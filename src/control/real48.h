@@ -59,6 +59,19 @@ inline std::uint64_t roundedMagnitudeBits(double x, bool& negative)
 // goes through it.
 inline double roundToReal48(double x)
 {
+    // Common case first: a value whose rounded exponent lies inside the format. Adding
+    // half of the dropped part to the whole word rounds the magnitude (the sign bit sits
+    // above any carry), and masking drops the 13 bits below the grid.
+    std::uint64_t word;
+    std::memcpy(&word, &x, sizeof word);
+    std::uint64_t rounded = (word + (std::uint64_t(1) << (real48Detail::droppedBits - 1))) &
+                            ~((std::uint64_t(1) << real48Detail::droppedBits) - 1);
+    unsigned exponent = unsigned(rounded >> 52) & 0x7FF;
+    if (exponent - (1023u - 128u) <= 254u) {   // e - 129 in -128..126
+        double r;
+        std::memcpy(&r, &rounded, sizeof r);
+        return r;
+    }
     bool negative;
     std::uint64_t bits = real48Detail::roundedMagnitudeBits(x, negative);
     if (bits == 0) return 0.0;

@@ -146,12 +146,13 @@ void addMember(Levels& lv, int j, const Real* x, Real eta, int p)
         to[0] += f * b;
         for (int i = 1; i <= p; ++i) {
             t1[i - 1] += f * (d1[i - 1] + b * x[i]);
-            Real fx = f * x[i];
-            Real fv = f * v[i];
+            // One rounding per stored entry: the products are summed at full precision.
+            const double fd = toDouble(f), fx = toDouble(f * x[i]), fv = toDouble(f * v[i]);
             int k0 = packedIndex(i, 1);
             for (int l = 1; l <= i; ++l) {
                 int e = k0 + l - 1;
-                t2[e] += f * d2[e] + fx * v[l] + fv * x[l];
+                t2[e] = Real(toDouble(t2[e]) +
+                             (fd * toDouble(d2[e]) + fx * toDouble(v[l]) + fv * toDouble(x[l])));
             }
         }
         if (to[0] > windowFactor) {
@@ -189,7 +190,8 @@ void addMemberSingle(Levels& lv, int j, const Real* x, Real eta, int p)
         t1[i - 1] += fx;
         if (fx == Real(0.0)) continue;
         Real* rowOfI = t2 + packedIndex(i, 1);
-        for (int l = 1; l <= i; ++l) rowOfI[l - 1] += fx * x[l];
+        const double c = toDouble(fx);
+        for (int l = 1; l <= i; ++l) rowOfI[l - 1] = Real(toDouble(rowOfI[l - 1]) + c * toDouble(x[l]));
     }
     if (to[0] > windowFactor) {
         Real s = to[0];

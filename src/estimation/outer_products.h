@@ -1,6 +1,7 @@
 // Weighted outer products added to a packed lower triangle: the innermost loop of every
 // fit cycle. Two rows are taken at once so that each entry of the triangle is loaded and
-// stored once for two records.
+// stored once for two records. Each entry is rounded to the working real once per
+// store: the products and their sum are formed at full precision first.
 #pragma once
 
 #include "control/config.h"
@@ -13,7 +14,8 @@ inline void addOuterProduct(Real* __restrict info, int p, const Real* __restrict
         Real ca = wa * a[i];
         if (ca == Real(0.0)) continue;   // a zero design value adds nothing
         Real* __restrict row = info + packedIndex(i, 1) - 1;
-        for (int l = 1; l <= i; ++l) row[l] += ca * a[l];
+        const double c = toDouble(ca);
+        for (int l = 1; l <= i; ++l) row[l] = Real(toDouble(row[l]) + c * toDouble(a[l]));
     }
 }
 
@@ -25,13 +27,15 @@ inline void addOuterProducts(Real* __restrict info, int p, const Real* __restric
         Real ca = wa * a[i];
         Real cb = wb * b[i];
         Real* __restrict row = info + packedIndex(i, 1) - 1;
-        if (cb == Real(0.0)) {
-            if (ca == Real(0.0)) continue;
-            for (int l = 1; l <= i; ++l) row[l] += ca * a[l];
-        } else if (ca == Real(0.0)) {
-            for (int l = 1; l <= i; ++l) row[l] += cb * b[l];
+        const double c = toDouble(ca), d = toDouble(cb);
+        if (d == 0.0) {
+            if (c == 0.0) continue;
+            for (int l = 1; l <= i; ++l) row[l] = Real(toDouble(row[l]) + c * toDouble(a[l]));
+        } else if (c == 0.0) {
+            for (int l = 1; l <= i; ++l) row[l] = Real(toDouble(row[l]) + d * toDouble(b[l]));
         } else {
-            for (int l = 1; l <= i; ++l) row[l] += ca * a[l] + cb * b[l];
+            for (int l = 1; l <= i; ++l)
+                row[l] = Real(toDouble(row[l]) + (c * toDouble(a[l]) + d * toDouble(b[l])));
         }
     }
 }
