@@ -143,9 +143,9 @@ void addMember(Levels& lv, int j, const Real* x, Real eta, int p)
         Real v[maxFitParameters + 1];
         Real halfB = b * Real(0.5);
         for (int i = 1; i <= p; ++i) v[i] = d1[i - 1] + halfB * x[i];
-        to[0] += f * b;
+        to[0] = Real(toDouble(to[0]) + toDouble(f) * toDouble(b));
         for (int i = 1; i <= p; ++i) {
-            t1[i - 1] += f * (d1[i - 1] + b * x[i]);
+            t1[i - 1] = Real(toDouble(t1[i - 1]) + toDouble(f) * (toDouble(d1[i - 1]) + toDouble(b) * toDouble(x[i])));
             // One rounding per stored entry: the products are summed at full precision.
             const double fd = toDouble(f), fx = toDouble(f * x[i]), fv = toDouble(f * v[i]);
             int k0 = packedIndex(i, 1);
