@@ -2,6 +2,7 @@
 // for record first + j - 1, in the parameter order of the labels. The constant column
 // of an unconditional fit is written by the fit itself.
 #include <algorithm>
+#include <cstring>
 
 #include "control/state.h"
 #include "model/model.h"
@@ -30,8 +31,9 @@ void clearUsedArea(int rows, int parameters)
     int columns = std::min(parameters + 1, maxFitParameters);   // and the constant's column
     int clearRows = std::max(usedRows, rows);
     int clearColumns = std::max(usedColumns, columns);
+    // Zero bytes are the value 0 in either Cell.
     for (int j = 1; j <= clearRows; ++j)
-        for (int p = 1; p <= clearColumns; ++p) state.designBlock[j][p] = 0.0;
+        std::memset(&state.designBlock[j][1], 0, sizeof(Cell) * std::size_t(clearColumns));
     usedRows = rows;
     usedColumns = columns;
 }
