@@ -1,0 +1,43 @@
+// Descriptive statistics (main menu choice 11): the working storage of one call and the
+// steps shared by its files.
+#pragma once
+
+#include <string>
+
+#include "control/config.h"
+#include "control/state.h"
+
+// Characters the input line holds; further keys are refused with a beep.
+constexpr int maxVariableListLine = 500;
+// Characters of a word that take part in the lookup and in the message.
+constexpr int maxVariableListWord = 20;
+// Rows of one variable's table: 9 categories and the category of the missing-value code.
+constexpr int maxCategoryRows = maxCategories + 1;
+
+// The variables to tabulate, in the order typed (or in variable order for ALL).
+struct VariableList {
+    int count;
+    int variables[maxVariables + 1];   // 1-based
+};
+
+// Counts of one variable over records 1..recordCount: one row for a single variable,
+// one per category (and one for a missing-value code) for a factor.
+struct CategoryCounts {
+    int rows;
+    double lowerBound[maxCategoryRows + 1];   // 1-based; row 1 starts at 0
+    int total[maxCategoryRows + 1];
+    int cases[maxCategoryRows + 1];
+    int controls[maxCategoryRows + 1];
+};
+
+enum ListProblem { listOk, listUnknownName, listFull };
+
+// The input dialogue; false when the line named no usable list (its message has been
+// shown and a key read).
+bool readVariableList(VariableList& list);
+// The list of one upper-case input line as readVariableList builds it; on
+// listUnknownName, badWord holds the word that ended it.
+ListProblem variableListFromLine(const std::string& line, VariableList& list, std::string& badWord);
+void countCategories(int v, CategoryCounts& counts);
+// Counts and writes the table of every listed variable to the open report channel.
+void tabulateVariables(const VariableList& list);
