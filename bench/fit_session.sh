@@ -95,10 +95,10 @@ capture.output(summary(fit), file = 'r-report.txt')"
 }
 
 printf '%-44s %10s %10s %8s\n' "session ($(basename "$program"))" "program" "R" "ratio"
-for spec in "unmatched.dat 59 0 glm unconditional, $records x 59 terms" \
+for session_case in "unmatched.dat 59 0 glm unconditional, $records x 59 terms" \
             "pairs13.dat 20 1 clogit 1:3 sets, $((records / 4)) x 4, 20 terms" \
             "sets20.dat 20 1 clogit 200 sets of 20 with 5 cases, 20 terms"; do
-    read -r file k conditional kind label <<< "$spec"
+    read -r file k conditional kind label <<< "$session_case"
     session "$file" "$k" "$conditional" || { echo "session on $file failed" >&2; exit 1; }
     ours=$(best session "$file" "$k" "$conditional")
     if [ $have_r = 1 ]; then

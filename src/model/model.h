@@ -1,4 +1,4 @@
-// Model specification: design variables of factors, the model line, terms, parameter
+// Models: design variables of factors, the model line, terms, parameter
 // labels and design rows.
 #pragma once
 
