@@ -1,0 +1,164 @@
+// Fixtures of the auxiliary report tests: small datasets and fits set straight into the
+// state, reports run to a file or the printer and read back, and the masks for their
+// page headers.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "auxreports/auxreports.h"
+#include "cases/records.h"
+#include "control/state.h"
+#include "report/report.h"
+#include "support/keys.h"
+
+// Row 1 of the screen with the MORE box on it.
+inline const std::string moreRow = std::string(71, ' ') + "MORE";
+
+inline std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline std::string testFilePath(const std::string& name)
+{
+    std::string path = testing::TempDir() + "/aux-" + name + "-" + std::to_string(getpid()) + ".txt";
+    std::remove(path.c_str());
+    return path;
+}
+
+// The run header goes ahead of the first printed page of a run only; a scratch page
+// takes it, so that the reports under test start with their own page header.
+inline void passRunHeader()
+{
+    static bool passed = false;
+    if (passed) return;
+    passed = true;
+    std::string saved = state.destinationName;
+    std::uint16_t pages = state.pageNumber;
+    std::string path = testFilePath("scratch");
+    state.destinationName = path;
+    openForReport();
+    startPage();
+    closeReport();
+    std::remove(path.c_str());
+    state.destinationName = saved;
+    state.pageNumber = pages;
+}
+
+// Runs report with a new file as destination and returns the file's bytes;
+// reportOpensChannel tells whether the report opens and closes the channel itself.
+template <typename Report>
+std::string fileReport(Report report, bool reportOpensChannel)
+{
+    passRunHeader();
+    std::string path = testFilePath("report");
+    state.destinationName = path;
+    if (reportOpensChannel) {
+        report();
+    } else {
+        openForReport();
+        report();
+        closeReport();
+    }
+    std::string text = readWholeFile(path);
+    std::remove(path.c_str());
+    return text;
+}
+
+// The same with the printer as destination; the spooler is a cat into a file.
+template <typename Report>
+std::string printerReport(Report report, bool reportOpensChannel)
+{
+    passRunHeader();
+    std::string path = testFilePath("printer");
+    ::setenv("BRAXEL_PRINT", ("cat > '" + path + "'").c_str(), 1);
+    state.destinationName = "PRN";
+    if (reportOpensChannel) {
+        report();
+    } else {
+        openForReport();
+        report();
+        closeReport();
+    }
+    ::unsetenv("BRAXEL_PRINT");
+    std::string text = readWholeFile(path);
+    std::remove(path.c_str());
+    return text;
+}
+
+// True when every line feed of text follows a carriage return.
+inline bool crlfOnly(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+    return true;
+}
+
+// The text with LF line ends, form feed and shift-in shown, and the date and time of
+// page headers masked.
+inline std::string maskedReport(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    out = std::regex_replace(out, std::regex("\f\x0f"), "<FF><SI>");
+    out = std::regex_replace(out,
+                             std::regex("  -   (Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday), "
+                                        "[A-Z][a-z]{2} [ 0-9][0-9], [0-9]{4}   [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{2}   Page"),
+                             "  -   <DATE>   <TIME>   Page");
+    return out;
+}
+
+inline std::string expectedFile(const std::string& name)
+{
+    return readWholeFile(std::string(BRAXEL_SOURCE_DIR) + "/tests/auxreports/expected/" + name);
+}
+
+// The lines of a report (line ends removed).
+inline std::vector<std::string> reportLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+inline int countLines(const std::vector<std::string>& lines, const std::string& wanted)
+{
+    int n = 0;
+    for (const std::string& l : lines) n += l == wanted;
+    return n;
+}
+
+// Keys for count MORE boxes and then the sentinel Z, which must be left over.
+inline void typeMoreKeys(int count) { typeKeys(std::string(std::size_t(count), ' ') + "Z"); }
+
+// A fresh state and console: the first-time defaults, 25 rows, an empty screen, and
+// six pages already written (past the run header), so the next page is page 7.
+inline void freshState(int rows = 25)
+{
+    resetAnalysisState(true);
+    resetConsoleForTest(rows);
+    state.pageNumber = 6;
+}

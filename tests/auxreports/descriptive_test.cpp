@@ -1,0 +1,293 @@
+// Descriptive statistics: counts by category against hand counts, the input line,
+// the layout on the screen and in a file, page breaks.
+//
+// The ten-record fixture (ID, CASE, AGE, SMOKE, LWT):
+//
+//   rec  CASE  AGE   SMOKE  LWT      AGE rows (bounds 0, 40, 60)   LWT rows (0, 120)
+//    1    1    25     1     110      1 case                        1 case
+//    2    0    39.5   0     130      1 control                     2 control
+//    3    1    40     1     120      2 case (40 begins row 2)      2 case (120 begins row 2)
+//    4    0    45     0     150      2 control                     2 control
+//    5    0    59     1     100      2 control                     1 control
+//    6    1    60     0     119.5    3 case                        1 case
+//    7    0    72     0     200      3 control                     2 control
+//    8    1    99     1     140      3 case (missing code 99)      2 case
+//    9    0    99     0      90      3 control (missing code 99)   1 control
+//   10    0    -5     1     125      1 control (below 0: row 1)    2 control
+//
+//   AGE(1): 3 records, 1 case, 2 controls   AGE(2): 3, 1, 2   AGE(3): 4, 2, 2
+//   SMOKE (single): 10 records, 4 cases (records 1, 3, 6, 8), 6 controls
+//   LWT(1): 4, 2, 2   LWT(2): 6, 2, 4
+#include "aux_fixture.h"
+#include "auxreports/descriptive.h"
+
+namespace {
+
+TestRecords records;
+
+void loadRecords()
+{
+    freshState();
+    records.open({"ID", "CASE", "AGE", "SMOKE", "LWT"}, 10);
+    const double values[10][5] = {
+        {1, 1, 25, 1, 110},  {2, 0, 39.5, 0, 130}, {3, 1, 40, 1, 120}, {4, 0, 45, 0, 150},
+        {5, 0, 59, 1, 100},  {6, 1, 60, 0, 119.5}, {7, 0, 72, 0, 200}, {8, 1, 99, 1, 140},
+        {9, 0, 99, 0, 90},   {10, 0, -5, 1, 125},
+    };
+    for (int r = 1; r <= 10; ++r) TestRecords::set(r, {values[r - 1], values[r - 1] + 5});
+    state.outcomeVariable = 2;
+    state.categoryCount[3] = 3;
+    state.codingScheme[3] = 1;
+    state.cutpoints[1][3] = Cell(40.0);
+    state.cutpoints[2][3] = Cell(60.0);
+    state.categoryCount[5] = 2;
+    state.codingScheme[5] = 2;
+    state.cutpoints[1][5] = Cell(120.0);
+}
+
+// AGE after defining its missing value 99: one category fewer, cutpoints kept.
+void defineAgeMissing()
+{
+    state.missingValue[3] = Cell(99.0);
+    state.categoryCount[3] = 2;
+}
+
+struct CountCase {
+    const char* name;
+    int variable;
+    bool ageMissing;
+    int selected;   // active records (records 1..selected)
+    std::vector<std::vector<int>> rows;   // total, cases, controls per row
+    std::vector<double> bounds;
+};
+
+TEST(DescriptiveCounts, RowsAgainstHandCounts)
+{
+    const CountCase cases[] = {
+        {"AGE three categories", 3, false, 10, {{3, 1, 2}, {3, 1, 2}, {4, 2, 2}}, {0, 40, 60}},
+        {"AGE with missing 99", 3, true, 10, {{3, 1, 2}, {3, 1, 2}, {4, 2, 2}}, {0, 40, 60}},
+        {"SMOKE single", 4, false, 10, {{10, 4, 6}}, {0}},
+        {"LWT two categories", 5, false, 10, {{4, 2, 2}, {6, 2, 4}}, {0, 120}},
+        // Records 1..6 only, as after a case selection: AGE rows {1,2}, {3,4,5}, {6}.
+        {"AGE selected 6", 3, false, 6, {{2, 1, 1}, {3, 1, 2}, {1, 1, 0}}, {0, 40, 60}},
+        {"SMOKE selected 6", 4, false, 6, {{6, 3, 3}}, {0}},
+    };
+    for (const CountCase& c : cases) {
+        loadRecords();
+        if (c.ageMissing) defineAgeMissing();
+        state.recordCount = std::uint16_t(c.selected);
+        CategoryCounts counts;
+        countCategories(c.variable, counts);
+        ASSERT_EQ(counts.rows, int(c.rows.size())) << c.name;
+        int sum = 0;
+        for (int k = 1; k <= counts.rows; ++k) {
+            EXPECT_EQ(counts.total[k], c.rows[k - 1][0]) << c.name << " row " << k;
+            EXPECT_EQ(counts.cases[k], c.rows[k - 1][1]) << c.name << " row " << k;
+            EXPECT_EQ(counts.controls[k], c.rows[k - 1][2]) << c.name << " row " << k;
+            EXPECT_EQ(counts.lowerBound[k], c.bounds[k - 1]) << c.name << " row " << k;
+            sum += counts.total[k];
+        }
+        EXPECT_EQ(sum, c.selected) << c.name;
+    }
+}
+
+// Nine categories and a missing value (possible when the factor was defined after the
+// code): ten rows, the tenth from cutpoint 9, and nothing stored past the table.
+TEST(DescriptiveCounts, TenRowsAtMost)
+{
+    loadRecords();
+    state.categoryCount[5] = 9;
+    for (int k = 1; k <= 9; ++k) state.cutpoints[k][5] = Cell(90.0 + 10 * k);   // 100 .. 180
+    state.missingValue[5] = Cell(200.0);
+    CategoryCounts counts;
+    countCategories(5, counts);
+    ASSERT_EQ(counts.rows, 10);
+    // LWT 90 -> row 1; 100 -> 2; 110 -> 3; 119.5 -> 3; 120 -> 4; 125 -> 4; 130 -> 5;
+    // 140 -> 6; 150 -> 7; 200 -> 10 (from 180).
+    const int totals[11] = {0, 1, 1, 2, 2, 1, 1, 1, 0, 0, 1};
+    for (int k = 1; k <= 10; ++k) EXPECT_EQ(counts.total[k], totals[k]) << "row " << k;
+    EXPECT_EQ(counts.lowerBound[10], 180.0);
+}
+
+struct ListCase {
+    const char* line;
+    ListProblem problem;
+    std::vector<int> variables;
+    const char* badWord;
+};
+
+TEST(DescriptiveInput, ListFromTheLine)
+{
+    loadRecords();
+    const ListCase cases[] = {
+        {"AGE SMOKE ", listOk, {3, 4}, ""},
+        {"  LWT   AGE  LWT ", listOk, {5, 3, 5}, ""},   // a name typed twice is listed twice
+        {"ALL ", listOk, {3, 5}, ""},                   // factors only, in variable order
+        {"ALLX SMOKE NOPE ", listOk, {3, 5}, ""},       // the rest of an ALL line is ignored
+        {" ", listOk, {}, ""},
+        {"CASE ID ", listOk, {2, 1}, ""},               // the outcome is skipped later, not here
+        {"AGE WEIGHT SMOKE ", listUnknownName, {}, "WEIGHT"},
+        {"SMOKEANDMORETHANTWENTYCHARS ", listUnknownName, {}, "SMOKEANDMORETHANTWEN"},
+        {"SMOKEXYZ ", listUnknownName, {}, "SMOKEXYZ"},
+    };
+    for (const ListCase& c : cases) {
+        VariableList list;
+        std::string bad;
+        ListProblem problem = variableListFromLine(c.line, list, bad);
+        EXPECT_EQ(problem, c.problem) << c.line;
+        if (problem == listOk) {
+            ASSERT_EQ(list.count, int(c.variables.size())) << c.line;
+            for (int i = 1; i <= list.count; ++i) EXPECT_EQ(list.variables[i], c.variables[i - 1]) << c.line;
+        } else {
+            EXPECT_EQ(bad, c.badWord) << c.line;
+        }
+    }
+    // Only the first 8 characters of a word take part in the lookup, as for every name.
+    state.variableNames[1] = "LONGNAME";
+    VariableList list;
+    std::string bad;
+    EXPECT_EQ(variableListFromLine("LONGNAMEX ", list, bad), listOk);
+    EXPECT_EQ(list.variables[1], 1);
+}
+
+TEST(DescriptiveInput, MoreNamesThanTheListHoldsAreRefused)
+{
+    loadRecords();
+    state.variableNames[1] = "A";   // short enough for more names than the list holds
+    std::string line;
+    for (int i = 0; i <= maxVariables; ++i) line += "A ";
+    VariableList list;
+    std::string bad;
+    EXPECT_EQ(variableListFromLine(line, list, bad), listFull);
+    EXPECT_LE(list.count, maxVariables);
+
+    // Through the dialogue: the message, the beep and a key; nothing is tabulated.
+    state.destinationName = "CON";
+    typeKeys(line + "\r" + " Z");
+    descriptiveStatistics();
+    EXPECT_EQ(readKey(), 'Z');
+    bool shown = false;
+    for (int r = 1; r <= 25; ++r)
+        shown = shown || rowText(r) == "MORE THAN " + std::to_string(maxVariables) + " VARIABLES IN THE LIST";
+    EXPECT_TRUE(shown);
+}
+
+// Typing: lower case is stored in upper case; Backspace drops the last character and
+// rubs it out; a key past the 500th character is refused with a beep.
+TEST(DescriptiveInput, TypedLineWithBackspaceAndTheUnknownNameMessage)
+{
+    loadRecords();
+    state.destinationName = "CON";
+    typeKeys("age smk\bOKE wt\r Z");
+    descriptiveStatistics();
+    EXPECT_EQ(readKey(), 'Z');
+    // "age smOKE wt": "SMOKE" was typed over "SMK" by rubbing out the K.
+    EXPECT_EQ(rowText(3), "age smOKE wt");
+    EXPECT_EQ(rowText(4), "");
+    EXPECT_EQ(rowText(5), "VARIABLE WT NOT IN DATA LIST");
+}
+
+TEST(DescriptiveInput, LineOfFiveHundredCharacters)
+{
+    loadRecords();
+    state.destinationName = "CON";
+    // 499 blanks, "ID" of which only the I fits, then Enter: the I alone is not a name.
+    typeKeys(std::string(499, ' ') + "ID\r" + " Z");
+    descriptiveStatistics();
+    EXPECT_EQ(readKey(), 'Z');
+    bool shown = false;
+    for (int r = 1; r <= 25; ++r) shown = shown || rowText(r) == "VARIABLE I NOT IN DATA LIST";
+    EXPECT_TRUE(shown);
+}
+
+TEST(DescriptiveTables, ScreenTableBetweenTwoMoreBoxes)
+{
+    loadRecords();
+    defineAgeMissing();
+    state.destinationName = "CON";
+    typeKeys("age smoke case lwt\r");
+    typeMoreKeys(2);
+    descriptiveStatistics();
+    EXPECT_EQ(readKey(), 'Z');
+    const std::string rows[] = {
+        "",   // row 1 of the title box, written over by the MORE box below
+        "",
+        "",
+        "",
+        "",
+        "       VARIABLE     CUTPOINT     TOTAL     CASES     CONTROLS    MISSING",
+        "       --------     --------     -----     -----     --------    -------",
+        "",
+        "         AGE(1)         0.00         3         1            2",
+        "         AGE(2)        40.00         3         1            2",
+        "         AGE(3)        60.00         4         2            2       *",
+        "",
+        "          SMOKE       SINGLE        10         4            6",
+        "",
+        "         LWT(1)         0.00         4         2            2",
+        "         LWT(2)       120.00         6         2            4",
+        "",
+    };
+    for (int r = 4; r <= 17; ++r) EXPECT_EQ(rowText(r), rows[r - 1]) << "row " << r;
+    EXPECT_NE(rowText(2).find("B R A X E L"), std::string::npos);
+    EXPECT_EQ(rowText(1).substr(rowText(1).size() - 4), "MORE");
+}
+
+TEST(DescriptiveTables, GoldenFileTableAfterTheScreen)
+{
+    loadRecords();
+    defineAgeMissing();
+    typeKeys("AGE SMOKE CASE LWT\r");
+    typeMoreKeys(2);   // the screen table; the file has no MORE box
+    std::string text = fileReport(descriptiveStatistics, true);
+    EXPECT_EQ(readKey(), 'Z');
+    EXPECT_EQ(rowText(11), "         AGE(3)        60.00         4         2            2       *");
+    EXPECT_TRUE(crlfOnly(text));
+    EXPECT_EQ(maskedReport(text), expectedFile("descriptive.txt"));
+    EXPECT_EQ(state.pageNumber, 7);
+}
+
+TEST(DescriptiveTables, EmptyLineWritesTheHeadingsOnly)
+{
+    loadRecords();
+    typeKeys("\r");
+    typeMoreKeys(2);
+    std::vector<std::string> lines = reportLines(fileReport(descriptiveStatistics, true));
+    EXPECT_EQ(readKey(), 'Z');
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[5], "       --------     --------     -----     -----     --------    -------");
+}
+
+// Twelve factors of 4 rows, 5 lines each with the empty line before them. A file page
+// holds 60 lines and the headings leave the count at 7, so after k factors it is 7 + 5k
+// and the 11th (4 + 57 > 60) starts page 2. On a 25-row screen the count starts at 8
+// (the cursor row below the headings): the 4th factor (4 + 23 > 25) starts a new page.
+TEST(DescriptiveTables, BlocksThatWouldPassThePageMoveToANewPage)
+{
+    freshState();
+    std::vector<std::string> names = {"CASE"};
+    for (int i = 1; i <= 12; ++i) names.push_back("F" + std::to_string(i));
+    records.open(names, 3);
+    state.outcomeVariable = 1;
+    for (int v = 2; v <= 13; ++v) {
+        state.categoryCount[v] = 4;
+        for (int k = 1; k <= 3; ++k) state.cutpoints[k][v] = Cell(double(k));
+    }
+    typeKeys("ALL\r");
+    // Screen: pages of 3 factors (counts 13, 18, 23): MORE boxes before pages 1..4 and
+    // the last one.
+    typeMoreKeys(5);
+    std::vector<std::string> lines = reportLines(fileReport(descriptiveStatistics, true));
+    EXPECT_EQ(readKey(), 'Z');
+    // Page 1: 6 header lines and 10 blocks of 5 lines; page 2: 6 and 2 blocks.
+    ASSERT_EQ(lines.size(), 6u + 50u + 6u + 10u);
+    EXPECT_EQ(lines[6 + 50], "\f\x0f");
+    EXPECT_EQ(lines[6 + 49], "         F10(4)         3.00         0         0            0");
+    EXPECT_EQ(lines[6 + 50 + 6 + 1], "         F11(1)         0.00         3         0            3");
+    EXPECT_EQ(state.pageNumber, 8);
+    // The last screen page holds F10..F12 below the headings.
+    EXPECT_EQ(rowText(9), "         F10(1)         0.00         3         0            3");
+    EXPECT_EQ(rowText(19), "         F12(1)         0.00         3         0            3");
+}
+
+}  // namespace
