@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Program key codes: characters 1..255, extended keys 128 + scan code.
 enum KeyCode : int {
@@ -81,3 +82,9 @@ bool sendToPrinter(const std::string& text);
 
 // Environment
 std::string environmentValue(const char* name);
+
+// Command processor: runs program (found on PATH when it has no slash) with arguments as
+// a child on the terminal in its normal mode, showing the program's screen above it,
+// waits for it and redraws the whole screen. 0 when the child ran, whatever its own exit
+// status; otherwise the positive error code of the failed start.
+int runChildProgram(const std::string& program, const std::vector<std::string>& arguments);
