@@ -118,6 +118,11 @@ TEST_F(AutomaticFixture, FitsOneModelPerMainEffectWithTheControls)
             }
             EXPECT_NEAR(models[k].logLikelihood, reference.at(c.referenceNames[k] + " LOGLIK").coefficient, 1e-4);
         }
+        // The screen shows the last model's cycle list; its results are in the file only.
+        std::string shown;
+        for (int row = 1; row <= 25; ++row) shown += rowText(row) + "\n";
+        EXPECT_NE(shown.find("CYCLE    LOG-LIKELIHOOD"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("COEFF."), std::string::npos) << shown;
         // The count comes back after every model; the last model stays the current one.
         EXPECT_EQ(state.recordCount, 30);
         const auto& last = c.expectedTerms.back();
