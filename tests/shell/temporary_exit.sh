@@ -1,0 +1,108 @@
+#!/bin/bash
+# The temporary exit in a real terminal: choice 13 with Y shows the kilobytes line above
+# a real /bin/sh on the normal terminal; a Ctrl-C typed there is the shell's alone; the
+# shell's command runs; "exit" brings back a freshly drawn main menu with the analysis
+# as it was (the conditional method chosen before the exit, the dictionary of the
+# dataset); 13 then N still ends with status 0. A Ctrl-C for a child in the program's
+# own process group does not end the program. A COMSPEC that cannot start shows its
+# error code and returns to the menu.
+#
+# usage: temporary_exit.sh PROGRAM_PATH PROGRAM_NAME
+source "$(dirname "$0")/../support/tmux.sh"
+source "$(dirname "$0")/../support/sample.sh"
+
+PROGRAM=$(realpath "$1")
+export COMSPEC=/bin/sh
+
+reach_main_menu "$PROGRAM" S || fail "main menu not reached"
+# Something to survive the exit: the conditional method with its matched sets.
+text 5; keys Enter
+wait_for "6. Type of analysis (UNCONDITIONAL)" || fail "no parameters menu"
+text 6
+wait_for "Name for variable identifying the matched sets ?" || fail "no matched-set prompt"
+text SET; keys Enter
+wait_for "6. Type of analysis (CONDITIONAL)" || fail "not conditional"
+text 8
+wait_for "OPTIONS (current method: CONDITIONAL)" || fail "menu not back"
+
+text 13; keys Enter
+wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question"
+text Y
+wait_for "Type EXIT to return to program..." || fail "no return hint"
+screen_text | grep -qE '^approximately [0-9]+ kbytes available\.$' || fail "kilobytes line"
+screen_text | grep -qxF "Do you want to exit only temporarily? (Y/N) Y" || fail "screen not kept above the shell"
+
+# Typed ahead of the shell's start: the terminal is in its normal mode already.
+text 'echo "ran-$0"'; keys Enter
+wait_for "ran-/bin/sh" || fail "COMSPEC did not run"
+keys C-c
+text "echo marker > shell-ran.txt; echo done-\$((6 * 7))"; keys Enter
+wait_for "done-42" || fail "shell command did not run after a Ctrl-C"
+[ -f "$SAMPLE_DIR/shell-ran.txt" ] || fail "no marker file"
+text "exit"; keys Enter
+
+wait_for "OPTIONS (current method: CONDITIONAL)" || fail "menu not redrawn after the shell"
+wait_for "Enter choice? " || fail "no menu prompt"
+for gone in "Type EXIT to return to program..." "ran-/bin/sh" "done-42"; do
+    screen_text | grep -qF -- "$gone" && fail "screen not redrawn: $gone still shows"
+done
+screen_text | grep -qF "13 - Exit to DOS" || fail "menu incomplete"
+
+# The loaded data and dictionary are still there.
+text 9; keys Enter
+wait_for "MORE" || fail "no MORE box before the listing"
+keys Space
+wait_for "400 records in file." || fail "records lost"
+wait_for "   7   EXPYRS  factor   preced        10.0, 20.0" || fail "dictionary lost"
+keys Space
+wait_for "Enter choice? " 20 || fail "menu not back after the dictionary"
+
+text 13; keys Enter
+wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question at the end"
+text N
+rc=$(wait_exit) || fail "program did not end"
+[ "$rc" = 0 ] || fail "exit status $rc"
+
+# A Ctrl-C for a command processor without job control (in the program's own process
+# group) is the child's alone: the program outlives it and redraws the menu.
+cat > "$SAMPLE_DIR/plain-shell" <<'SCRIPT'
+#!/bin/sh
+trap 'echo interrupted' INT
+echo ready
+read line
+SCRIPT
+chmod +x "$SAMPLE_DIR/plain-shell"
+export COMSPEC="$SAMPLE_DIR/plain-shell"
+reach_main_menu "$PROGRAM" S || fail "main menu not reached for the Ctrl-C"
+text 13; keys Enter
+wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question (Ctrl-C)"
+text Y
+wait_for "ready" || fail "plain shell did not start"
+# The interrupted read ends the script.
+keys C-c
+wait_for "OPTIONS (current method: UNCONDITIONAL)" || fail "program did not outlive the Ctrl-C"
+text 13; keys Enter
+wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question after the Ctrl-C"
+text N
+rc=$(wait_exit) || fail "program did not end after the Ctrl-C"
+[ "$rc" = 0 ] || fail "exit status $rc after the Ctrl-C"
+
+# A command processor that cannot start: its error code, two keys, the menu again.
+export COMSPEC="$SAMPLE_DIR/no-such-shell"
+reach_main_menu "$PROGRAM" S || fail "main menu not reached the second time"
+text 13; keys Enter
+wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question (failure)"
+text Y
+wait_for "Press any key to continue..." || fail "no first key prompt"
+text x
+wait_for "DOS error code #2" || fail "no error code"
+wait_for "Press any key to continue ..." || fail "no second key prompt"
+text x
+wait_for "OPTIONS (current method: UNCONDITIONAL)" || fail "menu not back after the failure"
+screen_text | grep -qF "DOS error code" && fail "menu not redrawn after the failure"
+text 13; keys Enter
+wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question (end)"
+text N
+rc=$(wait_exit) || fail "program did not end after the failure"
+[ "$rc" = 0 ] || fail "exit status $rc after the failure"
+echo "PASS: temporary exit ($2)"
