@@ -132,6 +132,29 @@ TEST_F(AutomaticFixture, FitsOneModelPerMainEffectWithTheControls)
     }
 }
 
+// C made a copy of B: the model B C cannot be inverted, is reported with its terms and
+// the error, and the run goes on with the model D C.
+TEST_F(AutomaticFixture, SingularModelIsReportedAndTheRunGoesOn)
+{
+    makeReferenceDataset();
+    for (int r = 1; r <= state.recordCount; ++r) cellAt(r, 3) = cellAt(r, 2);
+    useReportFile();
+    queueKeys(markKeys({2, 4}));
+    queueKeys(markKeys({3}));
+    openForReport();
+    automaticMode();
+    closeReport();
+
+    const std::string text = reportText();
+    const std::size_t error = text.find("\r\n\r\nB C \r\nERROR: SINGULAR MATRIX. \r\n");
+    EXPECT_NE(error, std::string::npos) << text;
+    const auto models = readModels(text);
+    ASSERT_EQ(models.size(), 2u);
+    EXPECT_TRUE(models[0].labels.empty());
+    EXPECT_EQ(models[1].labels, (std::vector<std::string>{"D", "C", "CONSTANT"}));
+    EXPECT_EQ(state.recordCount, 30);
+}
+
 TEST_F(AutomaticFixture, NothingMarkedFitsNothing)
 {
     makeReferenceDataset();
