@@ -76,6 +76,7 @@ void runModel(int i, bool withControls)
         // reported like a model of too many parameters, and the current model is left
         // empty rather than cut to a model nobody asked for.
         clearTerms();
+        state.parameterCount = 0;
         std::string terms;
         for (int t = 1; t <= count; ++t) terms += state.variableNames[variables[t]] + " ";
         reportOversizeModel(terms, "NUMBER OF TERMS IS GT " + std::to_string(maxTerms));
