@@ -14,12 +14,7 @@ class ParametersMenu : public testing::Test {
 protected:
     TestRecords data;
 
-    void SetUp() override
-    {
-        resetAnalysisState(true);
-        resetConsoleForTest();
-        state.destinationName = "CON";
-    }
+    void SetUp() override { resetForTest(); }
 
     static void press(const std::string& keys) { typeKeys(keys); }
     // Esc empties a pre-filled field before the new text.

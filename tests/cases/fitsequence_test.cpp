@@ -19,9 +19,7 @@ protected:
 
     void SetUp() override
     {
-        resetAnalysisState(true);
-        resetConsoleForTest();
-        state.destinationName = "CON";
+        resetForTest();
         data.open({"SET", "OUT", "X", "B", "ID"}, 12);
         state.outcomeVariable = OUT;
         // Six pairs, listed out of order; B's code 9 in records 2, 5 and 9 (one of them
@@ -34,12 +32,7 @@ protected:
         for (int r = 1; r <= 12; ++r)
             TestRecords::set(r, {rows[r - 1][0], rows[r - 1][1], rows[r - 1][2], rows[r - 1][3], double(r)});
         state.missingValue[B] = 9.0;
-        state.termCount = 2;
-        state.termFirstVariable[1] = X;
-        state.termFirstVariable[2] = B;
-        deriveTermKinds();
-        state.parameterCount = std::uint16_t(countParameters());
-        buildParameterLabels();
+        setTerms({{X, 0}, {B, 0}});
     }
 
     static void run()

@@ -10,6 +10,7 @@
 #include "control/control.h"
 #include "model/model.h"
 #include "report/report.h"
+#include "support/dataset.h"
 #include "support/keys.h"
 
 namespace {
@@ -38,11 +39,7 @@ int runConditionalFit(const char* reportFile)
     state.outcomeVariable = 2;
     state.analysisMethod = 1;
     state.missingValue[3] = Cell(missing);
-    state.termCount = 1;
-    state.termFirstVariable[1] = 3;
-    deriveTermKinds();
-    state.parameterCount = std::uint16_t(countParameters());
-    buildParameterLabels();
+    setTerms({{3, 0}});
     state.destinationName = reportFile;
     for (int i = 0; i < 40; ++i) queueKey(' ');   // any MORE box of the results screens
 

@@ -14,48 +14,12 @@
 
 #include "control/state.h"
 #include "dataset/dataset.h"
+#include "support/dataset.h"
 #include "support/keys.h"
 
 namespace datasettest {
 
-inline void freeRows()
-{
-    if (state.rows != nullptr) {
-        for (int r = 1; r <= state.recordCapacity; ++r) delete[] state.rows[r];
-        delete[] state.rows;
-    }
-    delete[] state.setSizes;
-    delete[] state.setCases;
-    state.rows = nullptr;
-    state.setSizes = nullptr;
-    state.setCases = nullptr;
-    state.recordCapacity = 0;
-    state.recordCount = 0;
-}
-
-// Rows 1..capacity of variables cells each, zeroed, and the two per-set arrays.
-inline void makeRows(int variables, int capacity)
-{
-    freeRows();
-    state.variableCount = std::uint16_t(variables);
-    state.rowBytes = std::uint16_t(variables * cellBytes);
-    state.recordCapacity = std::uint16_t(capacity);
-    state.rows = new Cell*[std::size_t(capacity) + 1]();
-    for (int r = 1; r <= capacity; ++r) state.rows[r] = new Cell[std::size_t(variables) + 1]();
-    state.setSizes = new std::uint16_t[std::size_t(capacity) + 1]();
-    state.setCases = new std::int16_t[std::size_t(capacity) + 1]();
-}
-
-// Records given as rows of values; variables = the width of the first row.
-inline void setRecords(const std::vector<std::vector<double>>& records)
-{
-    makeRows(int(records.front().size()), int(records.size()));
-    for (std::size_t r = 0; r < records.size(); ++r)
-        for (std::size_t v = 0; v < records[r].size(); ++v) cellAt(int(r + 1), int(v + 1)) = Cell(records[r][v]);
-    state.recordCount = std::uint16_t(records.size());
-}
-
-inline double value(int r, int v) { return toDouble(cellAt(r, v)); }
+inline double value(int r, int v) { return recordValue(r, v); }
 
 // A private folder for the files of one test.
 inline std::filesystem::path tempFolder()

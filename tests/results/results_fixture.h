@@ -13,6 +13,7 @@
 
 #include "control/state.h"
 #include "report/report.h"
+#include "support/dataset.h"
 #include "support/keys.h"
 
 struct FixtureParameter {
@@ -38,19 +39,13 @@ inline void setParameters(const std::vector<FixtureParameter>& parameters)
     }
 }
 
-inline void setVariables(const std::vector<const char*>& names)
-{
-    state.variableCount = std::uint16_t(names.size());
-    for (int v = 1; v <= int(names.size()); ++v) state.variableNames[v] = names[v - 1];
-}
-
 // The unconditional fit of the golden report: 8 parameters and the constant, 189
 // records, 5 cycles. Its figures are worked out by hand in results_printed_test.cpp.
 inline void loadUnconditionalFixture()
 {
     resetAnalysisState(true);
     resetConsoleForTest();
-    setVariables({"LOW", "AGE", "RACE", "SMOKE", "LWT", "PTL", "HT"});
+    nameVariables({"LOW", "AGE", "RACE", "SMOKE", "LWT", "PTL", "HT"});
     state.outcomeVariable = 1;
     state.analysisMethod = 2;
     state.termCount = 0;
@@ -78,7 +73,7 @@ inline void loadConditionalFixture()
 {
     resetAnalysisState(true);
     resetConsoleForTest();
-    setVariables({"SET", "CASE", "AGEGRP", "SMOKE", "CHOL"});
+    nameVariables({"SET", "CASE", "AGEGRP", "SMOKE", "CHOL"});
     state.outcomeVariable = 2;
     state.matchedSetVariable = 1;
     state.analysisMethod = 1;
