@@ -56,26 +56,6 @@ answer() { await "$1" 20 || fail "no prompt: $1"; text "$2"; keys Enter; }
 menu_choice() { await "$1" 20 || fail "no menu: $1"; text "$2"; keys Enter; }
 # Empties a pre-filled field (Esc, then waits for the empty field) and types a value.
 retype() { keys Escape; await "$1" || fail "field not emptied: $1"; text "$2"; keys Enter; }
-
-
-start_program "$1" "$work"
-
-# --- first dataset: the reference data ---------------------------------------------
-answer "Enter name of file? " "matched.dat"
-await "([ENTER] if none)" || fail "no dictionary prompt"
-keys Enter
-answer "How many variables in file? " "5"
-i=1
-for name in SET CASE AGE SMK WT; do
-    answer "$(printf 'Name for variable %4d? ' $i)" "$name"
-    i=$((i + 1))
-done
-await "Data Ok? (Y/N) " || fail "no confirmation"
-text "Y"
-answer "Name for outcome variable? " "CASE"
-answer "Title ?" "PARAMETERS"
-await "Output to Printer, Screen or File? (P/S/F) " 20 || fail "no destination prompt"
-text "F"
 wait_for_count() {
     local deadline=$((SECONDS + 10))
     while (( SECONDS < deadline )); do
@@ -84,17 +64,57 @@ wait_for_count() {
     done
     fail "timed out waiting for $2 x $1"
 }
-wait_for_count "Enter name of file? " 2
-text "fit.txt"; keys Enter
+# Opens a dataset without dictionary, outcome CASE, reports to a file:
+# open_dataset FILE TITLE REPORT NAME...
+open_dataset() {
+    local file=$1 title=$2 report=$3 i=1 name
+    shift 3
+    answer "Enter name of file? " "$file"
+    await "([ENTER] if none)" || fail "no dictionary prompt"
+    keys Enter
+    answer "How many variables in file? " "$#"
+    for name in "$@"; do
+        answer "$(printf 'Name for variable %4d? ' $i)" "$name"
+        i=$((i + 1))
+    done
+    await "Data Ok? (Y/N) " || fail "no confirmation"
+    text "Y"
+    answer "Name for outcome variable? " "CASE"
+    answer "Title ?" "$title"
+    await "Output to Printer, Screen or File? (P/S/F) " 20 || fail "no destination prompt"
+    text "F"
+    wait_for_count "Enter name of file? " 2
+    text "$report"; keys Enter
+}
+# Fails unless the screen shows every item: shows_items WHY ITEM...
+shows_items() {
+    local why=$1 item
+    shift
+    for item in "$@"; do screen_text | grep -qF -- "$item" || fail "$why: $item"; done
+}
+# Fits the model from the main menu and pages through its two result screens:
+# fit_model METHOD TERMS
+fit_model() {
+    menu_choice "OPTIONS (current method: $1)" "1"
+    answer "Enter variable names using blanks as separators" "$2"
+    await "Z-SCORE" 30 || fail "no estimates screen"
+    keys Space
+    await "REF.CATEG." 30 || fail "no odds-ratio screen"
+    keys Space
+}
+
+
+start_program "$1" "$work"
+
+# --- first dataset: the reference data ---------------------------------------------
+open_dataset matched.dat PARAMETERS fit.txt SET CASE AGE SMK WT
 
 menu_choice "OPTIONS (current method: UNCONDITIONAL)" "5"
 await "PARAMETERS TO CHANGE" || fail "no parameters menu"
-for item in "1. Maximum number of iterations (15)" "2. Convergence criterion ( 0.000010000000)" \
+shows_items "menu item missing" "1. Maximum number of iterations (15)" "2. Convergence criterion ( 0.000010000000)" \
     "3. Tolerance criterion ( 0.000001000000)" "4. Output destination (FIT.TXT)" \
     "5. Level for confidence limits ( 95%)" "6. Type of analysis (UNCONDITIONAL)" \
-    "7. Define all missing values" "8. Return to main menu"; do
-    screen_text | grep -qF -- "$item" || fail "menu item missing: $item"
-done
+    "7. Define all missing values" "8. Return to main menu"
 
 text "2"
 await "Enter new value for convergence criterion? 0.0000100000" || fail "criterion not pre-filled"
@@ -133,40 +153,18 @@ await "6. Type of analysis (CONDITIONAL)" || fail "not conditional again"
 text "7"
 text "8"
 
-menu_choice "OPTIONS (current method: CONDITIONAL)" "1"
-answer "Enter variable names using blanks as separators" "AGE WT"
-await "Z-SCORE" 30 || fail "no estimates screen"
-keys Space
-await "REF.CATEG." 30 || fail "no odds-ratio screen"
-keys Space
+fit_model CONDITIONAL "AGE WT"
 menu_choice "OPTIONS (current method: CONDITIONAL)" "12"
 
 # --- second dataset: the all-nines sweep ---------------------------------------------
-answer "Enter name of file? " "small.dat"
-await "([ENTER] if none)" || fail "no dictionary prompt"
-keys Enter
-answer "How many variables in file? " "6"
-i=1
-for name in ID CASE X TEN NEG OLD; do
-    answer "$(printf 'Name for variable %4d? ' $i)" "$name"
-    i=$((i + 1))
-done
-await "Data Ok? (Y/N) " || fail "no confirmation"
-text "Y"
-answer "Name for outcome variable? " "CASE"
-answer "Title ?" "ALL NINES"
-await "Output to Printer, Screen or File? (P/S/F) " 20 || fail "no destination prompt"
-text "F"
-wait_for_count "Enter name of file? " 2
-text "fit2.txt"; keys Enter
+open_dataset small.dat "ALL NINES" fit2.txt ID CASE X TEN NEG OLD
 
 menu_choice "OPTIONS (current method: UNCONDITIONAL)" "5"
 await "PARAMETERS TO CHANGE" || fail "no parameters menu"
-for item in "1. Maximum number of iterations (20)" "2. Convergence criterion ( 0.000000100000)" \
-    "3. Tolerance criterion ( 0.000001000000)" "4. Output destination (FIT2.TXT)" \
-    "5. Level for confidence limits ( 99%)" "6. Type of analysis (UNCONDITIONAL)"; do
-    screen_text | grep -qF -- "$item" || fail "not kept for the new dataset: $item"
-done
+shows_items "not kept for the new dataset" "1. Maximum number of iterations (20)" \
+    "2. Convergence criterion ( 0.000000100000)" "3. Tolerance criterion ( 0.000001000000)" \
+    "4. Output destination (FIT2.TXT)" "5. Level for confidence limits ( 99%)" \
+    "6. Type of analysis (UNCONDITIONAL)"
 text "8"
 
 # OLD becomes a factor of 3 categories and gets its code 99 by choice 7 of the main menu.
@@ -188,12 +186,7 @@ await "PARAMETERS TO CHANGE" || fail "no parameters menu"
 text "7"
 text "8"
 
-menu_choice "OPTIONS (current method: UNCONDITIONAL)" "1"
-answer "Enter variable names using blanks as separators" "X TEN NEG OLD"
-await "Z-SCORE" 30 || fail "no estimates screen"
-keys Space
-await "REF.CATEG." 30 || fail "no odds-ratio screen"
-keys Space
+fit_model UNCONDITIONAL "X TEN NEG OLD"
 menu_choice "OPTIONS (current method: UNCONDITIONAL)" "13"
 await "Do you want to exit only temporarily? (Y/N) " || fail "no exit prompt"
 text "N"

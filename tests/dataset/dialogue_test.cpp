@@ -128,9 +128,7 @@ TEST_F(DialogueTest, DictionaryWithoutOutcomeAsksOutcomeAndTitle)
 
 TEST_F(DialogueTest, OutcomeMustBeAVariableOtherThanTheMatchedSets)
 {
-    state.variableCount = 4;
-    const char* names[] = {"", "SET", "CASE", "X", "Y"};
-    for (int v = 1; v <= 4; ++v) state.variableNames[v] = names[v];
+    nameVariables({"SET", "CASE", "X", "Y"});
     state.matchedSetVariable = 1;
     gotoXY(1, 5);
     typeKeys("nosuch\rset\rcase\rT\r");
@@ -144,9 +142,7 @@ TEST_F(DialogueTest, OutcomeMustBeAVariableOtherThanTheMatchedSets)
 
 TEST_F(DialogueTest, MatchedSetVariableMustDifferFromTheOutcome)
 {
-    state.variableCount = 4;
-    const char* names[] = {"", "SET", "CASE", "X", "Y"};
-    for (int v = 1; v <= 4; ++v) state.variableNames[v] = names[v];
+    nameVariables({"SET", "CASE", "X", "Y"});
     state.outcomeVariable = 2;
     gotoXY(1, 5);
     typeKeys("case\rzz\rset\r");

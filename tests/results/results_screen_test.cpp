@@ -24,6 +24,16 @@ std::vector<std::string> expectedPrintedRows()
     return std::vector<std::string>(lines.begin() + 6, lines.begin() + 15);
 }
 
+// Writes the odds-ratio table of the fixture's fit on a clear screen and returns the
+// degrees of freedom of its summary.
+int showOddsRatioScreen(double logLikelihood, double scoreStatistic, int cycles)
+{
+    ResultsSummary s = summariseResults(0, 0, Real(logLikelihood), Real(scoreStatistic), cycles);
+    clearScreen();
+    writeOddsRatioTable(s);
+    return s.degreesOfFreedom;
+}
+
 // The MORE label "     MORE    " starts at column 67.
 const std::string moreRow = std::string(71, ' ') + "MORE";
 
@@ -46,10 +56,7 @@ TEST(ScreenResults, EstimatesScreenListsEveryParameterWithTheConstantLast)
 TEST(ScreenResults, OddsRatioScreenLeavesOutTheUnconditionalConstant)
 {
     loadUnconditionalFixture();
-    ResultsSummary s = summariseResults(0, 0, Real(-100.724), Real(30.1234), 5);
-    EXPECT_EQ(s.degreesOfFreedom, 8);
-    clearScreen();
-    writeOddsRatioTable(s);
+    EXPECT_EQ(showOddsRatioScreen(-100.724, 30.1234, 5), 8);
     EXPECT_EQ(rowText(3), "              TERM        O.R.       LOWER       UPPER     REF.CATEG.");
     EXPECT_EQ(rowText(4), "              ----        ----       -----       -----     ----------");
     std::vector<std::string> printed = expectedPrintedRows();
@@ -66,10 +73,7 @@ TEST(ScreenResults, OddsRatioScreenLeavesOutTheUnconditionalConstant)
 TEST(ScreenResults, OddsRatioScreenOfTheConditionalMethodShowsEveryParameter)
 {
     loadConditionalFixture();
-    ResultsSummary s = summariseResults(0, 0, Real(-40.0), Real(18.5), 4);
-    EXPECT_EQ(s.degreesOfFreedom, 4);
-    clearScreen();
-    writeOddsRatioTable(s);
+    EXPECT_EQ(showOddsRatioScreen(-40.0, 18.5, 4), 4);
     // SMOKE: exp(0.8) = 2.22554, exp(0.8 -+ 1.96 * 0.2) = 1.50384, 3.29361.
     EXPECT_EQ(rowText(5), "             SMOKE       2.226       1.504       3.294");
     EXPECT_NE(rowText(8).find("CHOL*SMOKE"), std::string::npos);
