@@ -10,11 +10,9 @@
 #include <string>
 
 #include "building/building.h"
-#include "cases/cases.h"
 #include "console/console.h"
+#include "control/control.h"
 #include "control/state.h"
-#include "dataset/dataset.h"
-#include "estimation/estimation.h"
 #include "model/model.h"
 #include "report/report.h"
 
@@ -118,16 +116,5 @@ void fitAutomaticModel()
     }
     buildParameterLabels();
 
-    showWait(true);
-    const std::uint16_t activeRecords = state.recordCount;
-    if (modelUsesMissingValues()) state.recordCount = excludeIncompleteRecords();
-    if (state.analysisMethod == 1) {
-        sortBySet();
-        orderWithinSets();
-        countSets();
-    }
-    showWait(false);
-    fitModel(isScreen());
-    // The reordering stays; only the count comes back.
-    state.recordCount = activeRecords;
+    fitOnPreparedRecords(isScreen());
 }

@@ -9,7 +9,7 @@
 #include "estimation/estimation.h"
 #include "report/report.h"
 
-void runFitSequence()
+void fitOnPreparedRecords(bool resultsOnScreen)
 {
     showWait(true);
     std::uint16_t activeRecords = state.recordCount;
@@ -20,8 +20,13 @@ void runFitSequence()
         countSets();
     }
     showWait(false);
-    fitModel(true);
-    closeReport();
+    fitModel(resultsOnScreen);
     // The reordering stays; only the count comes back.
     state.recordCount = activeRecords;
+}
+
+void runFitSequence()
+{
+    fitOnPreparedRecords(true);
+    closeReport();
 }
