@@ -12,39 +12,6 @@
 
 namespace {
 
-std::string readListLine()
-{
-    std::string line;
-    for (;;) {
-        int k = readKey();
-        if (k == keyEnter) return line;
-        if (k == keyBackspace) {
-            if (line.empty()) continue;
-            line.pop_back();
-            // One column back, also over the wrap of a long line to the row above.
-            int x = whereX() - 1, y = whereY();
-            if (x < 1 && y > 1) {
-                x = screenColumns;
-                --y;
-            }
-            if (x < 1) x = 1;
-            gotoXY(x, y);
-            writeChar(' ');
-            gotoXY(x, y);
-            continue;
-        }
-        if (k < 32 || k > 126) continue;
-        if (int(line.size()) >= maxVariableListLine) {
-            beep();
-            continue;
-        }
-        setTextAttribute(attrField);
-        writeChar(std::uint8_t(k));
-        setTextAttribute(attrNormal);
-        line += char(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
-    }
-}
-
 void refuse(const std::string& message)
 {
     endLine();
@@ -87,7 +54,7 @@ bool readVariableList(VariableList& list)
     endLine();
     writeText("Enter variables names using blanks as separators");
     endLine();
-    std::string line = readListLine();
+    std::string line = readEchoedLine(maxVariableListLine);
     endLine();
     std::string badWord;
     switch (variableListFromLine(line + " ", list, badWord)) {

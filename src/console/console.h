@@ -32,6 +32,9 @@ std::int16_t readInteger(std::int16_t initial, std::int16_t low, std::int16_t hi
 Real readReal(Real initial, int decimals);
 char chooseKey(const std::string& allowed);
 int findVariable(const std::string& name, int count);
+// Reads keys up to Enter into an upper-case line of at most maxLength characters,
+// echoing each key; a key past the last character the line holds beeps.
+std::string readEchoedLine(int maxLength);
 
 // The conversions behind readInteger and readReal; false for a text they refuse.
 bool parseIntegerText(const std::string& text, long& value);

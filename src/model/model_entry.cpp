@@ -7,46 +7,6 @@
 #include "control/state.h"
 #include "model/model.h"
 
-namespace {
-
-// Reads keys up to Enter into an upper-case line of at most maxModelLine characters.
-// Only printable keys are taken, so the echo and the stored line stay in step; a key
-// past the last character the line holds is refused with a beep.
-std::string readModelLine()
-{
-    std::string line;
-    for (;;) {
-        int k = readKey();
-        if (k == keyEnter) return line;
-        if (k == keyBackspace) {
-            if (line.empty()) continue;
-            line.pop_back();
-            // One column back, also over the wrap of a long line to the row above.
-            int x = whereX() - 1, y = whereY();
-            if (x < 1 && y > 1) {
-                x = screenColumns;
-                --y;
-            }
-            if (x < 1) x = 1;
-            gotoXY(x, y);
-            writeChar(' ');
-            gotoXY(x, y);
-            continue;
-        }
-        if (k < 32 || k > 126) continue;
-        if (int(line.size()) >= maxModelLine) {
-            beep();
-            continue;
-        }
-        setTextAttribute(attrField);
-        writeChar(std::uint8_t(k));
-        setTextAttribute(attrNormal);
-        line += char(k >= 'a' && k <= 'z' ? k - 'a' + 'A' : k);
-    }
-}
-
-}  // namespace
-
 bool enterModel(bool extending)
 {
     endLine();
@@ -61,7 +21,7 @@ bool enterModel(bool extending)
     writeLine("Enter variable names using blanks as separators");
     endLine();
 
-    std::string line = readModelLine();
+    std::string line = readEchoedLine(maxModelLine);
     endLine();
     if (!parseModel(line) || !checkModelTerms()) return true;
 
