@@ -47,17 +47,6 @@ void reportOversizeModel(const std::string& terms, const std::string& reason)
     }
 }
 
-std::string currentTermsLine()
-{
-    std::string line;
-    for (int t = 1; t <= state.termCount; ++t) {
-        line += state.variableNames[state.termFirstVariable[t]];
-        if (state.termSecondVariable[t] != 0) line += "*" + state.variableNames[state.termSecondVariable[t]];
-        line += " ";
-    }
-    return line;
-}
-
 // Builds the model of main effect i (followed by the marked controls other than i when
 // withControls) and fits it.
 void runModel(int i, bool withControls)
@@ -111,7 +100,7 @@ void fitAutomaticModel()
     const int count = countParameters();
     state.parameterCount = std::uint16_t(count);
     if (count > maxParameters) {
-        reportOversizeModel(currentTermsLine(), "NUMBER OF PARAMETERS IS GT " + std::to_string(maxParameters));
+        reportOversizeModel(termsLineText(), "NUMBER OF PARAMETERS IS GT " + std::to_string(maxParameters));
         return;
     }
     buildParameterLabels();

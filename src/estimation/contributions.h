@@ -28,8 +28,3 @@ void addConditionalContributions(CycleSums& sums, int p);
 // The cases and records of the analysis: why an unconditional fit cannot start.
 enum FitDataProblem { dataUsable = 0, dataNoRecords, dataNoCases, dataNoControls };
 FitDataProblem unconditionalDataProblem(int& cases);
-
-// The model's terms as the fit lists them: each term's first variable, "*" and the
-// second variable for an interaction, and one blank after every term.
-#include <string>
-std::string termsLineText();

@@ -11,6 +11,7 @@
 #include "control/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
+#include "model/model.h"
 #include "report/report.h"
 
 namespace {
@@ -42,17 +43,6 @@ void writeFailureReport(const char* message)
 }
 
 }  // namespace
-
-std::string termsLineText()
-{
-    std::string line;
-    for (int t = 1; t <= state.termCount; ++t) {
-        line += state.variableNames[state.termFirstVariable[t]];
-        if (state.termSecondVariable[t] != 0) line += "*" + state.variableNames[state.termSecondVariable[t]];
-        line += " ";
-    }
-    return line;
-}
 
 void fitModel(bool resultsOnScreen)
 {

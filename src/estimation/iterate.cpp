@@ -20,6 +20,7 @@
 #include "control/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
+#include "model/model.h"
 #include "report/report.h"
 
 namespace {

@@ -50,6 +50,8 @@ bool parseModel(const std::string& line);
 bool checkModelTerms();
 void deriveTermKinds();
 int countParameters();
+// The terms of the current model as typed: names, "*" in interactions, a blank after each.
+std::string termsLineText();
 void buildParameterLabels();
 // Fills designBlock rows 1..last-first+1 from records first..last (at most 70).
 void buildDesignRows(int first, int last);

@@ -1,4 +1,4 @@
-// Term kinds and the parameter count of the current model.
+// Term kinds, the parameter count and the terms line of the current model.
 #include "control/state.h"
 #include "model/model.h"
 
@@ -38,4 +38,15 @@ int countParameters()
         }
     }
     return count;
+}
+
+std::string termsLineText()
+{
+    std::string line;
+    for (int t = 1; t <= state.termCount; ++t) {
+        line += state.variableNames[state.termFirstVariable[t]];
+        if (state.termSecondVariable[t] != 0) line += "*" + state.variableNames[state.termSecondVariable[t]];
+        line += " ";
+    }
+    return line;
 }
