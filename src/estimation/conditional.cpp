@@ -317,19 +317,15 @@ void addSingleCaseSet(CycleSums& sums, int first, int row, int n, bool swapped, 
     const Cell* xc = state.designBlock[row + counted - 1];
     for (int i = 1; i <= p; ++i) sums.score[i] += sign * (Real(xc[i]) - mean[i]);
 
-    Real c[2][maxFitParameters + 1];
-    Real cw[2];
-    int pending = 0;
+    static OuterProductBatch batch;
+    batch.pending = 0;
     for (int j = 1; j <= n; ++j) {
         const Cell* x = state.designBlock[row + j - 1];
-        for (int i = 1; i <= p; ++i) c[pending][i] = Real(x[i]) - mean[i];
-        cw[pending] = w[j] / d;
-        if (++pending == 2) {
-            addOuterProducts(sums.information, p, c[0], cw[0], c[1], cw[1]);
-            pending = 0;
-        }
+        Real* c = nextBatchRow(batch);
+        for (int i = 1; i <= p; ++i) c[i] = Real(x[i]) - mean[i];
+        addBatchRow(sums.information, p, batch, w[j] / d);
     }
-    if (pending == 1) addOuterProduct(sums.information, p, c[0], cw[0]);
+    flushOuterProducts(sums.information, p, batch);
 }
 
 }  // namespace

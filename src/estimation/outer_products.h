@@ -1,41 +1,49 @@
 // Weighted outer products added to a packed lower triangle: the innermost loop of every
-// fit cycle. Two rows are taken at once so that each entry of the triangle is loaded and
-// stored once for two records. Each entry is rounded to the working real once per
-// store: the products and their sum are formed at full precision first.
+// fit cycle. Rows are gathered four at a time, so that each entry of the triangle is
+// loaded, rounded to the working real and stored once for four records; the products
+// and their sum are formed at full precision first.
 #pragma once
 
 #include "control/config.h"
 #include "control/state.h"
 
-// info += wa a a^T (p values, 1-based).
-inline void addOuterProduct(Real* __restrict info, int p, const Real* __restrict a, Real wa)
+constexpr int outerProductRows = 4;
+
+struct OuterProductBatch {
+    Real x[outerProductRows][maxFitParameters + 1];   // the gathered rows, 1-based
+    double w[outerProductRows];                       // their weights
+    int pending = 0;                                  // rows gathered so far
+};
+
+// info += sum over the pending rows of w x x^T (p values); empties the batch.
+inline void flushOuterProducts(Real* __restrict info, int p, OuterProductBatch& batch)
 {
-    for (int i = 1; i <= p; ++i) {
-        Real ca = wa * a[i];
-        if (ca == Real(0.0)) continue;   // a zero design value adds nothing
-        Real* __restrict row = info + packedIndex(i, 1) - 1;
-        const double c = toDouble(ca);
-        for (int l = 1; l <= i; ++l) row[l] = Real(toDouble(row[l]) + c * toDouble(a[l]));
+    const int k = batch.pending;
+    if (k == 0) return;
+    // Missing rows take weight 0 and read the first row, so the loop has one shape.
+    const Real* x[outerProductRows];
+    double w[outerProductRows];
+    for (int j = 0; j < outerProductRows; ++j) {
+        x[j] = batch.x[j < k ? j : 0];
+        w[j] = j < k ? batch.w[j] : 0.0;
     }
+    for (int i = 1; i <= p; ++i) {
+        const double c0 = w[0] * toDouble(x[0][i]), c1 = w[1] * toDouble(x[1][i]);
+        const double c2 = w[2] * toDouble(x[2][i]), c3 = w[3] * toDouble(x[3][i]);
+        if (c0 == 0.0 && c1 == 0.0 && c2 == 0.0 && c3 == 0.0) continue;   // adds nothing
+        Real* __restrict row = info + packedIndex(i, 1) - 1;
+        for (int l = 1; l <= i; ++l)
+            row[l] = Real(toDouble(row[l]) + ((c0 * toDouble(x[0][l]) + c1 * toDouble(x[1][l])) +
+                                              (c2 * toDouble(x[2][l]) + c3 * toDouble(x[3][l]))));
+    }
+    batch.pending = 0;
 }
 
-// info += wa a a^T + wb b b^T.
-inline void addOuterProducts(Real* __restrict info, int p, const Real* __restrict a, Real wa,
-                             const Real* __restrict b, Real wb)
+// The next row of the batch to fill; addBatchRow then gives it its weight.
+inline Real* nextBatchRow(OuterProductBatch& batch) { return batch.x[batch.pending]; }
+
+inline void addBatchRow(Real* __restrict info, int p, OuterProductBatch& batch, Real weight)
 {
-    for (int i = 1; i <= p; ++i) {
-        Real ca = wa * a[i];
-        Real cb = wb * b[i];
-        Real* __restrict row = info + packedIndex(i, 1) - 1;
-        const double c = toDouble(ca), d = toDouble(cb);
-        if (d == 0.0) {
-            if (c == 0.0) continue;
-            for (int l = 1; l <= i; ++l) row[l] = Real(toDouble(row[l]) + c * toDouble(a[l]));
-        } else if (c == 0.0) {
-            for (int l = 1; l <= i; ++l) row[l] = Real(toDouble(row[l]) + d * toDouble(b[l]));
-        } else {
-            for (int l = 1; l <= i; ++l)
-                row[l] = Real(toDouble(row[l]) + (c * toDouble(a[l]) + d * toDouble(b[l])));
-        }
-    }
+    batch.w[batch.pending] = toDouble(weight);
+    if (++batch.pending == outerProductRows) flushOuterProducts(info, p, batch);
 }

@@ -57,10 +57,9 @@ void addUnconditionalContributions(CycleSums& sums, int p)
     Real beta[maxFitParameters + 1];
     for (int i = 1; i <= p; ++i) beta[i] = Real(state.coefficients[i]);
 
-    // Rows are taken in pairs for the information matrix; an odd last row goes alone.
-    Real x[2][maxFitParameters + 1];
-    Real weight[2];
-    int pending = 0;
+    // Rows are gathered in batches for the information matrix.
+    static OuterProductBatch batch;
+    batch.pending = 0;
     Real* __restrict info = sums.information;
     Real* __restrict score = sums.score;
     for (int first = 1; first <= n; first += designBlockRows) {
@@ -70,7 +69,7 @@ void addUnconditionalContributions(CycleSums& sums, int p)
 
         for (int j = 1; j <= last - first + 1; ++j) {
             const Cell* row = state.designBlock[j];
-            Real* xr = x[pending];
+            Real* xr = nextBatchRow(batch);
             Real eta = Real(0.0);
             for (int i = 1; i <= p; ++i) {
                 xr[i] = Real(row[i]);
@@ -82,14 +81,10 @@ void addUnconditionalContributions(CycleSums& sums, int p)
             Real residual = (isCase ? Real(1.0) : Real(0.0)) - f.pi;
             for (int i = 1; i <= p; ++i) score[i] += residual * xr[i];
             sums.logLikelihood += isCase ? f.logPi : f.logQ;
-            weight[pending] = f.pi * f.q;
-            if (++pending == 2) {
-                addOuterProducts(info, p, x[0], weight[0], x[1], weight[1]);
-                pending = 0;
-            }
+            addBatchRow(info, p, batch, f.pi * f.q);
         }
     }
-    if (pending == 1) addOuterProduct(info, p, x[0], weight[0]);
+    flushOuterProducts(info, p, batch);
 }
 
 void clearCycleSums(CycleSums& sums, int p)
