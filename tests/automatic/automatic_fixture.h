@@ -16,6 +16,7 @@
 #include "building/building.h"
 #include "control/state.h"
 #include "report/report.h"
+#include "support/files.h"
 #include "support/keys.h"
 
 class AutomaticFixture : public testing::Test {
@@ -107,11 +108,5 @@ protected:
         state.pageNumber = 1;   // no run header: the tests read the models' pages only
     }
 
-    std::string reportText() const
-    {
-        std::ifstream in(reportFile, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string reportText() const { return readWholeFile(reportFile); }
 };

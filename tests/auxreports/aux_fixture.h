@@ -18,44 +18,15 @@
 #include "cases/records.h"
 #include "control/state.h"
 #include "report/report.h"
+#include "support/files.h"
 #include "support/keys.h"
 
 // Row 1 of the screen with the MORE box on it.
 inline const std::string moreRow = std::string(71, ' ') + "MORE";
 
-inline std::string readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
-inline std::string testFilePath(const std::string& name)
-{
-    std::string path = testing::TempDir() + "/aux-" + name + "-" + std::to_string(getpid()) + ".txt";
-    std::remove(path.c_str());
-    return path;
-}
+inline std::string testFilePath(const std::string& name) { return freshTestFile("aux-", name); }
 
-// The run header goes ahead of the first printed page of a run only; a scratch page
-// takes it, so that the reports under test start with their own page header.
-inline void passRunHeader()
-{
-    static bool passed = false;
-    if (passed) return;
-    passed = true;
-    std::string saved = state.destinationName;
-    std::uint16_t pages = state.pageNumber;
-    std::string path = testFilePath("scratch");
-    state.destinationName = path;
-    openForReport();
-    startPage();
-    closeReport();
-    std::remove(path.c_str());
-    state.destinationName = saved;
-    state.pageNumber = pages;
-}
 
 // Runs report with a new file as destination and returns the file's bytes;
 // reportOpensChannel tells whether the report opens and closes the channel itself.

@@ -11,6 +11,7 @@
 
 #include "control/state.h"
 #include "report/report.h"
+#include "support/files.h"
 #include "support/keys.h"
 
 namespace {
@@ -35,13 +36,7 @@ protected:
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
 
-    static std::string contents(const std::string& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string contents(const std::string& file) { return readWholeFile(file); }
 
     // One report: a page header and a line of text.
     static void writeReport(const std::string& text)

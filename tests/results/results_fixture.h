@@ -14,6 +14,7 @@
 #include "control/state.h"
 #include "report/report.h"
 #include "support/dataset.h"
+#include "support/files.h"
 #include "support/keys.h"
 
 struct FixtureParameter {
@@ -97,38 +98,15 @@ inline void loadConditionalFixture()
     state.pageNumber = 6;
 }
 
-inline std::string readWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A fresh file destination in the test's temporary folder.
 inline std::string chooseFileDestination(const std::string& name)
 {
-    std::string path = testing::TempDir() + "/" + name + "-" + std::to_string(getpid()) + ".txt";
-    std::remove(path.c_str());
+    std::string path = freshTestFile("", name);
     state.destinationName = path;
     return path;
 }
 
-// The run header goes ahead of the first printed page of a run only; a scratch page
-// takes it, so that the reports under test start with their own page header.
-inline void passRunHeader()
-{
-    static bool passed = false;
-    if (passed) return;
-    passed = true;
-    std::uint16_t pages = state.pageNumber;
-    std::string path = chooseFileDestination("scratch");
-    openForReport();
-    startPage();
-    closeReport();
-    std::remove(path.c_str());
-    state.pageNumber = pages;
-}
 
 // Runs writeResultsReport to a new file destination and returns the file's text.
 inline std::string printedReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,

@@ -1,0 +1,50 @@
+// Test helpers for files: the whole contents of a file, a fresh path in the test's
+// temporary folder, and the run header taken out of the way of the reports under test.
+#pragma once
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "control/state.h"
+#include "report/report.h"
+
+inline std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// prefix-name-pid.txt in the test's temporary folder, removed if it exists.
+inline std::string freshTestFile(const std::string& prefix, const std::string& name)
+{
+    std::string path = testing::TempDir() + "/" + prefix + name + "-" + std::to_string(getpid()) + ".txt";
+    std::remove(path.c_str());
+    return path;
+}
+
+// The run header goes ahead of the first printed page of a run only; a scratch page
+// takes it, so that the reports under test start with their own page header. The
+// destination and the page count are left as they were.
+inline void passRunHeader()
+{
+    static bool passed = false;
+    if (passed) return;
+    passed = true;
+    std::string saved = state.destinationName;
+    std::uint16_t pages = state.pageNumber;
+    std::string path = freshTestFile("", "scratch");
+    state.destinationName = path;
+    openForReport();
+    startPage();
+    closeReport();
+    std::remove(path.c_str());
+    state.destinationName = saved;
+    state.pageNumber = pages;
+}
