@@ -8,6 +8,18 @@
 
 namespace {
 
+// The report on the screen, answering exactly moreBoxes MORE boxes: the sentinel key
+// after them must still be unread.
+void showCovarianceOnScreen(int moreBoxes)
+{
+    state.destinationName = "CON";
+    typeMoreKeys(moreBoxes);
+    openForReport();
+    printCovarianceMatrix();
+    closeReport();
+    EXPECT_EQ(readKey(), 'Z');
+}
+
 const char* const fixtureLabels[] = {"AGE", "RACE(2)", "RACE(3)", "SMOKE",         "LWT",     "PTL(2)",
                                      "PTL(3)", "HT",    "UI",      "FTV", "SMOKE*RACE(3)", "CONSTANT"};
 
@@ -62,12 +74,7 @@ TEST(CovarianceReport, ScreenOfThreeParametersAndTheConstant)
 {
     loadFit(4);
     state.parameterLabel[4] = "CONSTANT";
-    state.destinationName = "CON";
-    typeMoreKeys(1);
-    openForReport();
-    printCovarianceMatrix();
-    closeReport();
-    EXPECT_EQ(readKey(), 'Z');
+    showCovarianceOnScreen(1);
     const std::string rows[] = {
         moreRow,
         "",
@@ -91,12 +98,7 @@ TEST(CovarianceReport, ScreenOfThreeParametersAndTheConstant)
 TEST(CovarianceReport, ScreenBlocksOfFiveColumns)
 {
     loadFit(7);
-    state.destinationName = "CON";
-    typeMoreKeys(2);
-    openForReport();
-    printCovarianceMatrix();
-    closeReport();
-    EXPECT_EQ(readKey(), 'Z');
+    showCovarianceOnScreen(2);
     EXPECT_EQ(rowText(1), moreRow);
     EXPECT_EQ(rowText(2), "");
     EXPECT_EQ(rowText(3), screenRow("", {"PTL(2)", "PTL(3)"}));
@@ -116,12 +118,7 @@ TEST(CovarianceReport, ScreenBlocksOfFiveColumns)
 TEST(CovarianceReport, ScreenPagesWithinABlockPastTwentyFourLines)
 {
     loadFit(30);
-    state.destinationName = "CON";
-    typeMoreKeys(12);
-    openForReport();
-    printCovarianceMatrix();
-    closeReport();
-    EXPECT_EQ(readKey(), 'Z');
+    showCovarianceOnScreen(12);
     EXPECT_EQ(rowText(3), screenRow("", {"P26", "P27", "P28", "P29", "P30"}));
     EXPECT_EQ(rowText(5), formatText("P22", 12));
     EXPECT_EQ(rowText(8), formatText("P25", 12));
@@ -138,12 +135,7 @@ TEST(CovarianceReport, NoFitWritesTheTitleAndAnEmptyBlockHeader)
     std::string text = fileReport(printCovarianceMatrix, false);
     EXPECT_EQ(text, "\r\n\r\nCOVARIANCE MATRIX \r\n\r\n\r\n\r\n" + std::string(12, ' ') + "\r\n\r\n");
 
-    state.destinationName = "CON";
-    typeMoreKeys(1);
-    openForReport();
-    printCovarianceMatrix();
-    closeReport();
-    EXPECT_EQ(readKey(), 'Z');
+    showCovarianceOnScreen(1);
     EXPECT_EQ(rowText(3), "COVARIANCE MATRIX");
     EXPECT_EQ(rowText(1), moreRow);
 }
@@ -162,12 +154,7 @@ TEST(CovarianceReport, RefusedModelBeyondTheTablesIsNotPrinted)
         EXPECT_EQ(fileReport(printCovarianceMatrix, false), refused) << count;
     }
     // On the screen the message is followed by the MORE box.
-    state.destinationName = "CON";
-    typeMoreKeys(1);
-    openForReport();
-    printCovarianceMatrix();
-    closeReport();
-    EXPECT_EQ(readKey(), 'Z');
+    showCovarianceOnScreen(1);
     EXPECT_EQ(rowText(5), "NO COVARIANCE MATRIX: THE MODEL HAS MORE THAN 60 PARAMETERS.");
 
     loadFit(maxFitParameters);
