@@ -28,6 +28,20 @@ inline const std::string moreRow = std::string(71, ' ') + "MORE";
 inline std::string testFilePath(const std::string& name) { return freshTestFile("aux-", name); }
 
 
+// Runs report on the destination set; reportOpensChannel tells whether the report
+// opens and closes the channel itself.
+template <typename Report>
+void runReport(Report report, bool reportOpensChannel)
+{
+    if (reportOpensChannel) {
+        report();
+        return;
+    }
+    openForReport();
+    report();
+    closeReport();
+}
+
 // Runs report with a new file as destination and returns the file's bytes;
 // reportOpensChannel tells whether the report opens and closes the channel itself.
 template <typename Report>
@@ -36,13 +50,7 @@ std::string fileReport(Report report, bool reportOpensChannel)
     passRunHeader();
     std::string path = testFilePath("report");
     state.destinationName = path;
-    if (reportOpensChannel) {
-        report();
-    } else {
-        openForReport();
-        report();
-        closeReport();
-    }
+    runReport(report, reportOpensChannel);
     std::string text = readWholeFile(path);
     std::remove(path.c_str());
     return text;
@@ -56,13 +64,7 @@ std::string printerReport(Report report, bool reportOpensChannel)
     std::string path = testFilePath("printer");
     ::setenv("BRAXEL_PRINT", ("cat > '" + path + "'").c_str(), 1);
     state.destinationName = "PRN";
-    if (reportOpensChannel) {
-        report();
-    } else {
-        openForReport();
-        report();
-        closeReport();
-    }
+    runReport(report, reportOpensChannel);
     ::unsetenv("BRAXEL_PRINT");
     std::string text = readWholeFile(path);
     std::remove(path.c_str());
@@ -95,24 +97,6 @@ inline std::string maskedReport(const std::string& text)
 inline std::string expectedFile(const std::string& name)
 {
     return readWholeFile(std::string(BRAXEL_SOURCE_DIR) + "/tests/auxreports/expected/" + name);
-}
-
-// The lines of a report (line ends removed).
-inline std::vector<std::string> reportLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\r') continue;
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
 }
 
 inline int countLines(const std::vector<std::string>& lines, const std::string& wanted)

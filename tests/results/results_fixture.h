@@ -122,24 +122,6 @@ inline std::string printedReport(bool resultsOnScreen, std::int32_t startMillis,
     return text;
 }
 
-// The lines of a report with CR LF line ends (the CRs removed).
-inline std::vector<std::string> reportLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : text) {
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-            line.clear();
-        } else {
-            line += c;
-        }
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 inline bool hasLine(const std::vector<std::string>& lines, const std::string& wanted)
 {
     for (const std::string& l : lines)
