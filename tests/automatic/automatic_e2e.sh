@@ -63,6 +63,9 @@ text "2"; keys Enter
 wait_for "Add variables" || fail "no current model to extend"
 keys Enter
 # The menu's own fits show their results on the screen as well: a key for every page.
+# The menu stays on the screen until the fit clears it, so page only once the first
+# results screen is up.
+wait_for "MORE" 60 || fail "no results screen after the extension"
 deadline=$((SECONDS + 60)); pressed=""
 while (( SECONDS < deadline )); do
     now=$(screen_text)
