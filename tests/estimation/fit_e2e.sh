@@ -13,9 +13,11 @@ reach_main_menu "$1" F fits.txt || fail "main menu not reached"
 text "1"; keys Enter
 wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
 text "SMOKE SMOKE*SMOKE"; keys Enter
-wait_for "Enter choice? " 20 || fail "no menu after the singular fit"
+# The menu stays on the screen under the model line, so the report file tells when the
+# fit is over.
+wait_file "$report" "ERROR: SINGULAR MATRIX. " 30 || fail "singular matrix not reported"
 tr -d '\r' < "$report" | grep -qF -x "SMOKE SMOKE*SMOKE " || fail "terms line missing from the report"
-tr -d '\r' < "$report" | grep -qF -x "ERROR: SINGULAR MATRIX. " || fail "singular matrix not reported"
+wait_for "Enter choice? " 20 || fail "no menu after the singular fit"
 
 # Conditional method, matched by SET.
 text "5"; keys Enter

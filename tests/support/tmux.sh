@@ -39,6 +39,18 @@ wait_for() {
     return 1
 }
 
+# wait_file FILE LINE [SECONDS]: waits until FILE holds LINE as a whole line (CRs dropped).
+wait_file() {
+    local file=$1 line=$2 limit=${3:-20}
+    local deadline=$((SECONDS + limit))
+    while (( SECONDS < deadline )); do
+        if [ -f "$file" ] && tr -d '\r' < "$file" | grep -qxF -- "$line"; then return 0; fi
+        sleep 0.1
+    done
+    echo "timed out waiting for the line '$line' in $file" >&2
+    return 1
+}
+
 # keys ...: send-keys names (Enter, Escape, Home, ...); text: literal text.
 keys() { tmux -L "$E2E_SOCKET" send-keys "$@"; }
 text() { tmux -L "$E2E_SOCKET" send-keys -l -- "$1"; }
