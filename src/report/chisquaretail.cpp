@@ -91,6 +91,8 @@ double chiSquareTailProbability(double x, int n)
     if (n < 1) return -1.0;
     if (x < 0) return -3.0;
     if (x == 0) return 1.0;
+    // An infinite statistic lies beyond every tail; the series would never end on it.
+    if (std::isinf(x)) return 0.0;
     if (tailNegligible(x, n)) return 0.0;
     Real rx = Real(x);
     if (n <= largestSeriesDf && x < seriesLimit) return seriesTail(rx, n);

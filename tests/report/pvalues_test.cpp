@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "report/report.h"
 
@@ -64,6 +65,7 @@ TEST(ChiSquareTail, MatchesTheChiSquareDistribution)
         {500.0, 10, 4.4147360999137316e-101},
         {1500.0, 30, 3.9605925288243011e-297},
         {1e6, 5, 0.0},
+        {std::numeric_limits<double>::infinity(), 3, 0.0},
         {2000.0, 1000, 4.1436785914549906e-69},
     };
     for (const auto& c : cases) {
