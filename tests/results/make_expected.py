@@ -1,4 +1,4 @@
-# Writes the expected printed results of the fixture in results_golden_test.cpp, for
+# Writes the expected printed results of the fixture in results_printed_test.cpp, for
 # both programs, from the figures worked out by hand in that file (typed in below as
 # text) and the column widths of the printed layout. Run from this folder:
 #   python3 make_expected.py
