@@ -1,12 +1,12 @@
 // The distinct values of a variable over the active records, shown before its
 // categories are asked for: a sorted heap copy, at most 10 values listed.
-#include <cstdio>
 #include <new>
 
 #include "console/console.h"
 #include "control/control.h"
 #include "control/state.h"
 #include "model/model.h"
+#include "report/report.h"
 
 namespace {
 
@@ -60,10 +60,6 @@ void showDistinctLevels(int v)
         return;
     }
     writeLine("This variable has " + std::to_string(count) + " distinct levels:");
-    char field[400];
-    for (int i = 1; i <= count; ++i) {
-        std::snprintf(field, sizeof field, "%10.4f", levels[i]);
-        writeText(field);
-    }
+    for (int i = 1; i <= count; ++i) writeText(formatFixed(levels[i], 10, 4));
     endLine();
 }

@@ -1,11 +1,11 @@
 // The dialogue of main menu choice 6: turns a variable into a factor by its number of
 // categories, its cutpoints and its coding scheme, after showing its distinct values.
-#include <cstdio>
 #include <string>
 
 #include "console/console.h"
 #include "control/state.h"
 #include "model/model.h"
+#include "report/report.h"
 
 namespace {
 
@@ -47,11 +47,10 @@ void defineFactor(int v, int n)
     int empty = firstEmptyCategory(v, n);
     if (empty != 0) {
         // For the top category this shows the cutpoint entry after the last one entered.
-        char level[400];
-        std::snprintf(level, sizeof level, "%12.5f", toDouble(state.cutpoints[empty][v]));
+        std::string level = formatFixed(toDouble(state.cutpoints[empty][v]), 12, 5);
         endLine();
         endLine();
-        writeLine(std::string("No observation at level ") + level + ". Design variables disallowed.");
+        writeLine("No observation at level " + level + ". Design variables disallowed.");
         state.categoryCount[v] = 0;
         beep();
         return;

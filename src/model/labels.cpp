@@ -5,6 +5,7 @@
 
 #include "control/state.h"
 #include "model/model.h"
+#include "report/report.h"
 
 namespace {
 
@@ -19,12 +20,8 @@ std::string level(int f)
     return text;
 }
 
-std::string cutpointText(int v, int f)
-{
-    char text[400];
-    std::snprintf(text, sizeof text, "%10.2f", toDouble(state.cutpoints[f][v]));
-    return text;
-}
+// Written like every real of a report, halves rounded away from zero.
+std::string cutpointText(int v, int f) { return formatFixed(toDouble(state.cutpoints[f][v]), 10, 2); }
 
 struct LabelWriter {
     int p = 0;   // parameters labelled so far

@@ -31,6 +31,11 @@ TEST_F(DummyDialogue, ShowsDistinctLevelsSorted)
     EXPECT_TRUE(screenShows("This variable has 3 distinct levels:\n"
                             "    1.0000    2.0000    3.0000\n")) << screenText();
     EXPECT_EQ(state.categoryCount[3], 0);
+
+    // An exact half at the fourth decimal rounds away from zero.
+    withAges({0.03125, -0.03125});
+    run("AGE\r0\r");
+    EXPECT_TRUE(screenShows("   -0.0313    0.0313\n")) << screenText();
 }
 
 TEST_F(DummyDialogue, TenLevelsListedElevenWarned)
@@ -102,6 +107,11 @@ TEST_F(DummyDialogue, EmptyCategoryDisallowsTheFactor)
     withAges({1, 5});
     run("AGE\r3\r2\r4.25\r");
     EXPECT_TRUE(screenShows("No observation at level      4.25000. Design"));
+
+    // An exact half at the fifth decimal rounds away from zero.
+    withAges({1, 5});
+    run("AGE\r2\r0.015625\r");
+    EXPECT_TRUE(screenShows("No observation at level      0.01563. Design")) << screenText();
 }
 
 TEST_F(DummyDialogue, UnknownNameAndMissingValue)

@@ -82,6 +82,16 @@ TEST_F(Labels, LabelsAreCutAtTwentyCharacters)
     EXPECT_EQ(state.parameterCutpointLabel[1].size(), 20u);
 }
 
+// The cutpoint label is a real of the report: exact halves round away from zero.
+TEST_F(Labels, CutpointLabelRoundsHalvesAwayFromZero)
+{
+    makeFactor(3, {-0.125, 0.125, 2.625}, 1);
+    setTerms({{3, 0}});
+    EXPECT_EQ(state.parameterCutpointLabel[1], "     -0.13");
+    EXPECT_EQ(state.parameterCutpointLabel[2], "      0.13");
+    EXPECT_EQ(state.parameterCutpointLabel[3], "      2.63");
+}
+
 TEST_F(Labels, NineCategoryFactors)
 {
     makeFactor(4, {1, 2, 3, 4, 5, 6, 7, 8}, 1);
