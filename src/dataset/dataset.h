@@ -26,8 +26,9 @@ void saveDictionary();
 bool loadDictionary();
 
 // A stop on bad data: writes message (lines separated by '\n'; empty when the caller
-// has already written it) with a line end, beeps, closes an open report stream and
-// ends the program with status 1, leaving the screen's text on standard error.
+// has already written it), each line blanking the rest of its row and ended, beeps,
+// closes an open report stream and ends the program with status 1, leaving the
+// screen's text on standard error.
 [[noreturn]] void stopOnDataError(const std::string& message);
 
 // The data file as a stream of characters through an 8192-byte read buffer.

@@ -11,7 +11,11 @@ void stopOnDataError(const std::string& message)
     while (start < message.size()) {
         std::size_t end = message.find('\n', start);
         if (end == std::string::npos) end = message.size();
-        writeLine(message.substr(start, end - start));
+        // The rest of the row is blanked: a stop after the WAIT box writes over the rows
+        // of an earlier screen, whose leftovers would run on from the record number.
+        writeText(message.substr(start, end - start));
+        clearToEndOfLine();
+        endLine();
         start = end + 1;
     }
     beep();

@@ -73,6 +73,15 @@ TEST_F(DatasetStopsDeathTest, ExactlyCapacityRecordsIsFine)
     EXPECT_EQ(state.recordCount, 2);
 }
 
+// The checks run under the WAIT box, so their message goes to row 2 of the screen
+// before: the rest of that row is blanked, and the record number stands alone.
+void showWaitOverEarlierScreen()
+{
+    drawTitleBox();
+    writeAt("Name for variable    2? 1234", 1, 2);
+    showWait(true);
+}
+
 TEST_F(DatasetStopsDeathTest, OutcomeOtherThanZeroOrOne)
 {
     std::vector<std::vector<double>> records(15, {1, 0, 0, 0});
@@ -80,8 +89,9 @@ TEST_F(DatasetStopsDeathTest, OutcomeOtherThanZeroOrOne)
     records[13][1] = 2;
     setRecords(records);
     state.outcomeVariable = 2;
+    showWaitOverEarlierScreen();
     EXPECT_EXIT(validateOutcomes(), testing::ExitedWithCode(1),
-                "Error in Record number 12\n   Outcome value is different than zero or one\\.\n");
+                "WAIT *\n+Error in Record number 12\n   Outcome value is different than zero or one\\.\n");
 }
 
 TEST_F(DatasetStopsDeathTest, OutcomesOfZeroAndOnePass)
@@ -97,8 +107,10 @@ TEST_F(DatasetStopsDeathTest, NegativeMatchedSetKey)
     setRecords({{2.7, 1, 0, 0}, {-0.5, 0, 0, 0}, {-1.2, 0, 0, 0}, {-7, 0, 0, 0}});
     state.matchedSetVariable = 1;
     state.outcomeVariable = 2;
+    drawTitleBox();
+    showWait(true);
     EXPECT_EXIT(validateMatchedSets(), testing::ExitedWithCode(1),
-                "Error in Record number 3\\.   Matset is negative\n");
+                "WAIT *\n+Error in Record number 3\\.   Matset is negative\n");
 }
 
 TEST_F(DatasetStopsDeathTest, NotADictionaryFile)
