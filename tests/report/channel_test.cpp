@@ -134,10 +134,12 @@ TEST_F(ReportFile, RunHeaderThenPagesWithCrLfAndAppendedReports)
     EXPECT_FALSE(reportFailed());
 }
 
-TEST_F(ReportFile, ASecondFileContinuesThePageNumbersWithoutARunHeader)
+TEST_F(ReportFile, ASecondFileAndDatasetContinueThePageNumbersWithoutARunHeader)
 {
     state.destinationName = path("A.TXT");
     writeReport("ONE");
+    // A new dataset in between changes neither the page count nor the run header's once.
+    resetAnalysisState(false);
     state.destinationName = path("B.TXT");
     writeReport("TWO");
     openForReport();
