@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "control/control.h"
+#include "support/dataset.h"
 #include "support/keys.h"
 
 namespace {
@@ -87,6 +88,53 @@ TEST(MainMenu, AddingWithoutAModelReturnsToTheMenu)
     runMainMenu();
     EXPECT_EQ(state.termCount, 0);
     EXPECT_EQ(rowText(23), "Do you want to exit only temporarily? (Y/N) N");
+}
+
+// A model of two terms over four variables, as an earlier fit leaves it.
+void startMenuWithModel()
+{
+    startMenu(2);
+    state.variableCount = 4;
+    const char* names[] = {"A", "B", "C", "D"};
+    for (int v = 1; v <= 4; ++v) state.variableNames[v] = names[v - 1];
+    state.outcomeVariable = 1;
+    setTerms({{2, 0}, {3, 0}});
+    state.previousTermCount = 1;
+}
+
+struct AbandonedEntryCase {
+    const char* name;
+    const char* choice;
+    const char* messagePattern;   // the menu's line before it waits for a key
+};
+
+TEST(MainMenu, AnAbandonedEntryLeavesNoModel)
+{
+    // An unknown name abandons the entry, whether of a new model or of an extension.
+    const AbandonedEntryCase cases[] = {
+        {"new model", "1\r", "Press any key to continue\\.\\.\\."},
+        {"extension", "2\r", "Model abolished\\. Press any key to continue\\.\\.\\."},
+    };
+    for (const AbandonedEntryCase& c : cases) {
+        // The keys end while the message waits for a key; the screen goes to stderr.
+        EXPECT_EXIT(
+            {
+                startMenuWithModel();
+                typeKeys(std::string(c.choice) + "NOPE\r");
+                runMainMenu();
+            },
+            testing::ExitedWithCode(1), std::string("\n") + c.messagePattern + "\n$")
+            << c.name;
+
+        startMenuWithModel();
+        typeKeys(std::string(c.choice) + "NOPE\rx13\rN");
+        runMainMenu();
+        EXPECT_EQ(state.termCount, 0) << c.name;
+        if (c.choice[0] == '2') {
+            EXPECT_EQ(state.previousTermCount, 0) << c.name;
+        }
+        EXPECT_EQ(rowText(23), "Do you want to exit only temporarily? (Y/N) N") << c.name;
+    }
 }
 
 }  // namespace
