@@ -32,11 +32,14 @@ change_destination() {
     text "4"
     wait_for "Output to Printer, Screen or File? (P/S/F)" || fail "no destination prompt"
     text "$1"
+    local shown=PRN
     if [ "$1" = F ]; then
         wait_for "Enter name of file?" || fail "no file name prompt"
         text "$2"; keys Enter
+        shown=${2^^}
     fi
-    wait_for "PARAMETERS TO CHANGE" || fail "parameters menu not redrawn"
+    # The redrawn menu names the new destination; the old menu is still on the screen.
+    wait_for "Output destination ($shown)" || fail "parameters menu not redrawn with $shown"
     text "8"
 }
 

@@ -89,7 +89,7 @@ grep -aqF "CYCLE    LOG-LIKELIHOOD" "$SAMPLE_DIR/terminal.log" || fail "no cycle
 grep -aqF -- "-233.3035" "$SAMPLE_DIR/terminal.log" || fail "no first cycle"
 
 menu_choice 2
-wait_for "Add variables" || fail "no addition prompt"
+wait_for "Enter variable names using blanks as separators" || fail "no addition prompt"
 text "CHOL"; keys Enter
 expect_lines "      SINGLE              CHOL      0.0091      0.0034" "MORE"
 keys Enter
@@ -113,7 +113,7 @@ keys Enter
 expect_lines "${screen2_a[@]}"
 keys Enter
 menu_choice 2
-wait_for "Add variables" || fail "no addition prompt"
+wait_for "Enter variable names using blanks as separators" || fail "no addition prompt"
 text "CHOL"; keys Enter
 expect_lines "      SINGLE              CHOL      0.0091      0.0034"
 keys Enter
