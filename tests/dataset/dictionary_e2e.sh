@@ -12,7 +12,8 @@ reach_main_menu "$program" S || fail "main menu not reached"
 text "10"; keys Enter
 wait_for "Enter name of file? " || fail "no file prompt"
 text "resaved.dic"; keys Enter
-wait_for "Enter choice? " || fail "menu not back"
+# The menu drawn again shows an empty choice field; "Enter choice? 10" stays until then.
+wait_for "Enter choice? ___" || fail "menu not back"
 text "13"; keys Enter
 wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question"
 text "N"
@@ -30,7 +31,7 @@ wait_for "Enter name of file? " || fail "no file prompt (second run)"
 text "keep.dic"; keys Enter
 wait_for "   The file already exists. Overwrite? (Y/N)" || fail "no overwrite question"
 text "N"
-wait_for "Enter choice? " || fail "menu not back (second run)"
+wait_for "Enter choice? ___" || fail "menu not back (second run)"
 [ "$(cat "$SAMPLE_DIR/KEEP.DIC")" = old ] || fail "file overwritten after N"
 e2e_cleanup
 
