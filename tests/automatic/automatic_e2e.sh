@@ -1,7 +1,8 @@
 # Automatic mode in the real program on the sample data, reports to a file: the two
-# marking screens, the outcome refused with a beep, N at "Data OK? (Y/N) " keeping the
-# marks, then one model per main effect (AGEGRP WEIGHT, SMOKE WEIGHT) fitted with its
-# cycle list on the screen and its results in the file only. The SMOKE WEIGHT figures
+# marking screens, the matched-set variable, the outcome and a pointer move that cannot
+# be made refused with a beep, N at "Data OK? (Y/N) " keeping the marks, then one model
+# per main effect (AGEGRP WEIGHT, SMOKE WEIGHT) fitted with its cycle list on the screen
+# and its results in the file only. The SMOKE WEIGHT figures
 # are R's glm on examples/casectl.dat (tests/automatic/reference/sample.R):
 #   CONSTANT -1.2037 (0.1759), SMOKE 0.9040 (0.2383), WEIGHT -0.0012 (0.0014).
 source "$(dirname "$0")/../support/tmux.sh"
@@ -9,28 +10,48 @@ source "$(dirname "$0")/../support/sample.sh"
 
 report="$SAMPLE_DIR/AUTO.TXT"
 reach_main_menu "$1" F auto.txt || fail "main menu not reached"
-bell() { tmux -L "$E2E_SOCKET" display -p '#{window_bell_flag}'; }
+
+# Every bell of the program's window adds a line to this file. The window's bell flag
+# stays set once raised, so it cannot tell a second beep from the first.
+bells="$SAMPLE_DIR/.bells"
+tmux -L "$E2E_SOCKET" set-hook -g alert-bell "run-shell 'echo >> $bells'"
+beeps() { if [ -f "$bells" ]; then wc -l < "$bells"; else echo 0; fi; }
+# wait_beep COUNT WHAT: waits until more than COUNT beeps have been heard.
+wait_beep() {
+    local deadline=$((SECONDS + 20))
+    while (( SECONDS < deadline )); do
+        (( $(beeps) > $1 )) && return 0
+        sleep 0.1
+    done
+    fail "no beep for $2"
+}
+# wait_gone TEXT: waits until the screen no longer shows TEXT.
+wait_gone() {
+    local deadline=$((SECONDS + 20))
+    while (( SECONDS < deadline )); do
+        screen_text | grep -qF -- "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
 
 text "3"; keys Enter
 wait_for "DEFINE INDIVIDUAL MAIN EFFECTS." || fail "no main-effects screen"
 wait_for "    <ESC> exit after marking variables." || fail "no instructions"
-screen_text | grep -qF "  SET       CASE      AGEGRP    SMOKE     WEIGHT    CHOL      EXPYRS" || fail "labels differ"
+wait_for "  SET       CASE      AGEGRP    SMOKE     WEIGHT    CHOL      EXPYRS" || fail "labels differ"
 
-# CASE is the outcome: SPACE beeps and marks nothing.
-bell_before=$(bell)
-keys Right Space
-if [ "$bell_before" = 0 ]; then
-    for _ in $(seq 50); do [ "$(bell)" = 1 ] && break; sleep 0.1; done
-    [ "$(bell)" = 1 ] || fail "no beep for SPACE on the outcome"
-fi
+# SET is the matched-set variable and CASE the outcome: SPACE beeps and marks nothing;
+# so does UP on the first row.
+n=$(beeps); keys Space; wait_beep "$n" "SPACE on the matched-set variable"
+n=$(beeps); keys Right Space; wait_beep "$n" "SPACE on the outcome"
+n=$(beeps); keys Up; wait_beep "$n" "UP on the first row"
 keys Right Space Right Space
 wait_for "  SET       CASE     #AGEGRP   #SMOKE     WEIGHT" || fail "marks not shown"
 keys Escape
 wait_for "Data OK? (Y/N)" || fail "no Data OK question"
 text "N"
 # Redrawn with the marks kept; the question is gone until the next ESC.
-for _ in $(seq 50); do screen_text | grep -qF "Data OK?" || break; sleep 0.1; done
-screen_text | grep -qF "Data OK?" && fail "screen not redrawn after N"
+wait_gone "Data OK?" || fail "screen not redrawn after N"
 wait_for "  SET       CASE     #AGEGRP   #SMOKE     WEIGHT" || fail "marks lost after N"
 keys Escape
 wait_for "Data OK? (Y/N)" || fail "no Data OK question"
@@ -58,24 +79,23 @@ first=$(grep -n "AGEGRP(2)" <<< "$rows" | head -1 | cut -d: -f1)
 second=$(grep -n "SINGLE *SMOKE" <<< "$rows" | head -1 | cut -d: -f1)
 (( first < second )) || fail "models out of order"
 
-# The last model built is the current one: choice 2 extends SMOKE WEIGHT.
+# The last model built is the current one: choice 2 extends SMOKE WEIGHT. The menu
+# itself lists "Add variables to current model", so wait for the model prompt.
 text "2"; keys Enter
-wait_for "Add variables" || fail "no current model to extend"
+wait_for "Enter variable names using blanks as separators" || fail "no current model to extend"
 keys Enter
-# The menu's own fits show their results on the screen as well: a key for every page.
-# The menu stays on the screen until the fit clears it, so page only once the first
-# results screen is up.
-wait_for "MORE" 60 || fail "no results screen after the extension"
-deadline=$((SECONDS + 60)); pressed=""
-while (( SECONDS < deadline )); do
-    now=$(screen_text)
-    grep -qF "Enter choice? " <<< "$now" && break
-    if grep -qF "MORE" <<< "$now" && [ "$now" != "$pressed" ]; then keys Space; pressed=$now; fi
-    sleep 0.1
-done
+# The menu's own fits show their results on the screen as well: two screens closed by
+# a key, then, with a file destination, the third without one. Each key waits for a
+# text of its own screen: the menu and every earlier screen stay up until the next one
+# is drawn.
+wait_for "    CUTPOINT              TERM      COEFF." 60 || fail "no estimates screen after the extension"
+keys Space
+wait_for "              TERM        O.R.       LOWER" 20 || fail "no odds-ratio screen after the extension"
+keys Space
 wait_for "Enter choice? " 20 || fail "no menu after the extension"
-tr -d '\r' < "$report" | grep -qE "^ +SINGLE +SMOKE +0\.9040 " || fail "extension report"
 [ "$(tr -d '\r' < "$report" | grep -c "   Page ")" = 3 ] || fail "extension not reported"
+tr -d '\r' < "$report" | awk '/   Page /{ page++ } page == 3' | grep -qE "^ +SINGLE +SMOKE +0\.9040 " ||
+    fail "extension report"
 
 text "13"; keys Enter
 wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question"
