@@ -74,8 +74,8 @@ std::string formatFixed(double value, int width, int decimals)
     if (roundDigits(digits, whole + std::size_t(decimals))) ++whole;
     std::string result = digits.substr(0, whole);
     if (decimals > 0) result += "." + digits.substr(whole);
-    // A value that rounds to zero is written without a sign.
-    if (value < 0 && digits.find_first_not_of('0') != std::string::npos) result = "-" + result;
+    // A negative value keeps its sign even when it rounds to zero (-0.00004 is "-0.0000").
+    if (value < 0) result = "-" + result;
     return padLeft(result, width);
 }
 
