@@ -14,6 +14,29 @@ source "$(dirname "$0")/../support/sample.sh"
 PROGRAM=$(realpath "$1")
 export COMSPEC=/bin/sh
 
+# wait_gone TEXT [SECONDS]: waits until the screen no longer shows TEXT. The program's
+# screen stays in view while a child runs, so texts of the menu show before the redraw
+# too: a redraw is seen by what it takes away.
+wait_gone() {
+    local deadline=$((SECONDS + ${2:-10}))
+    while (( SECONDS < deadline )); do
+        screen_text | grep -qF -- "$1" || return 0
+        sleep 0.1
+    done
+    fail "still on the screen: $1"
+}
+
+# wait_prompt: waits for the shell's prompt ("#" or "$" alone on its line, the blank
+# after it trimmed), so that keys are typed only once the shell reads them.
+wait_prompt() {
+    local deadline=$((SECONDS + 10))
+    while (( SECONDS < deadline )); do
+        screen_text | grep -qxE '[#$]' && return 0
+        sleep 0.1
+    done
+    fail "no shell prompt"
+}
+
 reach_main_menu "$PROGRAM" S || fail "main menu not reached"
 # Something to survive the exit: the conditional method with its matched sets.
 text 5; keys Enter
@@ -32,7 +55,7 @@ wait_for "Type EXIT to return to program..." || fail "no return hint"
 screen_text | grep -qE '^approximately [0-9]+ kbytes available\.$' || fail "kilobytes line"
 screen_text | grep -qxF "Do you want to exit only temporarily? (Y/N) Y" || fail "screen not kept above the shell"
 
-# Typed ahead of the shell's start: the terminal is in its normal mode already.
+wait_prompt
 text 'echo "ran-$0"'; keys Enter
 wait_for "ran-/bin/sh" || fail "COMSPEC did not run"
 keys C-c
@@ -41,11 +64,9 @@ wait_for "done-42" || fail "shell command did not run after a Ctrl-C"
 [ -f "$SAMPLE_DIR/shell-ran.txt" ] || fail "no marker file"
 text "exit"; keys Enter
 
+for gone in "Type EXIT to return to program..." "ran-/bin/sh" "done-42"; do wait_gone "$gone"; done
 wait_for "OPTIONS (current method: CONDITIONAL)" || fail "menu not redrawn after the shell"
 wait_for "Enter choice? " || fail "no menu prompt"
-for gone in "Type EXIT to return to program..." "ran-/bin/sh" "done-42"; do
-    screen_text | grep -qF -- "$gone" && fail "screen not redrawn: $gone still shows"
-done
 screen_text | grep -qF "13 - Exit to DOS" || fail "menu incomplete"
 
 # The loaded data and dictionary are still there.
@@ -67,7 +88,7 @@ rc=$(wait_exit) || fail "program did not end"
 # group) is the child's alone: the program outlives it and redraws the menu.
 cat > "$SAMPLE_DIR/plain-shell" <<'SCRIPT'
 #!/bin/sh
-trap 'echo interrupted' INT
+trap 'echo interrupted; exit' INT
 echo ready
 read line
 SCRIPT
@@ -78,8 +99,9 @@ text 13; keys Enter
 wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question (Ctrl-C)"
 text Y
 wait_for "ready" || fail "plain shell did not start"
-# The interrupted read ends the script.
+# The Ctrl-C ends the script, wherever it stands.
 keys C-c
+wait_gone "ready"
 wait_for "OPTIONS (current method: UNCONDITIONAL)" || fail "program did not outlive the Ctrl-C"
 text 13; keys Enter
 wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question after the Ctrl-C"
@@ -98,8 +120,8 @@ text x
 wait_for "DOS error code #2" || fail "no error code"
 wait_for "Press any key to continue ..." || fail "no second key prompt"
 text x
+wait_gone "DOS error code"
 wait_for "OPTIONS (current method: UNCONDITIONAL)" || fail "menu not back after the failure"
-screen_text | grep -qF "DOS error code" && fail "menu not redrawn after the failure"
 text 13; keys Enter
 wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question (end)"
 text N
