@@ -132,6 +132,26 @@ TEST_F(AutomaticFixture, FitsOneModelPerMainEffectWithTheControls)
     }
 }
 
+// On the screen every model shows its three results screens, each closed by a key; the
+// key after the last one is left for whoever reads next. The last screen is that of
+// the last model, D: -2 ln L = 2 x 17.330917 (reference.txt, U_D).
+TEST_F(AutomaticFixture, OnTheScreenEveryModelShowsItsResultsScreens)
+{
+    makeReferenceDataset();
+    queueKeys(markKeys({2, 4}));
+    queueKeys(markKeys({}));
+    queueKeys(std::string(6, ' ') + "Z");
+    openForReport();
+    automaticMode();
+    closeReport();
+
+    std::string shown;
+    for (int row = 1; row <= 25; ++row) shown += rowText(row) + "\n";
+    EXPECT_NE(shown.find("-2*MAXIMIZED LOG-LIKELIHOOD=      34.6618"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("RECORDS IN ANALYSIS .........              30"), std::string::npos) << shown;
+    EXPECT_EQ(readKey(), 'Z');
+}
+
 // C made a copy of B: the model B C cannot be inverted, is reported with its terms and
 // the error, and the run goes on with the model D C.
 TEST_F(AutomaticFixture, SingularModelIsReportedAndTheRunGoesOn)
@@ -201,6 +221,20 @@ TEST_F(AutomaticFixture, ModelOfTooManyParametersIsReportedNotFitted)
     EXPECT_EQ(text.find("COEFF."), std::string::npos);
     EXPECT_EQ(state.termCount, 9);   // the model stays the current one
     EXPECT_EQ(state.recordCount, 20);
+
+    // On the screen the same lines, then one key so that they can be read.
+    state.destinationName = "CON";
+    queueKeys(markKeys({2}));
+    queueKeys(markKeys({3, 4, 5, 6, 7, 8, 9, 10}));
+    queueKeys(" Z");
+    openForReport();
+    automaticMode();
+    closeReport();
+    int row = 1;
+    while (row < 25 && rowText(row) != "NUMBER OF PARAMETERS IS GT 60") ++row;
+    EXPECT_EQ(rowText(row), "NUMBER OF PARAMETERS IS GT 60");
+    EXPECT_EQ(rowText(row - 2), "V2 V3 V4 V5 V6 V7 V8 V9 V10");
+    EXPECT_EQ(readKey(), 'Z');
 }
 
 // A main effect with 61 controls has more terms than the model holds: it is reported like
