@@ -32,6 +32,8 @@ protected:
         resetAnalysisState(true);
         resetConsoleForTest();
         state.destinationName = "CON";
+        // A test that starts over calls SetUp again: the file of the last start goes.
+        if (!reportFile.empty()) std::remove(reportFile.c_str());
         char name[] = "/tmp/braxel-automatic-XXXXXX";
         int fd = mkstemp(name);
         ASSERT_GE(fd, 0);
