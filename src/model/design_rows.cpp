@@ -59,37 +59,44 @@ void buildDesignRows(int first, int last)
         // Columns past the last parameter the block holds are left out.
         if (p0 + width > maxParameters) break;
 
-        for (int r = first; r <= last; ++r) {
-            Cell* row = state.designBlock[r - first + 1];
-            double xa = toDouble(cellAt(r, a));
-            double xb = b != 0 ? toDouble(cellAt(r, b)) : 0.0;
-            switch (kind) {
-            case termSingle: row[p0 + 1] = xa; break;
-            case termSingleBySingle: row[p0 + 1] = product(xa, xb); break;
-            case termSingleByFactor: {
-                const std::uint8_t* dB = designRow(b, xb);
-                for (int f = 1; f <= db; ++f) row[p0 + f] = product(dB[f], xa);
-                break;
+        // One loop per kind, so that the common single term is a plain copy.
+        switch (kind) {
+        case termSingle:
+            for (int r = first; r <= last; ++r) state.designBlock[r - first + 1][p0 + 1] = cellAt(r, a);
+            break;
+        case termSingleBySingle:
+            for (int r = first; r <= last; ++r)
+                state.designBlock[r - first + 1][p0 + 1] = product(toDouble(cellAt(r, a)), toDouble(cellAt(r, b)));
+            break;
+        case termSingleByFactor:
+            for (int r = first; r <= last; ++r) {
+                double xa = toDouble(cellAt(r, a));
+                const std::uint8_t* dB = designRow(b, toDouble(cellAt(r, b)));
+                for (int f = 1; f <= db; ++f) state.designBlock[r - first + 1][p0 + f] = product(dB[f], xa);
             }
-            case termFactor: {
-                const std::uint8_t* dA = designRow(a, xa);
-                for (int f = 1; f <= da; ++f) row[p0 + f] = dA[f];
-                break;
+            break;
+        case termFactor:
+            for (int r = first; r <= last; ++r) {
+                const std::uint8_t* dA = designRow(a, toDouble(cellAt(r, a)));
+                for (int f = 1; f <= da; ++f) state.designBlock[r - first + 1][p0 + f] = dA[f];
             }
-            case termFactorBySingle: {
-                const std::uint8_t* dA = designRow(a, xa);
-                for (int f = 1; f <= da; ++f) row[p0 + f] = product(dA[f], xb);
-                break;
+            break;
+        case termFactorBySingle:
+            for (int r = first; r <= last; ++r) {
+                double xb = toDouble(cellAt(r, b));
+                const std::uint8_t* dA = designRow(a, toDouble(cellAt(r, a)));
+                for (int f = 1; f <= da; ++f) state.designBlock[r - first + 1][p0 + f] = product(dA[f], xb);
             }
-            case termFactorByFactor: {
-                const std::uint8_t* dA = designRow(a, xa);
-                const std::uint8_t* dB = designRow(b, xb);
+            break;
+        case termFactorByFactor:
+            for (int r = first; r <= last; ++r) {
+                const std::uint8_t* dA = designRow(a, toDouble(cellAt(r, a)));
+                const std::uint8_t* dB = designRow(b, toDouble(cellAt(r, b)));
                 for (int f = 1; f <= da; ++f)
-                    for (int g = 1; g <= db; ++g) row[p0 + (f - 1) * db + g] = dA[f] * dB[g];
-                break;
+                    for (int g = 1; g <= db; ++g) state.designBlock[r - first + 1][p0 + (f - 1) * db + g] = dA[f] * dB[g];
             }
-            default: break;
-            }
+            break;
+        default: break;
         }
         p0 += width;
     }
