@@ -73,9 +73,12 @@ std::string formatFixed(double value, int width, int decimals)
     std::size_t whole = point;
     if (roundDigits(digits, whole + std::size_t(decimals))) ++whole;
     std::string result = digits.substr(0, whole);
-    if (decimals > 0) result += "." + digits.substr(whole);
+    if (decimals > 0) {
+        result += '.';
+        result.append(digits, whole, std::string::npos);
+    }
     // A negative value keeps its sign even when it rounds to zero (-0.00004 is "-0.0000").
-    if (value < 0) result = "-" + result;
+    if (value < 0) result.insert(result.begin(), '-');
     return padLeft(result, width);
 }
 
