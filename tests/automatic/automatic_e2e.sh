@@ -25,15 +25,6 @@ wait_beep() {
     done
     fail "no beep for $2"
 }
-# wait_gone TEXT: waits until the screen no longer shows TEXT.
-wait_gone() {
-    local deadline=$((SECONDS + 20))
-    while (( SECONDS < deadline )); do
-        screen_text | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 text "3"; keys Enter
 wait_for "DEFINE INDIVIDUAL MAIN EFFECTS." || fail "no main-effects screen"

@@ -12,16 +12,6 @@ source "$(dirname "$0")/../support/sample.sh"
 program=$(realpath "$1")
 reference="$(cd "$(dirname "$0")" && pwd)/reference/sample_covariance.txt"
 
-# wait_gone TEXT [SECONDS]: waits until the screen no longer shows TEXT.
-wait_gone() {
-    local deadline=$((SECONDS + ${2:-10}))
-    while (( SECONDS < deadline )); do
-        screen_text | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    fail "still on the screen: $1"
-}
-
 # menu_choice N: the choice typed at a freshly drawn main menu.
 menu_choice() {
     wait_for "Enter choice? " 20 || fail "no main menu before choice $1"
@@ -64,7 +54,7 @@ fit_smoke_agegrp() {   # the fit and its result screens; $1 is the number of MOR
         wait_for "TIME (SECONDS)" || fail "no closing screen"
         keys Enter
     fi
-    wait_gone "REF.CATEG."
+    wait_gone "REF.CATEG." || fail "still on the screen: REF.CATEG."
 }
 
 quit_program() {
@@ -107,7 +97,7 @@ listing=(
 )
 for line in "${listing[@]}"; do wait_for "$line" || fail "listing: $line"; done
 keys Space
-wait_gone "VARIABLES AVAILABLE FOR ANALYSIS:"
+wait_gone "VARIABLES AVAILABLE FOR ANALYSIS:" || fail "still on the screen: VARIABLES AVAILABLE FOR ANALYSIS:"
 
 # Choice 7: EXPYRS gets its largest value as missing value (3 categories become 2).
 maximum=$(awk 'NR == 1 || $7 > m { m = $7 } END { printf "%10.3f", m }' "$SAMPLE_DIR/casectl.dat")
@@ -116,7 +106,7 @@ wait_for "Enter variable name? " || fail "no missing-value prompt"
 text "EXPYRS"; keys Enter
 wait_for "Define missing value as ${maximum}? (Y/N)" || fail "no missing-value question"
 text Y
-wait_gone "Define missing value as"
+wait_gone "Define missing value as" || fail "still on the screen: Define missing value as"
 
 # Choice 11: the table on the screen after a MORE box, then once more into the file.
 menu_choice 11
@@ -130,7 +120,7 @@ while IFS= read -r row; do wait_for "$row" || fail "table row: $row"; done <<< "
 wait_for "$(echo "$expyrs_rows" | tail -1)       *" || fail "the missing-value row is not marked"
 screen_text | grep -qE "^ +CASE( |\\()" && fail "the outcome is tabulated"
 keys Space
-wait_gone "CONTROLS    MISSING"
+wait_gone "CONTROLS    MISSING" || fail "still on the screen: CONTROLS    MISSING"
 
 fit_smoke_agegrp 2
 menu_choice 4
@@ -184,6 +174,6 @@ wait_for "    CONSTANT    -0.01895    -0.04871    -0.05049    -0.04981     0.057
 wait_for "MORE" || fail "no MORE box"
 [ "$(screen_text | sed -n 3p)" = "COVARIANCE MATRIX" ] || fail "title not on row 3"
 keys Space
-wait_gone "COVARIANCE MATRIX"
+wait_gone "COVARIANCE MATRIX" || fail "still on the screen: COVARIANCE MATRIX"
 quit_program
 echo "auxiliary reports end to end: ok ($2)"

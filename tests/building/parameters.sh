@@ -56,14 +56,6 @@ answer() { await "$1" 20 || fail "no prompt: $1"; text "$2"; keys Enter; }
 menu_choice() { await "$1" 20 || fail "no menu: $1"; text "$2"; keys Enter; }
 # Empties a pre-filled field (Esc, then waits for the empty field) and types a value.
 retype() { keys Escape; await "$1" || fail "field not emptied: $1"; text "$2"; keys Enter; }
-wait_for_count() {
-    local deadline=$((SECONDS + 10))
-    while (( SECONDS < deadline )); do
-        (( $(screen_text | grep -oF -- "$1" | wc -l) >= $2 )) && return 0
-        sleep 0.1
-    done
-    fail "timed out waiting for $2 x $1"
-}
 # Opens a dataset without dictionary, outcome CASE, reports to a file:
 # open_dataset FILE TITLE REPORT NAME...
 open_dataset() {
@@ -83,7 +75,7 @@ open_dataset() {
     answer "Title ?" "$title"
     await "Output to Printer, Screen or File? (P/S/F) " 20 || fail "no destination prompt"
     text "F"
-    wait_for_count "Enter name of file? " 2
+    wait_for_count "Enter name of file? " 2 || fail "no report file prompt"
     text "$report"; keys Enter
 }
 # Fails unless the screen shows every item: shows_items WHY ITEM...
@@ -175,7 +167,7 @@ answer "Enter cutpoint 1?  " "1"
 answer "Enter cutpoint 2?  " "2"
 await "Select coding scheme (1=baseline, 2=preceding) ? " || fail "no coding prompt"
 text "1"
-wait_for_count "Variable to be factored?" 2
+wait_for_count "Variable to be factored?" 2 || fail "prompt not asked again"
 keys Enter
 menu_choice "OPTIONS (current method: UNCONDITIONAL)" "7"
 answer "Enter variable name? " "OLD"

@@ -14,17 +14,8 @@ source "$(dirname "$0")/../support/sample.sh"
 PROGRAM=$(realpath "$1")
 export COMSPEC=/bin/sh
 
-# wait_gone TEXT [SECONDS]: waits until the screen no longer shows TEXT. The program's
-# screen stays in view while a child runs, so texts of the menu show before the redraw
-# too: a redraw is seen by what it takes away.
-wait_gone() {
-    local deadline=$((SECONDS + ${2:-10}))
-    while (( SECONDS < deadline )); do
-        screen_text | grep -qF -- "$1" || return 0
-        sleep 0.1
-    done
-    fail "still on the screen: $1"
-}
+# The program's screen stays in view while a child runs, so texts of the menu show
+# before the redraw too: a redraw is seen by what it takes away (wait_gone).
 
 # wait_prompt: waits for the shell's prompt ("#" or "$" alone on its line, the blank
 # after it trimmed), so that keys are typed only once the shell reads them.
@@ -64,7 +55,7 @@ wait_for "done-42" || fail "shell command did not run after a Ctrl-C"
 [ -f "$SAMPLE_DIR/shell-ran.txt" ] || fail "no marker file"
 text "exit"; keys Enter
 
-for gone in "Type EXIT to return to program..." "ran-/bin/sh" "done-42"; do wait_gone "$gone"; done
+for gone in "Type EXIT to return to program..." "ran-/bin/sh" "done-42"; do wait_gone "$gone" || fail "still on the screen: $gone"; done
 wait_for "OPTIONS (current method: CONDITIONAL)" || fail "menu not redrawn after the shell"
 wait_for "Enter choice? " || fail "no menu prompt"
 screen_text | grep -qF "13 - Exit to DOS" || fail "menu incomplete"
@@ -101,7 +92,7 @@ text Y
 wait_for "ready" || fail "plain shell did not start"
 # The Ctrl-C ends the script, wherever it stands.
 keys C-c
-wait_gone "ready"
+wait_gone "ready" || fail "still on the screen: ready"
 wait_for "OPTIONS (current method: UNCONDITIONAL)" || fail "program did not outlive the Ctrl-C"
 text 13; keys Enter
 wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question after the Ctrl-C"
@@ -120,7 +111,7 @@ text x
 wait_for "DOS error code #2" || fail "no error code"
 wait_for "Press any key to continue ..." || fail "no second key prompt"
 text x
-wait_gone "DOS error code"
+wait_gone "DOS error code" || fail "still on the screen: DOS error code"
 wait_for "OPTIONS (current method: UNCONDITIONAL)" || fail "menu not back after the failure"
 text 13; keys Enter
 wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question (end)"

@@ -18,22 +18,6 @@ cp -R "$SAMPLE_SOURCE"/. "$SAMPLE_DIR"/
 sample_cleanup() { e2e_cleanup; rm -rf "$SAMPLE_DIR"; }
 trap sample_cleanup EXIT
 
-# count_on_screen TEXT: how many times TEXT shows on the screen.
-count_on_screen() { screen_text | grep -oF -- "$1" | wc -l; }
-
-# wait_for_count TEXT N [SECONDS]: waits until TEXT shows at least N times.
-wait_for_count() {
-    local text=$1 n=$2 limit=${3:-10}
-    local deadline=$((SECONDS + limit))
-    while (( SECONDS < deadline )); do
-        if (( $(count_on_screen "$text") >= n )); then return 0; fi
-        sleep 0.1
-    done
-    echo "timed out waiting for $n x: $text" >&2
-    screen_text >&2
-    return 1
-}
-
 # reach_main_menu PROGRAM S|F [FILE]: starts PROGRAM in SAMPLE_DIR, loads the sample data
 # with its dictionary, chooses the screen (S) or FILE (F) for reports and waits for the
 # main menu.

@@ -51,6 +51,35 @@ wait_file() {
     return 1
 }
 
+# count_on_screen TEXT: how many times TEXT shows on the screen.
+count_on_screen() { screen_text | grep -oF -- "$1" | wc -l; }
+
+# wait_for_count TEXT N [SECONDS]: waits until TEXT shows at least N times.
+wait_for_count() {
+    local text=$1 n=$2 limit=${3:-10}
+    local deadline=$((SECONDS + limit))
+    while (( SECONDS < deadline )); do
+        if (( $(count_on_screen "$text") >= n )); then return 0; fi
+        sleep 0.1
+    done
+    echo "timed out waiting for $n x: $text" >&2
+    screen_text >&2
+    return 1
+}
+
+# wait_gone TEXT [SECONDS]: waits until the screen no longer shows TEXT.
+wait_gone() {
+    local text=$1 limit=${2:-20}
+    local deadline=$((SECONDS + limit))
+    while (( SECONDS < deadline )); do
+        screen_text | grep -qF -- "$text" || return 0
+        sleep 0.1
+    done
+    echo "still on the screen: $text" >&2
+    screen_text >&2
+    return 1
+}
+
 # keys ...: send-keys names (Enter, Escape, Home, ...); text: literal text.
 keys() { tmux -L "$E2E_SOCKET" send-keys "$@"; }
 text() { tmux -L "$E2E_SOCKET" send-keys -l -- "$1"; }
