@@ -50,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"OneCharacterValueAtEndOfFile", "1 2 3", 3, {{1, 2, 3}}},
         FormatCase{"SignsAndExponents", "+4.25E-1 -3 1e2 -0.5e+1\n", 4, {{0.425, -3, 100, -5}}},
         FormatCase{"TinyValueIsZero", "1e-400 1 2\n", 3, {{0, 1, 2}}},
-        FormatCase{"EmptyFile", "", 3, {}}),
+        FormatCase{"EmptyFile", "", 3, {}},
+        // The read buffer holds 8192 bytes: a value split by a refill, and the end-of-file
+        // mark as the first byte after a full buffer.
+        FormatCase{"ValueAcrossBufferRefill", std::string(8190, ' ') + "1234 5 6\n", 3, {{1234, 5, 6}}},
+        FormatCase{"MarkAfterFullBuffer", "1 2 3" + std::string(8187, ' ') + sub + "4 5 6\n", 3, {{1, 2, 3}}}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DatasetTest, CounterShowsLastRecordAtColumn72OfRow1)

@@ -126,13 +126,20 @@ TEST_F(DatasetStopsDeathTest, NotADictionaryFile)
     std::string tooShort = good + '\4' + '\0' + std::string(104 + 67 * 4 - 20, '\0');
     std::string badIndex = good + '\4' + '\0' + std::string(104 + 67 * 4 - 19, '\0');
     badIndex[21 + 9 * 4] = 5;   // the outcome variable: 5 of 4 variables
+    std::string negativeIndex = badIndex;
+    negativeIndex[21 + 9 * 4] = '\xFF';   // the outcome variable: -1
+    negativeIndex[22 + 9 * 4] = '\xFF';
+    std::string tenCategories = good + '\4' + '\0' + std::string(104 + 67 * 4 - 19, '\0');
+    tenCategories[23 + 9 * 4 + 2] = 10;   // variable 2: one category beyond the cutpoint table
     for (const Bad& b : {Bad{"WrongMarker", "Dictionary fil!" + std::string(400, '\0')},
                          Bad{"ShorterThanMarker", "Diction"},
                          Bad{"Empty", ""},
                          Bad{"CountBelow4", countOf3},
                          Bad{"CountAboveLimit", tooMany},
                          Bad{"ShorterThanItsCount", tooShort},
-                         Bad{"IndexOutsideVariables", badIndex}}) {
+                         Bad{"IndexOutsideVariables", badIndex},
+                         Bad{"NegativeIndex", negativeIndex},
+                         Bad{"CategoryCountAbove9", tenCategories}}) {
         writeFile(dir / "BAD.DIC", b.bytes);
         // Keys are queued inside the child, so that none is left over in this process.
         EXPECT_EXIT((typeKeys("bad.dic\r"), loadDictionary()), testing::ExitedWithCode(1),
