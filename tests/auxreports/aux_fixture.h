@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -86,12 +85,7 @@ inline std::string maskedReport(const std::string& text)
     std::string out;
     for (char c : text)
         if (c != '\r') out += c;
-    out = std::regex_replace(out, std::regex("\f\x0f"), "<FF><SI>");
-    out = std::regex_replace(out,
-                             std::regex("  -   (Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday), "
-                                        "[A-Z][a-z]{2} [ 0-9][0-9], [0-9]{4}   [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{2}   Page"),
-                             "  -   <DATE>   <TIME>   Page");
-    return out;
+    return maskPageHeaders(out);
 }
 
 inline std::string expectedFile(const std::string& name)

@@ -22,7 +22,6 @@
 // Scientific figures fill 12 columns: 4 significant digits and a 4-digit exponent in
 // braxel87, 6 digits and a 2-digit exponent in braxel-soft (two expected files).
 #include <cmath>
-#include <regex>
 
 #include "results_fixture.h"
 
@@ -33,12 +32,7 @@ std::string maskedReport(const std::string& text)
 {
     std::string out;
     for (const std::string& line : reportLines(text)) out += line + "\n";
-    out = std::regex_replace(out, std::regex("\f\x0f"), "<FF><SI>");
-    out = std::regex_replace(out,
-                             std::regex("  -   (Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday), "
-                                        "[A-Z][a-z]{2} [ 0-9][0-9], [0-9]{4}   [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{2}   Page"),
-                             "  -   <DATE>   <TIME>   Page");
-    return out;
+    return maskPageHeaders(out);
 }
 
 TEST(PrintedResults, GoldenUnconditionalReport)

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -38,6 +39,18 @@ inline std::vector<std::string> reportLines(const std::string& text)
     }
     if (!line.empty()) lines.push_back(line);
     return lines;
+}
+
+// The form feed and shift-in of every page shown as <FF><SI>, and the date and time of
+// each page header masked, so that reports compare with fixed expected texts.
+inline std::string maskPageHeaders(std::string out)
+{
+    out = std::regex_replace(out, std::regex("\f\x0f"), "<FF><SI>");
+    out = std::regex_replace(out,
+                             std::regex("  -   (Sunday|Monday|Tuesday|Wednesday|Thursday|Friday|Saturday), "
+                                        "[A-Z][a-z]{2} [ 0-9][0-9], [0-9]{4}   [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{2}   Page"),
+                             "  -   <DATE>   <TIME>   Page");
+    return out;
 }
 
 // prefix-name-pid.txt in the test's temporary folder, removed if it exists.
