@@ -12,12 +12,6 @@ source "$(dirname "$0")/../support/sample.sh"
 program=$(realpath "$1")
 reference="$(cd "$(dirname "$0")" && pwd)/reference/sample_covariance.txt"
 
-# menu_choice N: the choice typed at a freshly drawn main menu.
-menu_choice() {
-    wait_for "Enter choice? " 20 || fail "no main menu before choice $1"
-    text "$1"; keys Enter
-}
-
 # The rows of a descriptive table: printf with the column widths 15, 13, 10, 10, 13.
 table_row() { printf '%15s%13s%10d%10d%13d' "$@"; }
 
@@ -55,14 +49,6 @@ fit_smoke_agegrp() {   # the fit and its result screens; $1 is the number of MOR
         keys Enter
     fi
     wait_gone "REF.CATEG." || fail "still on the screen: REF.CATEG."
-}
-
-quit_program() {
-    menu_choice 13
-    wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question"
-    text N
-    rc=$(wait_exit 10) || fail "program did not end"
-    [ "$rc" = 0 ] || fail "exit status $rc"
 }
 
 agegrp_rows=$(expected_rows AGEGRP 3 0 1.5 2.5 3.5)

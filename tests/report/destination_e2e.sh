@@ -9,11 +9,6 @@ source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
 program=$(realpath "$1")
 
-menu_choice() {
-    wait_for "Enter choice?" 20 || fail "no main menu before choice $1"
-    text "$1"; keys Enter
-}
-
 # A fit of SMOKE with a printed destination: two result screens, then the menu.
 fit_smoke() {
     menu_choice 1

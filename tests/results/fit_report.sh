@@ -32,23 +32,10 @@ open_sample() {
     wait_for "Enter choice?" 20 || fail "no main menu"
 }
 
-menu_choice() {
-    wait_for "Enter choice?" 20 || fail "no main menu before choice $1"
-    text "$1"; keys Enter
-}
-
 # wait_for on every line given.
 expect_lines() {
     local line
     for line in "$@"; do wait_for "$line" 20 || fail "missing: $line"; done
-}
-
-quit_program() {
-    menu_choice 13
-    wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question"
-    text N
-    rc=$(wait_exit 10) || fail "program did not end"
-    [ "$rc" = 0 ] || fail "exit status $rc"
 }
 
 screen1_a=(

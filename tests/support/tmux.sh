@@ -97,4 +97,19 @@ wait_exit() {
     return 1
 }
 
+# menu_choice N: waits for the main menu's prompt and types choice N.
+menu_choice() {
+    wait_for "Enter choice? " 20 || fail "no main menu before choice $1"
+    text "$1"; keys Enter
+}
+
+# quit_program: choice 13, N, and an exit status of 0.
+quit_program() {
+    menu_choice 13
+    wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question"
+    text N
+    rc=$(wait_exit 10) || fail "program did not end"
+    [ "$rc" = 0 ] || fail "exit status $rc"
+}
+
 fail() { echo "FAIL: $*" >&2; screen_text >&2; exit 1; }
