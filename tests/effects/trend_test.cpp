@@ -28,6 +28,7 @@ const TrendCase trendCases[] = {
     // Conditional: infert SPONT INDUCED against clogit(method = "exact").
     {"ITR", infert, {{4, {0.5, 1.5}, 1}}, {{3, 0}, {4, 0}}, 4},
     {"CTR", casectl, {{3, {1.5, 2.5, 3.5}, 1}}, {{4, 0}, {3, 0}}, 3},
+    {"CTI", casectl, {{3, {1.5, 2.5, 3.5}, 1}}, {{4, 0}, {3, 0}, {4, 3}}, 3},
 };
 
 // What the refit must leave as it found it.

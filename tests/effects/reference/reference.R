@@ -103,6 +103,10 @@ for (k in 2:4) lincomb(f, "CSF", sprintf("AGEGRP(%d)", k), setNames(c(1, 1), c("
 d <- glm(case ~ smoke + a2 + a3 + a4, binomial, s, control = ctl)
 l <- glm(case ~ smoke + agegrp, binomial, s, control = ctl)
 trend("CTR", d, l, "agegrp")
+# The same with SMOKE*AGEGRP, whose interaction takes the category number too.
+d <- glm(case ~ smoke + a2 + a3 + a4 + I(smoke * a2) + I(smoke * a3) + I(smoke * a4), binomial, s, control = ctl)
+l <- glm(case ~ smoke + agegrp + I(smoke * agegrp), binomial, s, control = ctl)
+trend("CTI", d, l, "agegrp")
 f <- glm(case ~ a2 + a3 + a4 + e2 + e3 + I(a2 * e2) + I(a2 * e3) + I(a3 * e2) + I(a3 * e3) +
            I(a4 * e2) + I(a4 * e3), binomial, s, control = ctl)
 for (i in 1:4) for (j in 1:3) {
