@@ -29,6 +29,9 @@ const TrendCase trendCases[] = {
     {"ITR", infert, {{4, {0.5, 1.5}, 1}}, {{3, 0}, {4, 0}}, 4},
     {"CTR", casectl, {{3, {1.5, 2.5, 3.5}, 1}}, {{4, 0}, {3, 0}}, 3},
     {"CTI", casectl, {{3, {1.5, 2.5, 3.5}, 1}}, {{4, 0}, {3, 0}, {4, 3}}, 3},
+    // AGEGRP*EXPYRS (EXPYRS preceding): each factor in turn, the other keeping its design.
+    {"CFA", casectl, {{3, {1.5, 2.5, 3.5}, 1}, {7, {10, 20}, 2}}, {{3, 0}, {7, 0}, {3, 7}}, 3},
+    {"CFE", casectl, {{7, {10, 20}, 2}, {3, {1.5, 2.5, 3.5}, 1}}, {{3, 0}, {7, 0}, {3, 7}}, 7},
 };
 
 // What the refit must leave as it found it.

@@ -114,6 +114,12 @@ for (i in 1:4) for (j in 1:3) {
   for (a in 2:4) for (e in 2:3) w[sprintf("I(a%d * e%d)", a, e)] <- (i == a) * (j >= e)
   lincomb(f, "CFF", sprintf("AGEGR(%d)EXPYR(%d)", i, j), w)
 }
+# The trend of each factor of that model: AGEGRP*EXPYRS becomes the category number of
+# the one times the design variables of the other.
+l <- glm(case ~ agegrp + e2 + e3 + I(agegrp * e2) + I(agegrp * e3), binomial, s, control = ctl)
+trend("CFA", f, l, "agegrp")
+l <- glm(case ~ a2 + a3 + a4 + e + I(a2 * e) + I(a3 * e) + I(a4 * e), binomial, s, control = ctl)
+trend("CFE", f, l, "e")
 f <- glm(case ~ smoke + chol + I(smoke * chol), binomial, s, control = ctl)
 for (q in c(25, 50, 75)) {
   v <- unname(quantile(s$chol, q / 100)); lincomb(f, "CSS", sprintf("SMOKE@P%d=%.4f", q, v), c(smoke = 1, "I(smoke * chol)" = v))
