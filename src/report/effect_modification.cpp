@@ -88,20 +88,21 @@ void keepTogether(int count)
     if (page.lines + count > page.limit && page.lines > first) breakPage();
 }
 
-void sectionHeading(const std::string& title)
+// A section's title, kept with the `following` lines after it.
+void sectionHeading(const std::string& title, int following)
 {
     page.tableHeading.clear();
-    keepTogether(6);
+    keepTogether(3 + following);
     line("");
     line(title);
     line(std::string(title.size(), '-'));
 }
 
-// A table: its heading lines, kept with the first rows and repeated after a break.
+// A table: its heading lines, kept with the first row and repeated after a break.
 void tableHeading(const std::vector<std::string>& heading)
 {
     page.tableHeading.clear();
-    keepTogether(int(heading.size()) + 2);
+    keepTogether(int(heading.size()) + 1);
     for (const std::string& h : heading) line(h);
     page.tableHeading = heading;
 }
@@ -157,13 +158,13 @@ std::string levelRow(const LevelOddsRow& r)
 void writeLevelOddsRatios(const LevelOddsTable& table)
 {
     if (table.rowCount == 0) return;
-    sectionHeading("ODDS RATIOS WITHIN LEVELS");
+    sectionHeading("ODDS RATIOS WITHIN LEVELS", 5);   // the first group's heading and row
     for (int i = 1; i <= table.rowCount; ++i) {
         const LevelOddsRow& r = table.rows[i];
         bool first = i == 1 || r.term != table.rows[i - 1].term || r.group != table.rows[i - 1].group;
         if (first) {
             page.tableHeading.clear();
-            keepTogether(6);
+            keepTogether(5);   // an empty line, the group's heading and its first row
             line("");
             std::string title = levelColumnTitle(r);
             tableHeading({groupTitle(r),
@@ -201,7 +202,7 @@ std::string departureRow(const TrendTest& t)
 void writeTrendTests(const TrendTable& table)
 {
     if (table.count == 0) return;
-    sectionHeading("TEST FOR TREND");
+    sectionHeading("TEST FOR TREND", 5);   // the note, the table heading and a row
     line("EACH FACTOR REPLACED BY ONE VARIABLE HOLDING ITS CATEGORY NUMBER (1, 2, ...)");
     line("");
     tableHeading({formatText("FACTOR", 10) + formatText("COEFF.", 11) + formatText("S.E.", 11) +
@@ -219,7 +220,7 @@ void writeTrendTests(const TrendTable& table)
             notes.push_back("NO CONVERGENCE IN THE TREND MODEL OF " + state.variableNames[table.tests[i].variable]);
     for (const std::string& n : notes) line(n);
 
-    keepTogether(5);
+    keepTogether(5);   // an empty line, the title, the table heading and a row
     line("");
     line("DEPARTURE FROM LINEAR TREND (LIKELIHOOD RATIO AGAINST THE DESIGN VARIABLES)");
     tableHeading({formatText("FACTOR", 10) + formatText("STATISTIC", 12) + formatText("D.F.", 7) +

@@ -127,6 +127,30 @@ TEST_F(Section, LongTableRepeatsItsHeadingOnTheNextScreen)
     EXPECT_EQ(rowText(19), "");
 }
 
+// A title stays with its table: the departure block fills the last five rows of the
+// first screen exactly (24 lines), title and heading with its row.
+TEST_F(Section, TitlesStayWithTheirTables)
+{
+    Real ll = fitBirthwt();
+    typeKeys(" ");
+    clearScreen();
+    writeEffectModificationSection(ll);
+    EXPECT_EQ(rowText(1), std::string(71, ' ') + "MORE");
+    EXPECT_EQ(rowText(3), "ODDS RATIOS WITHIN LEVELS");
+    EXPECT_EQ(rowText(21), "DEPARTURE FROM LINEAR TREND (LIKELIHOOD RATIO AGAINST THE DESIGN VARIABLES)");
+    EXPECT_EQ(rowText(22), "    FACTOR   STATISTIC   D.F.    P-VALUE");
+    EXPECT_EQ(rowText(24), "      RACE      2.2446      2     0.3255");
+
+    // One more factor's row: the block goes to the next screen, whole.
+    fit(birthwt, {{4, {1.5, 2.5}, 1}, {5, {0.5}, 1}}, {{2, 0}, {5, 0}, {4, 0}, {2, 4}});
+    typeKeys("  ");
+    clearScreen();
+    writeEffectModificationSection(Real(0));
+    EXPECT_EQ(rowText(3), "DEPARTURE FROM LINEAR TREND (LIKELIHOOD RATIO AGAINST THE DESIGN VARIABLES)");
+    EXPECT_EQ(rowText(6).substr(0, 10), "     SMOKE");
+    EXPECT_EQ(rowText(7).substr(0, 10), "      RACE");
+}
+
 // A limit beyond the bounded exponential shows "ND"; a sum whose variance is not
 // positive (here V11 + V22 + 2 V21 = 0) has no standard error or limits.
 TEST_F(Section, UndeterminedLimits)
