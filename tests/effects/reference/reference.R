@@ -8,6 +8,7 @@
 #     infert.dat   STRATUM CASE SPONT INDUCED AGE  (datasets::infert, 248 records in
 #                  83 matched sets, cases first within each set)
 #     casectl.dat  is the sample data of examples/ (unconditional fits below)
+# make_dictionaries.sh then writes their dictionaries BIRTHWT.DIC and INFERT.DIC.
 # Lines are "MODEL KEY VALUE...". For an odds ratio within a level, "or LABEL est se
 # or lower upper": est = a'b and se = sqrt(a'Va), written out from vcov of the fit,
 # limits exp(est -/+ 1.96 se). For a trend: "trend est se or lower upper p" (Wald) and
