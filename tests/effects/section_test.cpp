@@ -3,6 +3,7 @@
 // undetermined limits. The figures of the printed layout are R's (reference/figures.txt,
 // BSR and BTI): smoking within each race in birthwt AGE SMOKE RACE SMOKE*RACE, and the
 // trend of RACE with SMOKE*RACE taking the category number too.
+#include <algorithm>
 #include <cstdlib>
 
 #include "effects_fixture.h"
@@ -98,6 +99,21 @@ TEST_F(Section, NothingForAModelWithoutInteractionOrFactor)
     std::string classic = printedReport(ll);
     setenv("BRAXEL_EXTENDED", "1", 1);
     EXPECT_EQ(printedReport(ll), classic);
+}
+
+// A refit stopped by the cycle limit is named below the trend table.
+TEST_F(Section, TrendModelAtTheCycleLimitIsNamed)
+{
+    Real ll = fit(birthwt, {{4, {1.5, 2.5}, 1}}, {{2, 0}, {5, 0}, {4, 0}});
+    setenv("BRAXEL_EXTENDED", "1", 1);
+    std::vector<std::string> converged = reportLines(printedReport(ll));
+    state.maxIterations = 2;
+    std::vector<std::string> stopped = reportLines(printedReport(ll));
+    const std::string note = "NO CONVERGENCE IN THE TREND MODEL OF RACE";
+    EXPECT_EQ(std::count(converged.begin(), converged.end(), note), 0);
+    auto at = std::find(stopped.begin(), stopped.end(), note);
+    ASSERT_NE(at, stopped.end());
+    EXPECT_EQ(at[-1].substr(0, 10), "      RACE");
 }
 
 // A table longer than the screen continues after the MORE box below its heading again.
