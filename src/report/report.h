@@ -39,6 +39,11 @@ std::string formatScientific(double value, int width);
 
 void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,
                         Real logLikelihood, Real scoreStatistic, int cycles);
+// The odds ratios within levels of the interaction terms and the test for trend of the
+// factors of the last fit, whose maximised log-likelihood is given; after the results
+// report when extendedSectionRequested (BRAXEL_EXTENDED=1).
+void writeEffectModificationSection(Real fittedLogLikelihood);
+bool extendedSectionRequested();
 
 double normalTailProbability(double x);
 double chiSquareTailProbability(double x, int n);

@@ -11,5 +11,6 @@ void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int
     ResultsSummary s = summariseResults(startMillis, endMillis, logLikelihood, scoreStatistic, cycles);
     if (resultsOnScreen) writeResultsScreens(s);
     if (!isScreen()) writePrintedResults(s);
+    if (extendedSectionRequested()) writeEffectModificationSection(logLikelihood);
     state.previousLikelihoodRatio = s.likelihoodRatio;
 }

@@ -1,0 +1,96 @@
+// Figures an epidemiologist reports beside the coefficients of a fit: the odds ratio of
+// a variable within each level (or at chosen values) of a variable it interacts with,
+// and the test for a linear trend over the categories of each factor. They are computed
+// from the last fit (coefficients and covariance) and, for the trend, from a refit of
+// the same records; nothing here writes to the screen or the report.
+#pragma once
+
+#include <string>
+
+#include "control/config.h"
+#include "control/state.h"
+
+// An odds ratio from a linear combination a'b of the coefficients of the last fit, with
+// the variance a'Va from its covariance matrix (covariances included).
+struct CombinedOddsRatio {
+    Real logOdds;         // a'b
+    bool defined;         // a'Va is positive and finite, so the limits exist
+    Real standardError;   // sqrt(a'Va)
+    Real oddsRatio;       // boundedExp(a'b)
+    Real lower;           // limits at the chosen confidence level (the overflow value
+    Real upper;           // of boundedExp where the exponent is beyond its bound)
+};
+
+// a holds one weight per parameter 1..p of the last fit (1-based).
+CombinedOddsRatio combinedOddsRatio(const Real* a, int p);
+
+// Where the parameters of term t begin (1-based), and how many it has.
+int termFirstParameter(int t);
+int termParameterCount(int t);
+// The term of the model that is variable v alone (a single variable or a factor); 0
+// when the model has none.
+int mainEffectTerm(int v);
+
+// The percent-th percentile (0..100) of variable v over records 1..recordCount, by
+// linear interpolation between order statistics: with the n values sorted ascending,
+// h = (n - 1) percent / 100 and the value x[floor h] + (h - floor h)(x[floor h + 1] -
+// x[floor h]). 0 when there are no records.
+Real recordPercentile(int v, int percent);
+
+// One row of odds ratios within levels.
+struct LevelOddsRow {
+    int term;            // the interaction term
+    int group;           // 1; 2 for the rows of the second variable of a single x single term
+    int exposure;        // variable whose odds ratio per unit is given; 0 for a combination
+    int modifier;        // variable whose level or value the row belongs to
+    int level;           // category of the modifier (of the first factor for a combination);
+                         // the percentile (25, 50, 75) for a single x single term
+    int secondLevel;     // combination: category of the second factor; else 0
+    Real at;             // single x single: the modifier's value at that percentile
+    bool reference;      // the combination of both reference levels (odds ratio 1)
+    std::string label;   // which level or value the row belongs to
+    CombinedOddsRatio figures;
+};
+
+// Rows for every interaction term of the model, in term order: a single variable X with
+// a factor F gives the odds ratio of X per unit in each category of F; two factors give
+// each combination of categories against both reference categories; two single
+// variables X*Z give X per unit at the 25th, 50th and 75th percentiles of Z, then Z
+// per unit at those of X.
+constexpr int maxLevelRows = 6 * maxParameters;
+struct LevelOddsTable {
+    int rowCount;
+    LevelOddsRow rows[maxLevelRows + 1];   // 1-based
+};
+void levelOddsRatios(LevelOddsTable& table);
+
+// The test for trend of one factor.
+struct TrendTest {
+    int variable;                  // the factor
+    int categories;                // its trend variable holds 1..categories
+    int parameter;                 // the trend variable's parameter in the refit
+    bool fitted;                   // the refit completed (no singular matrix)
+    bool converged;                // the refit stopped before the cycle limit
+    int cycles;
+    Real logLikelihood;            // maximised log-likelihood of the trend model
+    CombinedOddsRatio perCategory; // coefficient of the trend variable, odds ratio per category
+    Real zScore;
+    Real pValue;                   // two-sided Wald P-value
+    Real departure;                // 2 (LL of the fitted model - LL of the trend model)
+    int departureDegrees;          // parameters of the fitted model less those of the trend model
+    Real departurePValue;          // chi-square upper tail; -1 with no degree of freedom
+};
+
+// Refits the model with the design variables of factor v, in every term that holds it,
+// replaced by one variable holding its category number 1..k, and tests that model
+// against the fitted one, whose maximised log-likelihood is fittedLogLikelihood. The
+// fit's records, coefficients, covariance, labels and model are as before on return.
+// False when v is not a factor with a term of its own and at least two categories.
+bool trendTest(int v, Real fittedLogLikelihood, TrendTest& out);
+
+// The test for every factor of the model that has a term of its own, in term order.
+struct TrendTable {
+    int count;
+    TrendTest tests[maxTerms + 1];   // 1-based
+};
+void trendTests(Real fittedLogLikelihood, TrendTable& table);

@@ -1,0 +1,143 @@
+// trendTest(v, fittedLogLikelihood, out): the test for a linear trend over the
+// categories of factor v, by a refit of the model on the records of the last fit.
+//
+// The trend model is the fitted model with the design variables of v, in every term
+// that holds v, replaced by one variable holding the category number 1..k of each
+// record: v's own term becomes that one variable, an interaction with v its product
+// with the category number (or with the other factor's design variables). The refit runs
+// the ordinary fit (iterateFit, the same design rows, contributions, inversion and
+// stopping rule, without the cycle display) on the same records in the same order, so
+// matched sets keep their preparation. For it the column of v in records
+// 1..recordCount holds the category numbers and v counts as a variable without design
+// variables; afterwards the column, v's categories, the term kinds, the parameter
+// count, labels and roles, coefficients, covariance, information matrix and the
+// initial log-likelihood are put back as they were.
+//
+// Reported: the coefficient of v's own term in the trend model, its standard error and
+// odds ratio per category with limits, Z and the two-sided Wald P-value; and the
+// likelihood-ratio statistic 2 (fittedLogLikelihood - LL of the trend model) of the
+// departure from linear trend, on as many degrees of freedom as the fitted model has
+// parameters beyond the trend model, with its chi-square P-value (a factor of two
+// categories: 0 on 0 degrees of freedom).
+//
+// Returns false, with out untouched, when v has no term of its own, fewer than two
+// categories, or is the outcome or the matched-set variable (its values are then needed
+// as they are).
+#include <cstring>
+
+#include "control/state.h"
+#include "estimation/effect_modification.h"
+#include "estimation/estimation.h"
+#include "model/model.h"
+#include "report/report.h"
+
+namespace {
+
+// The fitted model's state while the trend model is fitted.
+struct SavedFit {
+    Cell column[maxRecords + 1];
+    std::uint8_t categories;
+    std::uint8_t termKind[maxTerms + 1];
+    std::uint16_t parameterCount;
+    std::string parameterLabel[maxFitParameters + 1];
+    std::string parameterCutpointLabel[maxFitParameters + 1];
+    std::uint8_t parameterRole[maxFitParameters + 1];
+    decltype(AnalysisState::coefficients) coefficients;
+    decltype(AnalysisState::covariance) covariance;
+    decltype(AnalysisState::informationMatrix) informationMatrix;
+    decltype(AnalysisState::initialLogLikelihood) initialLogLikelihood;
+};
+
+SavedFit saved;
+
+void saveFit(int v, int n)
+{
+    for (int r = 1; r <= n; ++r) saved.column[r] = cellAt(r, v);
+    saved.categories = state.categoryCount[v];
+    std::memcpy(saved.termKind, state.termKind, sizeof saved.termKind);
+    saved.parameterCount = state.parameterCount;
+    for (int p = 0; p <= maxFitParameters; ++p) {
+        saved.parameterLabel[p] = state.parameterLabel[p];
+        saved.parameterCutpointLabel[p] = state.parameterCutpointLabel[p];
+    }
+    std::memcpy(saved.parameterRole, state.parameterRole, sizeof saved.parameterRole);
+    std::memcpy(saved.coefficients, state.coefficients, sizeof saved.coefficients);
+    std::memcpy(saved.covariance, state.covariance, sizeof saved.covariance);
+    std::memcpy(saved.informationMatrix, state.informationMatrix, sizeof saved.informationMatrix);
+    saved.initialLogLikelihood = state.initialLogLikelihood;
+}
+
+void restoreFit(int v, int n)
+{
+    for (int r = 1; r <= n; ++r) cellAt(r, v) = saved.column[r];
+    state.categoryCount[v] = saved.categories;
+    std::memcpy(state.termKind, saved.termKind, sizeof saved.termKind);
+    state.parameterCount = saved.parameterCount;
+    for (int p = 0; p <= maxFitParameters; ++p) {
+        state.parameterLabel[p] = saved.parameterLabel[p];
+        state.parameterCutpointLabel[p] = saved.parameterCutpointLabel[p];
+    }
+    std::memcpy(state.parameterRole, saved.parameterRole, sizeof saved.parameterRole);
+    std::memcpy(state.coefficients, saved.coefficients, sizeof saved.coefficients);
+    std::memcpy(state.covariance, saved.covariance, sizeof saved.covariance);
+    std::memcpy(state.informationMatrix, saved.informationMatrix, sizeof saved.informationMatrix);
+    state.initialLogLikelihood = saved.initialLogLikelihood;
+}
+
+}  // namespace
+
+bool trendTest(int v, Real fittedLogLikelihood, TrendTest& out)
+{
+    int own = mainEffectTerm(v);
+    if (own == 0 || state.termKind[own] != termFactor || state.categoryCount[v] < 2) return false;
+    if (v == state.outcomeVariable || v == state.matchedSetVariable) return false;
+
+    const int n = state.recordCount;
+    const int fittedParameters = state.parameterCount;
+    saveFit(v, n);
+
+    TrendTest t{};
+    t.variable = v;
+    t.categories = state.categoryCount[v];
+    for (int r = 1; r <= n; ++r) cellAt(r, v) = Cell(double(categoryOf(toDouble(saved.column[r]), v)));
+    state.categoryCount[v] = 0;
+    deriveTermKinds();
+    state.parameterCount = std::uint16_t(countParameters());
+    buildParameterLabels();
+    t.parameter = termFirstParameter(own);
+
+    CycleOutcome fit = iterateFit(false);
+    t.fitted = !fit.singular;
+    t.cycles = fit.cycles;
+    t.converged = std::uint16_t(fit.cycles) != std::uint16_t(state.maxIterations);
+    if (t.fitted) {
+        Real a[maxFitParameters + 1] = {};
+        a[t.parameter] = Real(1.0);
+        t.logLikelihood = fit.logLikelihood;
+        t.perCategory = combinedOddsRatio(a, state.parameterCount);
+        if (t.perCategory.defined) {
+            t.zScore = t.perCategory.logOdds / t.perCategory.standardError;
+            t.pValue = Real(2) * Real(normalTailProbability(toDouble(t.zScore)));
+        }
+        t.departureDegrees = fittedParameters - state.parameterCount;
+        // With two categories the trend model is the fitted model itself; the two fits'
+        // last log-likelihoods differ only by their stopping points.
+        t.departure = t.departureDegrees == 0 ? Real(0.0) : Real(2) * (fittedLogLikelihood - fit.logLikelihood);
+        t.departurePValue = Real(chiSquareTailProbability(toDouble(t.departure), t.departureDegrees));
+    }
+    restoreFit(v, n);
+    out = t;
+    return true;
+}
+
+void trendTests(Real fittedLogLikelihood, TrendTable& table)
+{
+    table.count = 0;
+    for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
+        if (state.termKind[t] != termFactor || state.termSecondVariable[t] != 0) continue;
+        int v = state.termFirstVariable[t];
+        if (mainEffectTerm(v) != t) continue;   // the same factor twice is tested once
+        TrendTest test;
+        if (trendTest(v, fittedLogLikelihood, test)) table.tests[++table.count] = test;
+    }
+}
