@@ -43,12 +43,15 @@ void printCovarianceHeader(CovarianceBlock& block)
 }
 
 // An entry in F(12,5), or, when that would show a non-zero value as 0.00000 (a
-// covariate on a large scale), in the scientific form of the same width, so that the
-// figure can still be used. A negative zero is written as zero.
+// covariate on a large scale), in the scientific form within the same 12 columns, so
+// that the figure can still be used. The scientific form fills 11 of them: a negative
+// one keeps a blank before its sign and never runs into the entry on its left. A
+// negative zero is written as zero.
 std::string covarianceText(double c)
 {
     std::string fixed = formatFixed(c, valueWidth, valueDecimals);
-    if (c != 0.0 && fixed.find_first_of("123456789") == std::string::npos) return formatScientific(c, valueWidth);
+    if (c != 0.0 && fixed.find_first_of("123456789") == std::string::npos)
+        return formatText(formatScientific(c, valueWidth - 1), valueWidth);
     return fixed;
 }
 

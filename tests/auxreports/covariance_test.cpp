@@ -43,9 +43,9 @@ std::string screenRow(const std::string& label, const std::vector<std::string>& 
 }
 
 // An entry that F(12,5) would show as 0.00000 although it is not zero (a covariate on a
-// large scale) is written in the scientific form of the same width: 4 significant
-// digits and a 4-digit exponent in braxel87, 6 and 2 in braxel-soft. Zero, also a
-// negative zero, stays 0.00000; an entry that rounds to 0.00001 stays fixed-point.
+// large scale) is written in the scientific form of 11 columns after a blank: 3
+// significant digits and a 4-digit exponent in braxel87, 5 and 2 in braxel-soft. Zero,
+// also a negative zero, stays 0.00000; an entry that rounds to 0.00001 stays fixed-point.
 TEST(CovarianceReport, EntriesTooSmallForFiveDecimalsAreScientific)
 {
     const struct {
@@ -53,10 +53,11 @@ TEST(CovarianceReport, EntriesTooSmallForFiveDecimalsAreScientific)
         const char* as87;
         const char* asSoft;
     } cases[] = {
-        {0.000004, " 4.000E-0006", " 4.00000E-06"},
-        {-0.0000049, "-4.900E-0006", "-4.90000E-06"},
-        {1.5e-12, " 1.500E-0012", " 1.50000E-12"},
-        {-2.25e-20, "-2.250E-0020", "-2.25000E-20"},
+        {0.000004, "  4.00E-0006", "  4.0000E-06"},
+        {-0.0000049, " -4.90E-0006", " -4.9000E-06"},
+        {1.5e-12, "  1.50E-0012", "  1.5000E-12"},
+        {-2.25e-20, " -2.25E-0020", " -2.2500E-20"},
+        {0.000001234567, "  1.23E-0006", "  1.2346E-06"},
         {0.0000051, "     0.00001", "     0.00001"},
         {-0.0000051, "    -0.00001", "    -0.00001"},
         {0.0, "     0.00000", "     0.00000"},
