@@ -163,31 +163,37 @@ TEST_F(MarkingScreen, ManyVariablesArePagedAndNeverScrollTheScreen)
 
 // PgDn and PgUp turn the page with the pointer in the same place; DOWN from the last
 // row and UP from the first carry it over; a key that would leave the variables beeps.
+// braxel87 shows its 200 variables on three pages, braxel-soft its 150 on two.
 TEST_F(MarkingScreen, PageKeysAndPointerKeysTurnThePage)
 {
-    const std::string down(1, char(keyDown)), up(1, char(keyUp)), pgdn(1, char(keyPageDown)),
-        pgup(1, char(keyPageUp)), right(1, char(keyRight));
+    const std::string up(1, char(keyUp)), pgdn(1, char(keyPageDown)), pgup(1, char(keyPageUp)),
+        right(1, char(keyRight)), down3(3, char(keyDown));
+    const int n = maxVariables < 200 ? maxVariables : 200;
+    const int pages = n > 176 ? 3 : 2;
     const struct {
         std::string keys;
+        int pages;   // the case holds for this many pages; 0 for any
         int page, pointer;
     } cases[] = {
-        {pgdn, 1, 89},
-        {right + right + pgdn, 1, 91},
-        {pgdn + pgdn, 2, 177},
-        {pgdn + pgdn + pgdn, 2, 177},                  // on the last page: a beep
-        {pgdn + pgdn + right + right + pgup, 1, 91},
-        {pgup, 0, 1},                                  // on the first page: a beep
-        {std::string(11, char(keyDown)), 1, 89},       // past row 17 of page 1 to row 7 of page 2
-        {pgdn + up, 0, 81},
-        {pgdn + pgdn + std::string(3, char(keyDown)), 2, 177 + 16},   // 201 is no variable
+        {pgdn, 0, 1, 89},
+        {right + right + pgdn, 0, 1, 91},
+        {pgup, 0, 0, 1},                              // on the first page: a beep
+        {std::string(11, char(keyDown)), 0, 1, 89},   // past row 17 of page 1 to row 7 of page 2
+        {pgdn + up, 0, 0, 81},
+        {pgdn + pgdn, 2, 1, 89},                      // on the last page: a beep
+        {pgdn + std::string(8, char(keyDown)), 2, 1, 145},   // 153 is no variable of 150: a beep
+        {pgdn + pgdn, 3, 2, 177},
+        {pgdn + pgdn + pgdn, 3, 2, 177},              // on the last page: a beep
+        {pgdn + pgdn + right + right + pgup, 3, 1, 91},
+        {pgdn + pgdn + down3, 3, 2, 193},             // 201 is no variable
     };
     for (const auto& c : cases) {
+        if (c.pages != 0 && c.pages != pages) continue;
         SCOPED_TRACE(testing::PrintToString(c.keys));
         resetConsoleForTest();
-        makeVariables(200 < maxVariables ? 200 : maxVariables);
-        if (maxVariables < 200) GTEST_SKIP() << "a third page needs more variables than this build holds";
+        makeVariables(n);
         mark(c.keys + " \x1bY");
-        EXPECT_EQ(pointerVariables(200, c.page), std::vector<int>{c.pointer});
+        EXPECT_EQ(pointerVariables(n, c.page), std::vector<int>{c.pointer});
         EXPECT_EQ(marks[c.pointer], 1);
     }
 }
