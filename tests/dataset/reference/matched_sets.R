@@ -56,8 +56,10 @@ fits <- function(d) {
 # The seed with the largest smallest distance of a printed figure from a rounding
 # boundary, relative to the figure (at least 1); braxel87 holds the data as floats. The
 # tests fit to the criterion 1e-7, as close to the maximum as the package's figures.
-# Seed 144 gives 5.7e-7, that of the log-likelihood -76.3745 (4e-5 in absolute terms);
-# every other figure is clear of its boundary by more than 8e-7 of itself.
+# Seed 144 gives 5.7e-7; the three smallest margins are those of the log-likelihoods
+# -76.3745, -59.1343 and -43.9377 (4e-5, 4e-5 and 3e-5 in absolute terms, far more than
+# a fit to 1e-7 moves them); every other figure is clear of its boundary by more than
+# 8e-7 of itself.
 best <- NA; bestMargin <- -1
 for (seed in 1:300) {
     d <- make(seed)
