@@ -42,6 +42,19 @@ void printCovarianceHeader(CovarianceBlock& block)
     block.lineCount += 4;
 }
 
+// An entry in F(12,5), or, when that would show a non-zero value as 0.00000 (a
+// covariate on a large scale), in the scientific form within the same 12 columns, so
+// that the figure can still be used. The scientific form fills 11 of them: a negative
+// one keeps a blank before its sign and never runs into the entry on its left. A
+// negative zero is written as zero.
+std::string covarianceText(double c)
+{
+    std::string fixed = formatFixed(c, valueWidth, valueDecimals);
+    if (c != 0.0 && fixed.find_first_of("123456789") == std::string::npos)
+        return formatText(formatScientific(c, valueWidth - 1), valueWidth);
+    return fixed;
+}
+
 void waitAndClear()
 {
     showMore();
@@ -87,7 +100,7 @@ void printCovarianceMatrix()
             reportEndLine();
             reportWrite(formatText(state.parameterLabel[i], labelWidth));
             for (int j = block.firstColumn; j <= std::min(i, block.lastColumn); ++j)
-                reportWrite(formatFixed(toDouble(state.covariance[packedIndex(i, j)]), valueWidth, valueDecimals));
+                reportWrite(covarianceText(toDouble(state.covariance[packedIndex(i, j)])));
             ++block.lineCount;
             if (screenReport && block.lineCount > screenLineLimit) {
                 waitAndClear();

@@ -43,6 +43,7 @@ void printVariableRows(int v, const CategoryCounts& counts)
         reportEndLine();
         reportWrite(formatText(name, 15) + formatText("SINGLE", 13) + formatInteger(counts.total[1], 10) +
                     formatInteger(counts.cases[1], 10) + formatInteger(counts.controls[1], 13));
+        if (toDouble(state.missingValue[v]) != 0) reportWrite(formatText("*", 8));
     } else {
         for (int k = 1; k <= r; ++k) {
             reportEndLine();

@@ -3,9 +3,10 @@
 // One row per variable: number, name, type (matset, outcome, single or factor) and, for
 // a factor, its coding scheme, missing-value code and cutpoints. The listing is always
 // shown on the screen; when the destination is the printer or a file it is written
-// there a second time, with the page header. Pages break when the line count passes
-// pageLength (the screen rows, or 60 printed); on the screen a MORE box comes before
-// every page, the first one included, and after the last row.
+// there a second time, with the page header. Printed pages break when the line count
+// passes 60; the screen turns the page before a row would go to its last row. On the
+// screen a MORE box comes before every page, the first one included, and after the
+// last row.
 #include "auxreports/auxreports.h"
 #include "console/console.h"
 #include "control/state.h"
@@ -52,17 +53,25 @@ std::string dictionaryRow(int v)
     std::string text = formatInteger(v, 4) + formatText(state.variableNames[v], 9);
     if (v == state.matchedSetVariable) return text + formatText("matset", 8);
     if (v == state.outcomeVariable) return text + formatText("outcome", 8);
-    if (state.categoryCount[v] == 0) return text + formatText("single", 8);
+    if (state.categoryCount[v] == 0) {
+        // A single variable's missing code leaves records out of fits as a factor's does.
+        double missing = toDouble(state.missingValue[v]);
+        text += formatText("single", 8);
+        return missing != 0 ? text + std::string(9, ' ') + formatFixed(missing, 7, 2) : text;
+    }
     return text + formatText("factor", 8) + factorColumns(v);
 }
 
 void dictionaryRows()
 {
     for (int v = 1; v <= state.variableCount; ++v) {
+        // A line ended on the screen's last row would scroll the page's first line
+        // away unseen, so the screen turns the page while the last row is still free.
+        if (isScreen() && lineCount >= pageLength() - 1) dictionaryPageHeader();
         reportWrite(dictionaryRow(v));
         reportEndLine();
         ++lineCount;
-        if (lineCount > pageLength()) dictionaryPageHeader();
+        if (!isScreen() && lineCount > pageLength()) dictionaryPageHeader();
     }
     if (isScreen()) showMore();
 }

@@ -4,7 +4,7 @@
 // Keys are read one at a time up to Enter and echoed as typed; the line is kept in
 // upper case. As in the model line, only printable keys are taken, so that the echo and
 // the stored line stay in step, and a key past the 500th character is refused with a
-// beep. A line that starts with ALL lists every factor in variable order; otherwise
+// beep. A line whose first word is ALL lists every factor in variable order; otherwise
 // each word, cut to 20 characters, must be a variable name (a name typed twice is
 // listed twice).
 #include "auxreports/descriptive.h"
@@ -26,7 +26,9 @@ void refuse(const std::string& message)
 ListProblem variableListFromLine(const std::string& line, VariableList& list, std::string& badWord)
 {
     list.count = 0;
-    if (line.compare(0, 3, "ALL") == 0) {
+    // ALL as a word of its own: a name such as ALLERGY is a variable like any other.
+    std::size_t first = line.find_first_not_of(' ');
+    if (first != std::string::npos && line.compare(first, 4, "ALL ") == 0) {
         for (int v = 1; v <= state.variableCount; ++v)
             if (state.categoryCount[v] > 0) list.variables[++list.count] = v;
         return listOk;

@@ -7,6 +7,7 @@
 #include "cases/cases.h"
 #include "console/console.h"
 #include "control/state.h"
+#include "report/report.h"
 
 bool isAllNinesCode(Real value)
 {
@@ -17,14 +18,59 @@ bool isAllNinesCode(Real value)
     return false;
 }
 
+namespace {
+
+constexpr int entriesPerLine = 3;
+
+// The codes the sweep set, three to a line: the name and the code as the missing-value
+// dialogue shows it. A full screen waits under the MORE box and goes on on a fresh one.
+void listSweptCodes(const int* variables, int count)
+{
+    endLine();
+    if (count == 0) {
+        writeLine("No all-nines codes found: no missing value was set.");
+    } else {
+        writeLine("Missing values set:");
+        for (int i = 0; i < count; ++i) {
+            // A new line of entries; the last row stays free for the closing prompt, so
+            // that no line end scrolls the list.
+            if (i % entriesPerLine == 0) {
+                bool room = whereX() == 1 ? whereY() <= screen.rows - 1 : whereY() < screen.rows - 1;
+                if (!room) {
+                    showMore();
+                    drawTitleBox();
+                } else if (whereX() != 1) {
+                    endLine();
+                }
+            }
+            int v = variables[i];
+            std::string entry = "   " + state.variableNames[v];
+            entry.resize(11, ' ');
+            writeText(entry + formatFixed(toDouble(state.missingValue[v]), 12, 3) + "   ");
+        }
+        endLine();
+    }
+    writeText("Press any key to continue...");
+    waitKey();
+}
+
+}  // namespace
+
 void defineAllMissingValues()
 {
+    const int x = whereX(), y = whereY();   // the WAIT box moves the cursor
     showWait(true);
+    int set[maxVariables + 1];
+    int count = 0;
     for (int v = 1; v <= state.variableCount; ++v) {
         if (v == state.matchedSetVariable || v == state.outcomeVariable) continue;
         double m = largestActiveValue(v);
         // The code is the value itself (9.7 stays 9.7), not its all-nines integer.
-        if (isAllNinesCode(Real(m))) setMissingValue(v, m);
+        if (!isAllNinesCode(Real(m)) || toDouble(state.missingValue[v]) != 0.0) continue;
+        setMissingValue(v, m);
+        set[count++] = v;
     }
     showWait(false);
+    gotoXY(x, y);
+    listSweptCodes(set, count);
 }

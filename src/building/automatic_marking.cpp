@@ -4,6 +4,11 @@
 // A label is a blank, the mark ("#" or a blank) and the name padded to 10 columns. The
 // pointer is the label drawn on a green background. After ESC the user confirms the
 // marks with Y, or gets the screen again with N (marks kept, pointer on variable 1).
+//
+// The labels keep four rows above the instruction lines, which stand no lower than the
+// last three rows. When more variables than that room holds are marked (more than 88
+// on 25 rows), they are shown a page at a time: PgUp and PgDn turn the page, and the
+// pointer keys carry the pointer over to the page that holds the variable reached.
 #include <cstring>
 #include <string>
 
@@ -20,8 +25,15 @@ constexpr int attrPointer = 0x20 | attrNormal;   // normal text on a green backg
 
 char markChar[maxVariables + 1];   // the mark shown in each label: ' ' or '#'
 
+// Label rows of one page: from row 7 to four rows above the lowest instruction rows, so
+// that no label shares a row with them and none is ever drawn beyond the screen.
+int pageRows() { return screen.rows - 3 - 4 - firstLabelRow; }
+int labelsPerPage() { return labelsPerRow * pageRows(); }
+int pageOf(int v) { return (v - 1) / labelsPerPage(); }
+int pageCount(int n) { return n == 0 ? 1 : pageOf(n) + 1; }
+
 int labelColumn(int v) { return 1 + labelWidth * ((v - 1) % labelsPerRow); }
-int labelRow(int v) { return firstLabelRow + (v - 1) / labelsPerRow; }
+int labelRow(int v) { return firstLabelRow + ((v - 1) % labelsPerPage()) / labelsPerRow; }
 
 std::string labelText(int v)
 {
@@ -30,48 +42,48 @@ std::string labelText(int v)
     return label;
 }
 
-// Draws the label of v in its place. A label beyond the screen's last row has no place
-// and is not drawn; at the right end of the last row its last column (always a blank,
-// names have at most 8 characters) is set in place, so the screen never scrolls.
 void drawLabel(int v, bool pointer)
 {
-    const int column = labelColumn(v), row = labelRow(v);
-    if (row > screen.rows) return;
     setTextAttribute(pointer ? attrPointer : attrNormal);
-    std::string label = labelText(v);
-    gotoXY(column, row);
-    if (row == screen.rows && column + labelWidth - 1 == screenColumns) {
-        writeText(label.substr(0, labelWidth - 1));
-        screen.cell[row][screenColumns] = ScreenCell{std::uint8_t(label.back()), screen.attribute};
-    } else {
-        writeText(label);
-    }
+    gotoXY(labelColumn(v), labelRow(v));
+    writeText(labelText(v));
     setTextAttribute(attrNormal);
 }
 
-void drawMarkingScreen(const std::string& heading)
+// The screen with the page that holds variable pointer, the pointer drawn on it.
+void drawMarkingScreen(const std::string& heading, int pointer)
 {
     drawTitleBox();
     gotoXY(1, 4);
     writeText(heading);
     endLine();
     const int n = state.variableCount;
-    for (int v = 1; v <= n; ++v) drawLabel(v, false);
-    // Four rows below the row the next label would have taken; on a screen too short
-    // for that the three lines go to its last rows, above the bottom line, so that their
-    // line ends do not scroll the labels away.
-    int row = labelRow(n + 1) + 4;
-    if (row > screen.rows - 3) row = screen.rows - 3;
+    const int pages = pageCount(n);
+    const int page = pageOf(pointer);
+    const int first = page * labelsPerPage() + 1;
+    const int last = first + labelsPerPage() - 1 < n ? first + labelsPerPage() - 1 : n;
+    if (pages > 1) {
+        gotoXY(1, 5);
+        writeText("Variables " + std::to_string(first) + " to " + std::to_string(last) + " of " +
+                  std::to_string(n) + " (page " + std::to_string(page + 1) + " of " + std::to_string(pages) +
+                  "): <PGUP> and <PGDN> turn the page.");
+    }
+    for (int v = first; v <= last; ++v) drawLabel(v, false);
+    // Four rows below the row the next label would have taken; on more than one page
+    // the lowest place, the same on every page.
+    int row = pages > 1 ? screen.rows - 3 : firstLabelRow + n / labelsPerRow + 4;
     gotoXY(1, row);
     writeLine("Use <RIGHT> or <LEFT> or <UP> or <DOWN> to move the menu pointer.");
     writeLine("    <SPACE> turns mark on and off variable.");
     writeLine("    <ESC> exit after marking variables.");
-    drawLabel(1, true);
+    drawLabel(pointer, true);
 }
 
 bool markable(int v) { return v != state.outcomeVariable && v != state.matchedSetVariable; }
 
 // The variable the pointer reaches with key from v, or 0 when the key cannot move it.
+// PgUp and PgDn keep the pointer's place on the page (the last variable when the next
+// page is shorter).
 int pointerTarget(int key, int v, int n)
 {
     switch (key) {
@@ -79,8 +91,18 @@ int pointerTarget(int key, int v, int n)
     case keyDown: return v + labelsPerRow <= n ? v + labelsPerRow : 0;
     case keyLeft: return v > 1 ? v - 1 : 0;
     case keyRight: return v < n ? v + 1 : 0;
+    case keyPageUp: return pageOf(v) > 0 ? v - labelsPerPage() : 0;
+    case keyPageDown:
+        if (pageOf(v) + 1 >= pageCount(n)) return 0;
+        return v + labelsPerPage() <= n ? v + labelsPerPage() : n;
     default: return 0;
     }
+}
+
+bool movesPointer(int key)
+{
+    return key == keyUp || key == keyDown || key == keyLeft || key == keyRight || key == keyPageUp ||
+           key == keyPageDown;
 }
 
 }  // namespace
@@ -91,13 +113,18 @@ void markVariables(const std::string& heading, std::uint8_t* marks)
     std::memset(marks, 0, std::size_t(maxVariables) + 1);
     for (int v = 1; v <= n; ++v) markChar[v] = ' ';
     for (;;) {
-        drawMarkingScreen(heading);
         int pointer = 1;
+        drawMarkingScreen(heading, pointer);
         for (int key = readKey(); key != keyEscape; key = readKey()) {
-            if (key == keyUp || key == keyDown || key == keyLeft || key == keyRight) {
+            if (movesPointer(key)) {
                 int target = pointerTarget(key, pointer, n);
                 if (target == 0) {
                     beep();
+                    continue;
+                }
+                if (pageOf(target) != pageOf(pointer)) {
+                    pointer = target;
+                    drawMarkingScreen(heading, pointer);
                     continue;
                 }
                 drawLabel(pointer, false);
@@ -112,7 +139,9 @@ void markVariables(const std::string& heading, std::uint8_t* marks)
                 drawLabel(pointer, true);
             }
         }
-        gotoXY(1, 24);
+        // On the last but one row, over the ESC line when the instructions stand lowest.
+        gotoXY(1, screen.rows - 1);
+        clearToEndOfLine();
         writeText("Data OK? (Y/N) ");
         if (chooseKey("YN") == 'Y') break;
     }

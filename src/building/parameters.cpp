@@ -80,16 +80,19 @@ void changeConfidenceLevel()
                                                     : Real(2.576);
 }
 
-// Choice 6: conditional becomes unconditional and back. The conditional method needs the
-// matched-set variable and the records ordered by set; either way the model is dropped.
+// Choice 6: conditional becomes unconditional and back. The conditional method needs a
+// matched-set variable whose values are usable set numbers, and the records ordered by
+// set; either way the model is dropped. Leaving the prompt keeps the method, the model
+// and the records as they were.
 void switchMethod()
 {
-    state.analysisMethod = state.analysisMethod == 1 ? 2 : 1;
     if (state.analysisMethod == 1) {
-        askMatchedSetVariable();
+        state.analysisMethod = 2;
+    } else {
+        if (!askMatchedSetVariable()) return;
+        state.analysisMethod = 1;
         endLine();
         showWait(true);
-        validateMatchedSets();
         sortBySet();
         orderWithinSets();
         countSets();

@@ -6,6 +6,7 @@
 #include "cases/cases.h"
 #include "console/console.h"
 #include "control/state.h"
+#include "report/report.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ void setMissingValue(int variable, double code)
     if (toDouble(state.missingValue[variable]) != 0.0 || code == 0.0) return;
     state.missingValue[variable] = Cell(code);
     if (state.categoryCount[variable] > 0) --state.categoryCount[variable];
+    noteMissingValue(variable);
 }
 
 void clearMissingValue(int variable)
@@ -45,6 +47,7 @@ void clearMissingValue(int variable)
     if (toDouble(state.missingValue[variable]) == 0.0) return;
     state.missingValue[variable] = Cell(0.0);
     if (state.categoryCount[variable] > 0) ++state.categoryCount[variable];
+    noteMissingValue(variable);
 }
 
 void defineMissingValue()

@@ -6,6 +6,7 @@
 #include "cases/cases.h"
 #include "console/console.h"
 #include "control/state.h"
+#include "report/report.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void selectCases()
     }
     partitionRecords(unselected);
     state.recordCount = std::uint16_t(kept);
+    noteSelection();
     showWait(false);
 
     gotoXY(1, 25);

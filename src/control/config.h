@@ -39,6 +39,8 @@ constexpr double expUpperBound = 88.0;
 constexpr int scientificExponentDigits = 2;
 constexpr int scientificWidthOverhead = 6;
 constexpr const char* buildLine = "braxel (WITHOUT 8087 SUPPORT)";
+// Whole numbers from here up are not all exact in a Cell (40 significant bits).
+constexpr double cellExactWholeLimit = 1099511627776.0;   // 2^40
 
 #else
 
@@ -58,6 +60,7 @@ constexpr double expUpperBound = 1000.0;
 constexpr int scientificExponentDigits = 4;
 constexpr int scientificWidthOverhead = 8;
 constexpr const char* buildLine = "braxel (WITH 8087 SUPPORT)";
+constexpr double cellExactWholeLimit = 16777216.0;   // 2^24: a float has 24 significant bits
 
 #endif
 

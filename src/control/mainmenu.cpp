@@ -96,6 +96,7 @@ bool newDataset()
     loadRecords();
     chooseDestination();
     validateOutcomes();
+    noteNewDataset();
     return false;
 }
 

@@ -35,6 +35,7 @@ void resetAnalysisState(bool firstTime)
     state.outcomeVariable = 0;
     state.restrictionVariable = 0;
     state.restrictionValue = 0.0;
+    state.relation = 0;   // no operand is shown for a selection of records no longer loaded
     state.destinationName.clear();
     state.title.clear();
     state.dictionaryFileName.clear();

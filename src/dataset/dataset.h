@@ -11,13 +11,22 @@
 #include "control/config.h"
 
 void runDatasetDialogue();
-void askMatchedSetVariable();
+// The matched-set prompt; false when the user leaves it with Enter alone.
+bool askMatchedSetVariable();
 void askOutcomeAndTitle();
 bool fileExists(const std::string& name);
 void loadRecords();
 
 void validateOutcomes();
-void validateMatchedSets();
+// What keeps a variable from identifying matched sets: a value of an active record
+// that is negative or not whole, or one too large for every set number to stay apart
+// in a Cell (two ids then merge into one set). record is the first such record.
+enum MatchedSetProblem { matchedSetUsable, matchedSetNotWhole, matchedSetTooLarge };
+struct MatchedSetCheck {
+    MatchedSetProblem problem;
+    int record;
+};
+MatchedSetCheck checkMatchedSetValues(int variable);
 void sortBySet();
 void orderWithinSets();
 void countSets();
@@ -67,6 +76,9 @@ void quicksortDescending(int left, int right, Cell* work);
 constexpr char dictionaryMarker[] = "Dictionary file.";
 constexpr std::size_t dictionaryBytes(int n) { return 104 + 67 * std::size_t(n); }
 bool encodeDictionary(std::vector<std::uint8_t>& bytes);
-// Reads a dictionary from bytes into the state; false when they are not a dictionary
-// of this build (marker, variable count 4..maxVariables, length, indices).
-bool decodeDictionary(const std::vector<std::uint8_t>& bytes);
+// Reads a dictionary from bytes into the state. Bytes without the marker are not a
+// dictionary; a dictionary this build cannot take (variable count, length, indices,
+// category counts, duplicate names, the outcome as matched-set variable) is refused
+// with the reason in refusal. Either way the state is left untouched.
+enum DictionaryVerdict { dictionaryRead, dictionaryRefused, notADictionary };
+DictionaryVerdict decodeDictionary(const std::vector<std::uint8_t>& bytes, std::string& refusal);

@@ -67,9 +67,35 @@ bool reportDuplicate()
                 endLine();
                 writeText("DUPLICATE VARIABLES: " + state.variableNames[i]);
                 endLine();
+                // The dialogue starts again on a cleared screen: the reason must be read first.
+                writeText("Press any key to continue...");
+                beep();
+                waitKey();
                 return true;
             }
     return false;
+}
+
+// Why variable v cannot identify the matched sets. The values are left as they are:
+// the variable may be a covariate chosen by mistake.
+void writeMatchedSetRefusal(int v, const MatchedSetCheck& check)
+{
+    const std::string record = std::to_string(check.record);
+    if (check.problem == matchedSetNotWhole) {
+        char value[40];
+        std::snprintf(value, sizeof value, "%.*g", softBuild ? 11 : 7, toDouble(cellAt(check.record, v)));
+        writeLine("   Matched-set values must be whole numbers of 0 or more.");
+        writeLine("   Record " + record + " holds " + value + " in " + state.variableNames[v] + ".");
+    } else {
+        char limit[40];
+        std::snprintf(limit, sizeof limit, "%.0f", cellExactWholeLimit);
+        writeLine(std::string("   Set numbers from ") + limit + " up cannot all be told apart in " +
+                  programFileName + ",");
+        writeLine("   so different sets would merge (record " + record + " holds one in " +
+                  state.variableNames[v] + ").");
+        writeLine("   Renumber the matched sets 1, 2, 3, ... in the data file.");
+    }
+    writeText("   Name another variable, or press Enter to keep the method as it was.");
 }
 
 }  // namespace
@@ -127,7 +153,7 @@ void askOutcomeAndTitle()
     endLine();
 }
 
-void askMatchedSetVariable()
+bool askMatchedSetVariable()
 {
     for (;;) {
         endLine();
@@ -137,11 +163,20 @@ void askMatchedSetVariable()
         editLine(name, "", maxNameLength);
         endLine();
         int v = findVariable(name, state.variableCount);
-        if (v != 0 && v != state.outcomeVariable) {
-            state.matchedSetVariable = std::int16_t(v);
-            return;
+        // Enter alone leaves the prompt, so that a dataset without a usable variable
+        // does not hold the user here.
+        if (v == 0 && name.empty()) return false;
+        if (v == 0 || v == state.outcomeVariable) {
+            writeText(notInListText);
+            beep();
+            continue;
         }
-        writeText(notInListText);
+        MatchedSetCheck check = checkMatchedSetValues(v);
+        if (check.problem == matchedSetUsable) {
+            state.matchedSetVariable = std::int16_t(v);
+            return true;
+        }
+        writeMatchedSetRefusal(v, check);
         beep();
     }
 }

@@ -73,7 +73,11 @@ bool encodeDictionary(std::vector<std::uint8_t>& out)
     putInt16(out, state.matchedSetVariable);
     putInt16(out, state.outcomeVariable);
     for (int v = 1; v <= n; ++v) {
-        out.push_back(state.categoryCount[v]);
+        // A missing code in force holds back a factor's top category; the file keeps
+        // the factor as defined, since the code itself is not stored.
+        int count = state.categoryCount[v];
+        if (count > 0 && toDouble(state.missingValue[v]) != 0.0 && count < maxCategories) ++count;
+        out.push_back(std::uint8_t(count));
         out.push_back(0);
     }
     putText(out, state.title, maxTitleLength);
@@ -91,19 +95,66 @@ bool encodeDictionary(std::vector<std::uint8_t>& out)
     return true;
 }
 
-bool decodeDictionary(const std::vector<std::uint8_t>& bytes)
+namespace {
+
+// Why bytes that begin like a dictionary cannot be taken, or empty when they can. The
+// same rules hold for a typed definition: the build's variable count, distinct names,
+// an outcome other than the matched-set variable, indices and category counts that
+// the tables hold.
+std::string dictionaryRefusal(const std::vector<std::uint8_t>& bytes)
 {
-    if (bytes.size() < 19 || std::memcmp(bytes.data(), dictionaryMarker, markerLength) != 0) return false;
+    if (bytes.size() < 19) return "   This dictionary file is cut short before its variable count.";
+    const std::uint8_t* p = bytes.data();
+    const int n = getUInt16(p + 17);
+    const std::string count = std::to_string(n);
+    if (n > maxVariables)
+        return "   This dictionary has " + count + " variables; " + programFileName + " holds " +
+               std::to_string(maxVariables) + ".";
+    if (n < minVariables)
+        return "   This dictionary has " + count + " variables; braxel needs at least " +
+               std::to_string(minVariables) + ".";
+    if (bytes.size() < dictionaryBytes(n))
+        return "   This dictionary of " + count + " variables is cut short (" + std::to_string(bytes.size()) +
+               " of " + std::to_string(dictionaryBytes(n)) + " bytes).";
+    const int matched = getInt16(p + 19 + 9 * n);
+    const int outcome = getInt16(p + 21 + 9 * n);
+    if (outcome < 0 || outcome > n)
+        return "   This dictionary's outcome variable is number " + std::to_string(outcome) + " of " + count +
+               " variables.";
+    if (matched < 0 || matched > n)
+        return "   This dictionary's matched-set variable is number " + std::to_string(matched) + " of " +
+               count + " variables.";
+    std::string names[maxVariables + 1];
+    for (int v = 1; v <= n; ++v) names[v] = getText(p + 19 + 9 * (v - 1), maxNameLength);
+    if (outcome != 0 && outcome == matched)
+        return "   This dictionary uses " + names[outcome] + " as both outcome and matched-set variable.";
+    for (int v = 1; v <= n; ++v) {
+        int categories = p[23 + 9 * n + 2 * (v - 1)];
+        if (categories > maxCategories)
+            return "   This dictionary gives " + names[v] + " " + std::to_string(categories) +
+                   " categories; a factor has at most " + std::to_string(maxCategories) + ".";
+    }
+    for (int i = 1; i <= n; ++i)
+        for (int j = i + 1; j <= n; ++j)
+            if (names[i] == names[j])
+                return names[i].empty() ? std::string("   This dictionary has two variables without a name.")
+                                        : "   This dictionary has two variables named " + names[i] + ".";
+    return "";
+}
+
+}  // namespace
+
+DictionaryVerdict decodeDictionary(const std::vector<std::uint8_t>& bytes, std::string& refusal)
+{
+    refusal.clear();
+    if (bytes.size() < markerLength || std::memcmp(bytes.data(), dictionaryMarker, markerLength) != 0)
+        return notADictionary;
+    refusal = dictionaryRefusal(bytes);
+    if (!refusal.empty()) return dictionaryRefused;
     const std::uint8_t* p = bytes.data();
     int n = getUInt16(p + 17);
-    if (n < minVariables || n > maxVariables || bytes.size() < dictionaryBytes(n)) return false;
     int matched = getInt16(p + 19 + 9 * n);
     int outcome = getInt16(p + 21 + 9 * n);
-    // An index outside the variables, or a category count beyond the cutpoint rows,
-    // would send later steps outside the tables.
-    if (matched < 0 || matched > n || outcome < 0 || outcome > n) return false;
-    for (int v = 1; v <= n; ++v)
-        if (p[23 + 9 * n + 2 * (v - 1)] > maxCategories) return false;
 
     state.variableCount = std::uint16_t(n);
     for (int v = 1; v <= n; ++v) state.variableNames[v] = getText(p + 19 + 9 * (v - 1), maxNameLength);
@@ -120,7 +171,7 @@ bool decodeDictionary(const std::vector<std::uint8_t>& bytes)
             cut += 6;
         }
     for (int v = 1; v <= n; ++v) state.codingScheme[v] = p[104 + 65 * n + 2 * (v - 1)];
-    return true;
+    return dictionaryRead;
 }
 
 void saveDictionary()
@@ -161,13 +212,23 @@ bool loadDictionary()
         state.dictionaryFileName.clear();
         editLine(state.dictionaryFileName, "", 35);
         if (state.dictionaryFileName.empty()) return false;
-        if (fileExists(state.dictionaryFileName)) break;
-        writeText("   File not found.");
+        if (!fileExists(state.dictionaryFileName)) {
+            writeText("   File not found.");
+            beep();
+            continue;
+        }
+        endLine();
+        // A file that is a dictionary but one this build cannot take is refused with its
+        // reason and another name is asked for; only a file that is no dictionary at all
+        // ends the program.
+        std::vector<std::uint8_t> bytes;
+        std::string refusal;
+        if (!readDictionaryFile(state.dictionaryFileName, bytes))
+            refusal = "   The dictionary file could not be read.";
+        else if (decodeDictionary(bytes, refusal) == notADictionary)
+            stopOnDataError("   That is not a dictionary file.");
+        if (refusal.empty()) return true;
+        writeText(refusal);
         beep();
     }
-    endLine();
-    std::vector<std::uint8_t> bytes;
-    if (!readDictionaryFile(state.dictionaryFileName, bytes) || !decodeDictionary(bytes))
-        stopOnDataError("   That is not a dictionary file.");
-    return true;
 }

@@ -50,7 +50,12 @@ bool openDataStream(DataStream& stream, const std::string& name)
     stream.position = 0;
     stream.ended = stream.file == nullptr;
     stream.failed = false;
-    return stream.file != nullptr;
+    if (stream.file == nullptr) return false;
+    // A UTF-8 byte-order mark, which editors write unseen, is not part of the first value.
+    if (fillBuffer(stream) && stream.length >= 3 && stream.buffer[0] == 0xEF && stream.buffer[1] == 0xBB &&
+        stream.buffer[2] == 0xBF)
+        stream.position = 3;
+    return true;
 }
 
 void closeDataStream(DataStream& stream)

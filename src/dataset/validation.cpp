@@ -18,17 +18,13 @@ void validateOutcomes()
     }
 }
 
-void validateMatchedSets()
+MatchedSetCheck checkMatchedSetValues(int variable)
 {
-    int key = state.matchedSetVariable;
-    if (key < 1 || key > state.variableCount) return;
+    if (variable < 1 || variable > state.variableCount) return {matchedSetUsable, 0};
     for (int r = 1; r <= state.recordCount; ++r) {
-        // Truncation in floating point: every key keeps its integer part, however large.
-        double k = std::trunc(toDouble(cellAt(r, key))) + 0.0;   // + 0.0 turns -0 into 0
-        cellAt(r, key) = Cell(k);
-        if (k < 0.0) {
-            endLine();
-            stopOnDataError("Error in Record number " + std::to_string(r) + ".   Matset is negative");
-        }
+        double k = toDouble(cellAt(r, variable));
+        if (!(k >= 0.0) || std::trunc(k) != k) return {matchedSetNotWhole, r};
+        if (k >= cellExactWholeLimit) return {matchedSetTooLarge, r};
     }
+    return {matchedSetUsable, 0};
 }

@@ -80,6 +80,7 @@ void defineDummyVariables()
         }
         if (toDouble(state.missingValue[v]) != 0.0) {
             state.missingValue[v] = 0.0;
+            noteMissingValue(v);
             endLine();
             writeLine("WARNING: Missing value has been disallowed.");
         }

@@ -22,6 +22,8 @@ void writeSheetStart()
     reportEndLine();
 }
 
+bool runHeaderPrinted() { return state.pageNumber != 0 && runHeaderWritten; }
+
 void startPage()
 {
     // The page count is 0 only before the first page of a run.

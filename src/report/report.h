@@ -37,6 +37,15 @@ std::string formatChar(char c, int width);
 std::string formatFixed(double value, int width, int decimals);
 std::string formatScientific(double value, int width);
 
+// True once the run header has been written in this run.
+bool runHeaderPrinted();
+// Changes to the records in use after the run header: noted as they are made, written
+// (and forgotten) at the top of the next printed results report.
+void noteSelection();
+void noteMissingValue(int variable);
+void noteNewDataset();
+void writeRecordNotes();
+
 void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,
                         Real logLikelihood, Real scoreStatistic, int cycles);
 // The odds ratios within levels of the interaction terms and the test for trend of the

@@ -61,9 +61,12 @@ std::string oddsRatioText(Real value);
 std::string oddsLimitText(Real value);
 
 // The first two screens' contents on a cleared screen (the estimates of every parameter;
-// the odds ratios of the tested ones) and all three screens with their MORE boxes.
+// the odds ratios of the tested ones), a page of either table (parameters first..last
+// under the table's headings), and all screens with their MORE boxes.
 void writeEstimatesTable();
 void writeOddsRatioTable(const ResultsSummary& s);
+void writeEstimatesTable(int first, int last);
+void writeOddsRatioTable(int first, int last);
 void writeResultsScreens(const ResultsSummary& s);
 // The log-likelihoods, the tests and the criteria block, the same in both layouts.
 void writeClosingSection(ResultsSink sink, const ResultsSummary& s);

@@ -7,6 +7,7 @@
 void writePrintedResults(const ResultsSummary& s)
 {
     startPage();
+    writeRecordNotes();
     reportEndLine();
     reportWrite(formatText("CUTPOINT", 12) + formatText("TERM", 18) + formatText("COEFF.", 12) +
                 formatText("S.E.", 12) + formatText("Z-SCORE", 12) + formatText("P-VALUE", 12) +

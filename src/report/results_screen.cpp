@@ -1,12 +1,30 @@
 // The screen layout of the results report: the estimates of every parameter, the odds
-// ratios of the tested ones and the closing section, on three screens of the console,
-// each of the first two closed by the MORE box.
+// ratios of the tested ones and the closing section, on successive screens of the
+// console, each table page closed by the MORE box.
+//
+// A table page repeats the table's opening lines and then takes as many parameter rows
+// as fit below them without scrolling: the estimates start on row 6 and may use the
+// last row, the odds ratios start on row 5 and end with a line end, so either table
+// holds screen rows - 5 parameters a page. Row 1, where the MORE box stands, holds the
+// program title or nothing, never a figure.
 #include "console/console.h"
 #include "control/state.h"
 #include "report/report.h"
 #include "report/results_layout.h"
 
-void writeEstimatesTable()
+namespace {
+
+int rowsPerPage() { return screen.rows - 5 > 1 ? screen.rows - 5 : 1; }
+
+int lastOnPage(int first, int last)
+{
+    int end = first + rowsPerPage() - 1;
+    return end < last ? end : last;
+}
+
+}  // namespace
+
+void writeEstimatesTable(int first, int last)
 {
     writeText(reportProgramTitle);
     endLine();
@@ -17,13 +35,13 @@ void writeEstimatesTable()
     endLine();
     writeText(formatText("--------", 12) + formatText("----", 18) + formatText("------", 12) +
               formatText("----", 12) + formatText("-------", 12) + formatText("-------", 12));
-    for (int p = 1; p <= state.parameterCount; ++p) {
+    for (int p = first; p <= last; ++p) {
         endLine();
         writeText(coefficientColumns(p, parameterFigures(p)));
     }
 }
 
-void writeOddsRatioTable(const ResultsSummary& s)
+void writeOddsRatioTable(int first, int last)
 {
     endLine();
     endLine();
@@ -32,22 +50,36 @@ void writeOddsRatioTable(const ResultsSummary& s)
     endLine();
     writeText(formatText("----", 18) + formatText("----", 12) + formatText("-----", 12) +
               formatText("-----", 12) + formatText("----------", 15));
-    // The constant of the unconditional method (the last parameter) has no odds ratio.
-    for (int p = 1; p <= s.degreesOfFreedom; ++p) {
+    for (int p = first; p <= last; ++p) {
         endLine();
         writeText(formatText(state.parameterLabel[p], 18) + oddsRatioColumns(p, parameterFigures(p)));
     }
     endLine();
 }
 
+void writeEstimatesTable() { writeEstimatesTable(1, state.parameterCount); }
+
+// The constant of the unconditional method (the last parameter) has no odds ratio.
+void writeOddsRatioTable(const ResultsSummary& s) { writeOddsRatioTable(1, s.degreesOfFreedom); }
+
 void writeResultsScreens(const ResultsSummary& s)
 {
-    clearScreen();
-    writeEstimatesTable();
-    showMore();
-    clearScreen();
-    writeOddsRatioTable(s);
-    showMore();
+    int first = 1;
+    do {
+        int last = lastOnPage(first, state.parameterCount);
+        clearScreen();
+        writeEstimatesTable(first, last);
+        showMore();
+        first = last + 1;
+    } while (first <= state.parameterCount);
+    first = 1;
+    do {
+        int last = lastOnPage(first, s.degreesOfFreedom);
+        clearScreen();
+        writeOddsRatioTable(first, last);
+        showMore();
+        first = last + 1;
+    } while (first <= s.degreesOfFreedom);
     clearScreen();
     endLine();
     endLine();

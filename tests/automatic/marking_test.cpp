@@ -18,13 +18,16 @@ protected:
         makeDataset(names, {std::vector<double>(std::size_t(n), 0.0)});
     }
 
-    // The variables whose label is drawn as the pointer.
-    static std::vector<int> pointerVariables(int n)
+    // Labels a page holds: rows 7 to 17 of a 25-row screen, 7 to 35 of 43 rows.
+    static int perPage() { return 8 * (screen.rows - 14); }
+
+    // The variables of the page shown whose label is drawn as the pointer (page from 0).
+    static std::vector<int> pointerVariables(int n, int page = 0)
     {
         std::vector<int> found;
-        for (int v = 1; v <= n; ++v) {
-            int column = 1 + 10 * ((v - 1) % 8), row = 7 + (v - 1) / 8;
-            if (row <= screen.rows && screen.cell[row][column].attr == pointerAttribute) found.push_back(v);
+        for (int v = page * perPage() + 1; v <= n && v <= (page + 1) * perPage(); ++v) {
+            int column = 1 + 10 * ((v - 1) % 8), row = 7 + ((v - 1) % perPage()) / 8;
+            if (screen.cell[row][column].attr == pointerAttribute) found.push_back(v);
         }
         return found;
     }
@@ -121,31 +124,77 @@ TEST_F(MarkingScreen, NoAtDataOkRedrawsWithTheMarksKept)
     EXPECT_EQ(marks[2], 1);
 }
 
-// With many variables the instruction lines go to rows 22..24 at the lowest, so their
-// line ends never scroll the labels; a label at the end of the last row does not scroll
-// either. Where labels reach the instruction rows the two share them (instructionRow 0).
-TEST_F(MarkingScreen, ManyVariablesNeverScrollTheScreen)
+// The instruction lines stand four rows below the labels and no lower than the last
+// three rows; more labels than fit above them (88 on 25 rows) are shown a page at a
+// time, with a line that says which. The pointer keys carry the pointer to the page of
+// the variable reached, and the screen never scrolls.
+TEST_F(MarkingScreen, ManyVariablesArePagedAndNeverScrollTheScreen)
 {
     const struct {
-        int variables, rows, instructionRow;
+        int variables, rows, instructionRow, lastPage;
+        const char* pageLine;
     } cases[] = {
-        {87, 25, 21}, {96, 25, 22}, {103, 25, 22}, {150, 25, 0}, {152, 25, 0}, {200, 43, 36},
+        {87, 25, 21, 0, ""},
+        {88, 25, 22, 0, ""},
+        {96, 25, 22, 1, "Variables 89 to 96 of 96 (page 2 of 2): <PGUP> and <PGDN> turn the page."},
+        {150, 25, 22, 1, "Variables 89 to 150 of 150 (page 2 of 2): <PGUP> and <PGDN> turn the page."},
+        {200, 25, 22, 2, "Variables 177 to 200 of 200 (page 3 of 3): <PGUP> and <PGDN> turn the page."},
+        {200, 43, 36, 0, ""},
     };
     for (const auto& c : cases) {
         if (c.variables > maxVariables) continue;
-        SCOPED_TRACE(c.variables);
+        SCOPED_TRACE(testing::PrintToString(c.variables) + " variables, " + std::to_string(c.rows) + " rows");
         resetConsoleForTest(c.rows);
         makeVariables(c.variables);
         std::string keys;
         for (int v = 1; v < c.variables; ++v) keys += char(keyRight);
         mark(keys + " \x1bY");
         EXPECT_EQ(rowText(4), "HEADING.");
-        EXPECT_EQ(rowText(7).substr(0, 14), "  X1        X2");
-        if (c.instructionRow != 0) {
-            EXPECT_EQ(rowText(c.instructionRow), "Use <RIGHT> or <LEFT> or <UP> or <DOWN> to move the menu pointer.");
-        }
-        EXPECT_EQ(pointerVariables(c.variables), std::vector<int>{c.variables});
+        EXPECT_EQ(rowText(5), c.pageLine);
+        const int first = c.lastPage * perPage() + 1;
+        EXPECT_EQ(rowText(7).substr(0, 4), "  X" + std::to_string(first).substr(0, 1));
+        EXPECT_EQ(rowText(c.instructionRow), "Use <RIGHT> or <LEFT> or <UP> or <DOWN> to move the menu pointer.");
+        EXPECT_EQ(rowText(c.instructionRow - 1), "");
+        EXPECT_EQ(rowText(c.rows - 1), "Data OK? (Y/N) Y");
+        EXPECT_EQ(pointerVariables(c.variables, c.lastPage), std::vector<int>{c.variables});
         EXPECT_EQ(marks[c.variables], 1);
+    }
+}
+
+// PgDn and PgUp turn the page with the pointer in the same place; DOWN from the last
+// row and UP from the first carry it over; a key that would leave the variables beeps.
+// braxel87 shows its 200 variables on three pages, braxel-soft its 150 on two.
+TEST_F(MarkingScreen, PageKeysAndPointerKeysTurnThePage)
+{
+    const std::string up(1, char(keyUp)), pgdn(1, char(keyPageDown)), pgup(1, char(keyPageUp)),
+        right(1, char(keyRight)), down3(3, char(keyDown));
+    const int n = maxVariables < 200 ? maxVariables : 200;
+    const int pages = n > 176 ? 3 : 2;
+    const struct {
+        std::string keys;
+        int pages;   // the case holds for this many pages; 0 for any
+        int page, pointer;
+    } cases[] = {
+        {pgdn, 0, 1, 89},
+        {right + right + pgdn, 0, 1, 91},
+        {pgup, 0, 0, 1},                              // on the first page: a beep
+        {std::string(11, char(keyDown)), 0, 1, 89},   // past row 17 of page 1 to row 7 of page 2
+        {pgdn + up, 0, 0, 81},
+        {pgdn + pgdn, 2, 1, 89},                      // on the last page: a beep
+        {pgdn + std::string(8, char(keyDown)), 2, 1, 145},   // 153 is no variable of 150: a beep
+        {pgdn + pgdn, 3, 2, 177},
+        {pgdn + pgdn + pgdn, 3, 2, 177},              // on the last page: a beep
+        {pgdn + pgdn + right + right + pgup, 3, 1, 91},
+        {pgdn + pgdn + down3, 3, 2, 193},             // 201 is no variable
+    };
+    for (const auto& c : cases) {
+        if (c.pages != 0 && c.pages != pages) continue;
+        SCOPED_TRACE(testing::PrintToString(c.keys));
+        resetConsoleForTest();
+        makeVariables(n);
+        mark(c.keys + " \x1bY");
+        EXPECT_EQ(pointerVariables(n, c.page), std::vector<int>{c.pointer});
+        EXPECT_EQ(marks[c.pointer], 1);
     }
 }
 

@@ -42,6 +42,39 @@ std::string screenRow(const std::string& label, const std::vector<std::string>& 
     return row;
 }
 
+// An entry that F(12,5) would show as 0.00000 although it is not zero (a covariate on a
+// large scale) is written in the scientific form of 11 columns after a blank: 3
+// significant digits and a 4-digit exponent in braxel87, 5 and 2 in braxel-soft. Zero,
+// also a negative zero, stays 0.00000; an entry that rounds to 0.00001 stays fixed-point.
+TEST(CovarianceReport, EntriesTooSmallForFiveDecimalsAreScientific)
+{
+    const struct {
+        double value;
+        const char* as87;
+        const char* asSoft;
+    } cases[] = {
+        {0.000004, "  4.00E-0006", "  4.0000E-06"},
+        {-0.0000049, " -4.90E-0006", " -4.9000E-06"},
+        {1.5e-12, "  1.50E-0012", "  1.5000E-12"},
+        {-2.25e-20, " -2.25E-0020", " -2.2500E-20"},
+        {0.000001234567, "  1.23E-0006", "  1.2346E-06"},
+        {0.0000051, "     0.00001", "     0.00001"},
+        {-0.0000051, "    -0.00001", "    -0.00001"},
+        {0.0, "     0.00000", "     0.00000"},
+        {-0.0, "     0.00000", "     0.00000"},
+        {0.25, "     0.25000", "     0.25000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        loadFit(1);
+        state.covariance[1] = Real(c.value);
+        std::string text = fileReport(printCovarianceMatrix, false);
+        EXPECT_NE(text.find("\r\n" + formatText("AGE", 12) + (softBuild ? c.asSoft : c.as87) + "\r\n"),
+                  std::string::npos)
+            << text;
+    }
+}
+
 TEST(CovarianceReport, GoldenFileReportOfTwelveParametersInTwoBlocks)
 {
     loadFit(12);

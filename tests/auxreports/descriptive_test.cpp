@@ -123,7 +123,9 @@ TEST(DescriptiveInput, ListFromTheLine)
         {"AGE SMOKE ", listOk, {3, 4}, ""},
         {"  LWT   AGE  LWT ", listOk, {5, 3, 5}, ""},   // a name typed twice is listed twice
         {"ALL ", listOk, {3, 5}, ""},                   // factors only, in variable order
-        {"ALLX SMOKE NOPE ", listOk, {3, 5}, ""},       // the rest of an ALL line is ignored
+        {"ALL SMOKE NOPE ", listOk, {3, 5}, ""},        // the rest of an ALL line is ignored
+        {"  ALL ", listOk, {3, 5}, ""},
+        {"ALLX SMOKE ", listUnknownName, {}, "ALLX"},     // ALL only as a word of its own
         {" ", listOk, {}, ""},
         {"CASE ID ", listOk, {2, 1}, ""},               // the outcome is skipped later, not here
         {"AGE WEIGHT SMOKE ", listUnknownName, {}, "WEIGHT"},
@@ -142,6 +144,13 @@ TEST(DescriptiveInput, ListFromTheLine)
             EXPECT_EQ(bad, c.badWord) << c.line;
         }
     }
+    // A variable whose name begins with ALL is tabulated like any other.
+    state.variableNames[4] = "ALLERGY";
+    VariableList allergy;
+    std::string none;
+    EXPECT_EQ(variableListFromLine("ALLERGY AGE ", allergy, none), listOk);
+    ASSERT_EQ(allergy.count, 2);
+    EXPECT_EQ(allergy.variables[1], 4);
     // Only the first 8 characters of a word take part in the lookup, as for every name.
     state.variableNames[1] = "LONGNAME";
     VariableList list;
@@ -204,6 +213,7 @@ TEST(DescriptiveTables, ScreenTableBetweenTwoMoreBoxes)
 {
     loadRecords();
     defineAgeMissing();
+    state.missingValue[4] = Cell(1.0);   // a single variable's code is marked as well
     state.destinationName = "CON";
     typeKeys("age smoke case lwt\r");
     typeMoreKeys(2);
@@ -222,7 +232,7 @@ TEST(DescriptiveTables, ScreenTableBetweenTwoMoreBoxes)
         "         AGE(2)        40.00         3         1            2",
         "         AGE(3)        60.00         4         2            2       *",
         "",
-        "          SMOKE       SINGLE        10         4            6",
+        "          SMOKE       SINGLE        10         4            6       *",
         "",
         "         LWT(1)         0.00         4         2            2",
         "         LWT(2)       120.00         6         2            4",

@@ -47,7 +47,7 @@ const char* const listingRows[] = {
     "   4    SMOKE  single",
     "   5      SET  matset",
     "   6     RACE  factor   preced   9.00  1.5",
-    "   7      LWT  single",
+    "   7      LWT  single          999.00",
     "   8      FTV  factor   baslin        -1.3,  0.8, 10.3",
 };
 
@@ -110,10 +110,10 @@ TEST(DictionaryDisplay, FilePagesBreakPastSixtyLines)
     state.variableCount = 60;
     for (int v = 1; v <= 60; ++v) state.variableNames[v] = "V" + std::to_string(v);
     state.recordCount = 12;
-    // Screen of 25 rows: the header counts 5, V20 brings it to 25, V21 passes it: a MORE
-    // box before the first page, one before the second (V22..V41: count 25 after V41,
-    // V42 passes), one before the third (V43..V60, count 23) and the last one.
-    typeMoreKeys(4);
+    // Screen of 25 rows: a page takes the headings on rows 1 to 5 and 19 rows on rows 6
+    // to 24, the last row kept free so that nothing scrolls away: a MORE box before the
+    // first page, one before each of the pages from V20, V39 and V58, and the last one.
+    typeMoreKeys(5);
     std::vector<std::string> lines = reportLines(fileReport(displayDictionary, true));
     EXPECT_EQ(readKey(), 'Z');
     EXPECT_EQ(countLines(lines, "12 records in file."), 2);
@@ -124,24 +124,26 @@ TEST(DictionaryDisplay, FilePagesBreakPastSixtyLines)
     EXPECT_EQ(lines.back(), "  60      V60  single");
     EXPECT_EQ(state.pageNumber, 8);
 
-    // The last screen page: headings on rows 1 to 5, V43..V60 on rows 6 to 23.
-    EXPECT_EQ(rowText(6), "  43      V43  single");
-    EXPECT_EQ(rowText(23), "  60      V60  single");
-    EXPECT_EQ(rowText(24), "");
+    // The last screen page: headings on rows 1 to 5, V58..V60 on rows 6 to 8.
+    EXPECT_EQ(rowText(4), " No  Variable   Type  Contrast Miss'g  Cutpoints");
+    EXPECT_EQ(rowText(6), "  58      V58  single");
+    EXPECT_EQ(rowText(8), "  60      V60  single");
+    EXPECT_EQ(rowText(9), "");
 }
 
-// In 43 rows the screen pages at 43 lines: 38 rows on the first page.
+// In 43 rows a screen page holds 37 rows below the headings: V38..V40 go to a second page.
 TEST(DictionaryDisplay, ScreenPageLengthFollowsTheScreenRows)
 {
     freshState(43);
     state.variableCount = 40;
     for (int v = 1; v <= 40; ++v) state.variableNames[v] = "V" + std::to_string(v);
     state.destinationName = "CON";
-    typeMoreKeys(3);   // count 43 after V38, V39 passes: a second page with V40
+    typeMoreKeys(3);
     displayDictionary();
     EXPECT_EQ(readKey(), 'Z');
-    EXPECT_EQ(rowText(6), "  40      V40  single");
-    EXPECT_EQ(rowText(7), "");
+    EXPECT_EQ(rowText(6), "  38      V38  single");
+    EXPECT_EQ(rowText(8), "  40      V40  single");
+    EXPECT_EQ(rowText(9), "");
 }
 
 }  // namespace

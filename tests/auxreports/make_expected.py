@@ -59,7 +59,7 @@ def dictionary():
         ("SMOKE", "single"), ("SET", "matset"),
         # RACE: cutpoints 1.5 and 2.5, missing value 9 lowered its count to 2.
         ("RACE", "factor", "preced", "9", ["1.5"]),
-        ("LWT", "single"),   # its missing value 999 is not shown
+        ("LWT", "single", None, "999"),   # a single variable's missing value is shown too
         ("FTV", "factor", "baslin", None, ["-1.25", "0.75", "10.25"]),
     ]
     out = PAGE_HEADER.format(7)
@@ -72,6 +72,8 @@ def dictionary():
             line += right(row[2], 9)
             line += fixed(row[3], 7, 2) if row[3] else " " * 7
             line += ",".join(fixed(c, 5, 1) for c in row[4])
+        elif len(row) > 3:
+            line += " " * 9 + fixed(row[3], 7, 2)
         out += line + "\n"
     return out
 

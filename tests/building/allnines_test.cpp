@@ -45,6 +45,7 @@ TEST(AllNinesCode, ChoiceSevenSetsTheLargestValueOfEveryOtherVariable)
     state.missingValue[W] = 5.0;
     state.recordCount = 3;   // record 4 is out of sight, as after a selection
 
+    typeKeys(" ");   // the list of the codes set waits for a key
     defineAllMissingValues();
 
     struct Expected {
@@ -67,11 +68,42 @@ TEST(AllNinesCode, ChoiceSevenSetsTheLargestValueOfEveryOtherVariable)
         EXPECT_EQ(state.categoryCount[e.variable], e.categories) << state.variableNames[e.variable];
     }
     EXPECT_EQ(rowText(1).find("WAIT"), std::string::npos);
+    EXPECT_EQ(rowText(2), "Missing values set:");
+    EXPECT_EQ(rowText(3), "   X              9.700      F             99.000      G              9.000");
+    EXPECT_EQ(rowText(4), "Press any key to continue...");
 
     // A second sweep finds every code in place and changes no category count.
+    resetConsoleForTest();
+    typeKeys(" ");
     defineAllMissingValues();
     EXPECT_EQ(state.categoryCount[F], 1);
     EXPECT_EQ(state.categoryCount[G], 2);
+    EXPECT_EQ(rowText(2), "No all-nines codes found: no missing value was set.");
+}
+
+// More codes than a screen holds: a full screen waits under the MORE box, the list goes
+// on below the title box of the next one.
+TEST(AllNinesCode, LongListOfCodesPagesUnderTheMoreBox)
+{
+    resetAnalysisState(true);
+    resetConsoleForTest();
+    TestRecords data;
+    std::vector<std::string> names = {"OUT"};
+    for (int v = 2; v <= 100; ++v) names.push_back("V" + std::to_string(v));
+    data.open(names, 1);
+    state.outcomeVariable = 1;
+    TestRecords::set(1, std::vector<double>(100, 99.0));
+    gotoXY(1, 10);
+    typeKeys("  Z");   // the MORE box and the last key
+    defineAllMissingValues();
+    EXPECT_EQ(readKey(), 'Z');
+    // 99 codes, 3 a line: 33 lines. The first screen holds 13 of them on rows 12 to 24
+    // (V2 to V40), the next one the other 20 on rows 4 to 23 (V41 to V100), then the
+    // prompt on row 24.
+    EXPECT_EQ(rowText(4).substr(0, 6), "   V41");
+    EXPECT_EQ(rowText(23).substr(0, 6), "   V98");
+    EXPECT_EQ(rowText(23).substr(52, 7), "   V100");
+    EXPECT_EQ(rowText(24), "Press any key to continue...");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "building/building.h"
+#include "dataset/dataset.h"
 #include "cases/records.h"
 #include "support/keys.h"
 
@@ -86,7 +87,7 @@ TEST_F(ParametersMenu, SwitchingMethodPreparesTheSetsAndDropsTheModel)
     enum { OUT = 1, SET = 2, X = 3, ID = 4 };
     data.open({"OUT", "SET", "X", "ID"}, 8);
     state.outcomeVariable = OUT;
-    const double sets[] = {3, 1, 2, 3, 1, 2, 2.7, 1};
+    const double sets[] = {3, 1, 2, 3, 1, 2, 2, 1};
     const double outcomes[] = {0, 0, 1, 1, 1, 0, 0, 0};
     for (int r = 1; r <= 8; ++r) TestRecords::set(r, {outcomes[r - 1], sets[r - 1], 0, double(r)});
     state.termCount = 2;
@@ -116,6 +117,58 @@ TEST_F(ParametersMenu, SwitchingMethodPreparesTheSetsAndDropsTheModel)
     EXPECT_EQ(state.termCount, 0);
     EXPECT_EQ(state.matchedSetVariable, SET);
     EXPECT_EQ(rowText(12), indent + "  6. Type of analysis (UNCONDITIONAL)");
+}
+
+// A variable whose values are no usable set numbers is refused before anything changes:
+// the method, the model, the matched-set variable and every value stay as they were, and
+// Enter alone leaves the prompt. braxel87 cannot tell every set number from 2^24 apart
+// (the float of 20230001 is 20230000); braxel-soft holds them exactly.
+TEST_F(ParametersMenu, RefusedMatchedSetVariableChangesNothing)
+{
+    enum { OUT = 1, BMI = 2, NEG = 3, DATE = 4 };
+    data.open({"OUT", "BMI", "NEG", "DATE"}, 4);
+    state.outcomeVariable = OUT;
+    const double rows[4][4] = {{1, 21, 1, 20230001}, {0, 24, -2, 20230001}, {0, 27.3, 3, 20230002}, {1, 30, 4, 20230002}};
+    for (int r = 1; r <= 4; ++r) TestRecords::set(r, std::vector<double>(rows[r - 1], rows[r - 1] + 4));
+    state.termCount = 2;
+    const std::vector<double> bmi = TestRecords::column(BMI, 4);
+
+    press("6");
+    typeKeys("BMI\rNEG\r");
+    if (!softBuild) typeKeys("DATE\r");
+    typeKeys("\r8");
+    changeParameters();
+    EXPECT_EQ(state.analysisMethod, 2);
+    EXPECT_EQ(state.matchedSetVariable, 0);
+    EXPECT_EQ(state.termCount, 2);
+    EXPECT_EQ(TestRecords::column(BMI, 4), bmi);
+    EXPECT_EQ(TestRecords::column(OUT, 4), (std::vector<double>{1, 0, 0, 1}));
+
+    // The screen before the menu was drawn again: each refusal and its reason.
+    resetForTest();
+    data.open({"OUT", "BMI", "NEG", "DATE"}, 4);
+    state.outcomeVariable = OUT;
+    for (int r = 1; r <= 4; ++r) TestRecords::set(r, std::vector<double>(rows[r - 1], rows[r - 1] + 4));
+    gotoXY(1, 1);
+    typeKeys(softBuild ? "BMI\rDATE\r" : "BMI\rDATE\r\r");
+    EXPECT_EQ(askMatchedSetVariable(), softBuild);
+    const std::string expected87[] = {
+        "Name for variable identifying the matched sets ? BMI",
+        "   Matched-set values must be whole numbers of 0 or more.",
+        "   Record 3 holds 27.3 in BMI.",
+        "   Name another variable, or press Enter to keep the method as it was.",
+        "",
+        "Name for variable identifying the matched sets ? DATE",
+        "   Set numbers from 16777216 up cannot all be told apart in braxel87,",
+        "   so different sets would merge (record 1 holds one in DATE).",
+        "   Renumber the matched sets 1, 2, 3, ... in the data file.",
+        "   Name another variable, or press Enter to keep the method as it was.",
+        "",
+        "Name for variable identifying the matched sets ?",
+    };
+    const int shown = softBuild ? 7 : 14;
+    for (int r = 3; r <= shown; ++r) EXPECT_EQ(rowText(r), expected87[r - 3]) << "row " << r;
+    EXPECT_EQ(state.matchedSetVariable, softBuild ? DATE : 0);
 }
 
 TEST_F(ParametersMenu, ANewDatasetKeepsTheOptionsAndIsUnconditional)

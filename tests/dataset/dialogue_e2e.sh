@@ -85,6 +85,12 @@ for n in A B A D; do
 done
 wait_for "Data Ok? (Y/N)" || fail "no data check (second run)"
 text "Y"
+# The reason stays on the screen until a key is pressed.
+wait_for "Press any key to continue..." || fail "no wait after the duplicate"
+screen_text | grep -A1 -xF "DUPLICATE VARIABLES: A" | tail -1 | grep -qxF "Press any key to continue..." \
+    || fail "duplicate message not shown above the wait"
+screen_text | grep -qF "Enter name of file? ___" && fail "dialogue restarted without a key"
+text "x"
 wait_for "Enter name of file? ___" || fail "dialogue not restarted"
 [ "$(count_on_screen 'Enter name of file? ')" = 1 ] || fail "screen not cleared for the restart"
 screen_text | grep -qxF "MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDITIONAL METHODS" || fail "no banner on restart"
@@ -93,7 +99,7 @@ rc=$(wait_exit) || fail "empty file name did not end the program"
 [ "$rc" = 0 ] || fail "empty file name: exit status $rc"
 # The duplicate's message is written before the banner clears the screen; scripted
 # input keeps every cleared screen on standard output, where it can be read.
-(cd "$SAMPLE_DIR" && printf 'casectl.dat\r\r4\rA\rB\rA\rD\rY\r' | "$program" > screens.txt 2> errors.txt)
+(cd "$SAMPLE_DIR" && printf 'casectl.dat\r\r4\rA\rB\rA\rD\rY \r' | "$program" > screens.txt 2> errors.txt)
 rc=$?
 [ "$rc" = 0 ] || fail "scripted run: exit status $rc"
 grep -qxF "DUPLICATE VARIABLES: A" "$SAMPLE_DIR/screens.txt" || fail "no duplicate message"

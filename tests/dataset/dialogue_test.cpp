@@ -64,9 +64,11 @@ TEST_F(DialogueTest, CountOutsideLimitsIsAskedAgain)
 
 TEST_F(DialogueTest, DuplicateNamesRestartTheWholeDialogue)
 {
-    // The second round starts from the banner, with every name emptied: four Enters give
-    // four empty names, "W X Y Z" replaces them.
-    typeKeys("data.dat\r\r4\rA\rB\rA\rD\rY" "data.dat\r\r4\rW\rX\rY\rZ\rY" "x\r\r");
+    // The message waits for a key before the screen is cleared; the second round starts
+    // from the banner, with every name emptied, and "W X Y Z" replaces them.
+    typeKeys("data.dat\r\r4\rA\rB\rA\rD\rY");
+    typeKeys("Q");   // read by the wait, or the restart would take it as a file name
+    typeKeys("data.dat\r\r4\rW\rX\rY\rZ\rY" "x\r\r");
     runDatasetDialogue();
     EXPECT_EQ(screenRowText(13), "Enter name of file? DATA.DAT");
     EXPECT_EQ(screenRowText(16), "Name for variable    1? W");
@@ -77,7 +79,7 @@ TEST_F(DialogueTest, DuplicateNamesRestartTheWholeDialogue)
 
 TEST_F(DialogueTest, TwoEmptyNamesAreDuplicates)
 {
-    typeKeys("data.dat\r\r4\rA\r\r\rD\rY" "data.dat\r\r4\rA\r\rC\rD\rY" "\r\r");
+    typeKeys("data.dat\r\r4\rA\r\r\rD\rY " "data.dat\r\r4\rA\r\rC\rD\rY" "\r\r");
     runDatasetDialogue();
     EXPECT_EQ(state.variableNames[2], "");
     EXPECT_EQ(state.outcomeVariable, 2);   // the empty name is a name like any other

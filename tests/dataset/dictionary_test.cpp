@@ -186,6 +186,79 @@ TEST_F(DictionaryTest, FileThatCannotBeWrittenIsNotReportedAsSaved)
     EXPECT_FALSE(std::filesystem::exists(dir / "NOFOLDER"));
 }
 
+// A missing code in force has lowered AGE from 3 categories to 2 and LONGNAME from 9 to
+// 8; the file keeps the factors as defined, so declaring the same codes after a reload
+// gives the same categories back.
+TEST_F(DictionaryTest, SaveKeepsTheCategoryCountAsDefinedUnderAMissingCode)
+{
+    defineFixture();
+    state.missingValue[1] = Cell(99.0);
+    state.categoryCount[1] = 2;
+    state.missingValue[3] = Cell(9.0);
+    state.categoryCount[3] = 8;
+    state.missingValue[4] = Cell(999.0);   // a single variable stays single
+    typeKeys("coded.dic\r");
+    saveDictionary();
+    std::string own = readFile(fixtures / (softBuild ? "CROSSSOFT.DIC" : "CROSS87.DIC"));
+    EXPECT_TRUE(readFile(dir / "CODED.DIC") == own);
+    loadByPrompt("coded.dic");
+    EXPECT_EQ(state.categoryCount[1], 3);
+    EXPECT_EQ(state.categoryCount[3], 9);
+    EXPECT_EQ(state.categoryCount[4], 0);
+    EXPECT_EQ(toDouble(state.missingValue[1]), 0.0);
+}
+
+// A dictionary this build cannot take is refused with its reason, the state keeps what
+// it held, and another name is asked for (here Enter: none).
+TEST_F(DictionaryTest, DictionaryThatCannotBeTakenIsRefusedWithItsReason)
+{
+    const std::string good = readFile(fixtures / "CROSS87.DIC");   // 5 variables
+    auto patched = [&](std::size_t at, std::string bytes) {
+        std::string b = good;
+        b.replace(at, bytes.size(), bytes);
+        return b;
+    };
+    const std::string head = std::string("Dictionary file.") + char(26);
+    const int n = maxVariables + 10;
+    const std::string tooMany = head + char(n & 0xFF) + char(n >> 8) + std::string(dictionaryBytes(n) - 19, '\0');
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        {"CountAboveLimit", tooMany,
+         "   This dictionary has " + std::to_string(n) + " variables; " + programFileName + " holds " +
+             std::to_string(maxVariables) + "."},
+        {"CountBelow4", patched(17, std::string("\3\0", 2)), "   This dictionary has 3 variables; braxel needs at least 4."},
+        {"CutShortOfItsCount", good.substr(0, good.size() - 1),
+         "   This dictionary of 5 variables is cut short (438 of 439 bytes)."},
+        {"MarkerAlone", head, "   This dictionary file is cut short before its variable count."},
+        {"OutcomeOutsideVariables", patched(21 + 45, std::string("\6\0", 2)),
+         "   This dictionary's outcome variable is number 6 of 5 variables."},
+        {"NegativeMatchedSetIndex", patched(19 + 45, "\xFF\xFF"),
+         "   This dictionary's matched-set variable is number -1 of 5 variables."},
+        {"OutcomeIsTheMatchedSetVariable", patched(19 + 45, std::string("\2\0", 2)),
+         "   This dictionary uses CASE as both outcome and matched-set variable."},
+        {"TenCategories", patched(23 + 45 + 2, "\x0A"),
+         "   This dictionary gives CASE 10 categories; a factor has at most 9."},
+        {"DuplicateNames", patched(19 + 9 * 4, std::string("\3AGE", 4)), "   This dictionary has two variables named AGE."},
+        {"TwoEmptyNames", patched(19, std::string("\0", 1)), "   This dictionary has two variables without a name."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetConsoleForTest();
+        resetAnalysisState(false);
+        state.variableCount = 0;
+        writeFile(dir / "REFUSED.DIC", c.bytes);
+        typeKeys("refused.dic\r\r");
+        EXPECT_FALSE(loadDictionary());
+        EXPECT_EQ(screenRowText(3), c.message);
+        EXPECT_EQ(screenRowText(4), "Name of dictionary file? ([ENTER] if none)");
+        EXPECT_EQ(state.variableCount, 0);
+        EXPECT_EQ(state.outcomeVariable, 0);
+    }
+}
+
 TEST_F(DictionaryTest, CutpointWithoutReal48FormIsRefusedBeforeWriting)
 {
     if (softBuild) GTEST_SKIP() << "a Real48 Cell cannot hold such a cutpoint";

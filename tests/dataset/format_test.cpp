@@ -51,6 +51,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"SignsAndExponents", "+4.25E-1 -3 1e2 -0.5e+1\n", 4, {{0.425, -3, 100, -5}}},
         FormatCase{"TinyValueIsZero", "1e-400 1 2\n", 3, {{0, 1, 2}}},
         FormatCase{"EmptyFile", "", 3, {}},
+        // A UTF-8 byte-order mark ahead of the data is skipped; elsewhere it is no number.
+        FormatCase{"ByteOrderMarkIsSkipped", "\xEF\xBB\xBF" "1 2 3\r\n4 5 6\r\n", 3, {{1, 2, 3}, {4, 5, 6}}},
+        FormatCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", 3, {}},
+        FormatCase{"ByteOrderMarkBeforeABlank", "\xEF\xBB\xBF 7 8 9\n", 3, {{7, 8, 9}}},
         // The read buffer holds 8192 bytes: a value split by a refill, and the end-of-file
         // mark as the first byte after a full buffer.
         FormatCase{"ValueAcrossBufferRefill", std::string(8190, ' ') + "1234 5 6\n", 3, {{1234, 5, 6}}},

@@ -1,4 +1,4 @@
-// Matched-set preparation: truncated keys, ascending sets, cases first, set counts.
+// Matched-set preparation: the check of the keys, ascending sets, cases first, set counts.
 #include <algorithm>
 #include <map>
 #include <random>
@@ -43,28 +43,54 @@ std::vector<int> cases()
 
 using OrderingTest = DatasetTest;
 
-TEST_F(OrderingTest, KeysTruncateTowardZeroAndEqualKeysFormOneSet)
+// The check of a would-be matched-set variable names the first active record whose key
+// is no usable set number, and changes no value: the variable may be a covariate chosen
+// by mistake. braxel87 cannot tell all set numbers from 2^24 = 16777216 apart (20230001
+// is stored as 20230000, next to the float 20230002), braxel-soft those from 2^40.
+TEST_F(OrderingTest, MatchedSetCheckNamesTheFirstUnusableRecordAndChangesNothing)
 {
-    prepare({{2.7, 0, 1}, {-0.5, 1, 2}, {2.2, 1, 3}, {0.9, 0, 4}});
-    validateMatchedSets();
-    EXPECT_EQ(column(1), (std::vector<double>{2, 0, 2, 0}));
-    EXPECT_FALSE(std::signbit(value(2, 1)));   // -0.5 is stored as 0, not -0
+    const double date = 20230001, big = 1099511627776.0;   // 2^40
+    const struct {
+        std::vector<double> keys;
+        MatchedSetProblem problem;
+        int record;
+    } cases[] = {
+        {{3, 0, 7, 7}, matchedSetUsable, 0},
+        {{3, -0.0, 16777215, 1}, matchedSetUsable, 0},   // -0 is the set 0
+        {{3, 2.7, -1, 4}, matchedSetNotWhole, 2},
+        {{3, 4, -0.5, 2}, matchedSetNotWhole, 3},
+        {{3, 4, 5, -7}, matchedSetNotWhole, 4},
+        {{1, date, 2.5, 1}, softBuild ? matchedSetNotWhole : matchedSetTooLarge, softBuild ? 3 : 2},
+        {{1, 16777216, 1, 1}, softBuild ? matchedSetUsable : matchedSetTooLarge, softBuild ? 0 : 2},
+        {{1, 2, big - 1, 1}, softBuild ? matchedSetUsable : matchedSetTooLarge, softBuild ? 0 : 3},
+        {{1, 2, 3, big}, matchedSetTooLarge, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.keys));
+        std::vector<std::vector<double>> records;
+        for (double k : c.keys) records.push_back({k, 0, 1.5});
+        prepare(records);
+        std::vector<double> before = column(1);
+        MatchedSetCheck check = checkMatchedSetValues(1);
+        EXPECT_EQ(check.problem, c.problem);
+        EXPECT_EQ(check.record, c.record);
+        EXPECT_EQ(checkMatchedSetValues(3).problem, matchedSetNotWhole);
+        EXPECT_EQ(column(1), before);
+    }
+    // Records behind the active ones take no part.
+    prepare({{1, 0, 0}, {2, 1, 0}, {-3, 0, 0}});
+    state.recordCount = 2;
+    EXPECT_EQ(checkMatchedSetValues(1).problem, matchedSetUsable);
+}
+
+TEST_F(OrderingTest, EqualKeysFormOneSet)
+{
+    prepare({{2, 0, 1}, {0, 1, 2}, {2, 1, 3}, {0, 0, 4}});
     prepareSets();
     // Sets: key 0 = records 2 (case) and 4; key 2 = records 3 (case) and 1.
     EXPECT_EQ(column(3), (std::vector<double>{2, 4, 3, 1}));
     EXPECT_EQ(sizes(), (std::vector<int>{2, 2}));
     EXPECT_EQ(cases(), (std::vector<int>{1, 1}));
-}
-
-TEST_F(OrderingTest, KeysBeyondTheIntegerRangeKeepTheirIntegerPart)
-{
-    // Truncation is done in floating point, so no key wraps around a 32-bit integer.
-    prepare({{5000000000.5, 1, 1}, {3e12, 0, 2}, {2147483648.0, 0, 3}, {4, 0, 4}});
-    validateMatchedSets();
-    EXPECT_EQ(value(1, 1), roundToCell(5e9));
-    EXPECT_EQ(value(2, 1), roundToCell(3e12));
-    EXPECT_EQ(value(3, 1), 2147483648.0);
-    EXPECT_EQ(value(4, 1), 4.0);
 }
 
 TEST_F(OrderingTest, SortMovesContentsNotHandles)

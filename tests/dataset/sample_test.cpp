@@ -39,7 +39,7 @@ TEST_F(SampleTest, DataHoldTheGeneratedMatchedSets)
     loadRecords();
     ASSERT_EQ(state.recordCount, 400);
     validateOutcomes();
-    validateMatchedSets();
+    EXPECT_EQ(checkMatchedSetValues(1).problem, matchedSetUsable);
     sortBySet();
     orderWithinSets();
     countSets();

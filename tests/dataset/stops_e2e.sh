@@ -63,19 +63,6 @@ wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || fail "no destination
 text "S"
 expect_stop "outcome not 0 or 1" "Error in Record number 2" "   Outcome value is different than zero or one."
 
-printf '1 0 2 3\n2 1 0 3\n-1.2 1 0 3\n' > "$SAMPLE_DIR/negative.dat"
-start_program "$program" "$SAMPLE_DIR"
-define_by_hand negative.dat case set case x y
-wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || fail "no destination prompt"
-text "S"
-wait_for "Enter choice? " 20 || fail "main menu not reached"
-text "5"; keys Enter
-wait_for "PARAMETERS TO CHANGE" || fail "no parameters menu"
-text "6"   # the conditional method: the matched-set variable, then its keys are checked
-wait_for "Name for variable identifying the matched sets ?" || fail "no matched-set prompt"
-text "set"; keys Enter
-expect_stop "negative matched-set key" "Error in Record number 3.   Matset is negative"
-
 awk -v n=$((capacity + 1)) 'BEGIN { for (r = 1; r <= n; ++r) print r, r % 2, 1, 2 }' > "$SAMPLE_DIR/many.dat"
 start_program "$program" "$SAMPLE_DIR"
 define_by_hand many.dat b a b c d

@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"LetterInSecondRecord", "1 2 3\n4 x 6\n", "Only numeric data\\.\nRecord # 2  Variable # 2"},
         BadValueCase{"ExponentWithoutDigits", "1 2 3e\n", "Only numeric data\\.\nRecord # 1  Variable # 3"},
         BadValueCase{"TwoPoints", "1..2 2 3\n", "Only numeric data\\.\nRecord # 1  Variable # 1"},
+        BadValueCase{"ByteOrderMarkAfterTheStart", "1 \xEF\xBB\xBF" "2 3\n", "Only numeric data\\.\nRecord # 1  Variable # 2"},
+        BadValueCase{"HalfAByteOrderMark", "\xEF\xBB" "1 2 3\n", "Only numeric data\\.\nRecord # 1  Variable # 1"},
         BadValueCase{"BeyondCellRange", "1 1e39 3\n",
                      "Value beyond the range of the program\\.\nRecord # 1  Variable # 2"},
         BadValueCase{"TokenOf256Digits", std::string(256, '1') + " 2 3\n",
@@ -102,49 +104,16 @@ TEST_F(DatasetStopsDeathTest, OutcomesOfZeroAndOnePass)
     SUCCEED();
 }
 
-TEST_F(DatasetStopsDeathTest, NegativeMatchedSetKey)
-{
-    setRecords({{2.7, 1, 0, 0}, {-0.5, 0, 0, 0}, {-1.2, 0, 0, 0}, {-7, 0, 0, 0}});
-    state.matchedSetVariable = 1;
-    state.outcomeVariable = 2;
-    drawTitleBox();
-    showWait(true);
-    EXPECT_EXIT(validateMatchedSets(), testing::ExitedWithCode(1),
-                "WAIT *\n+Error in Record number 3\\.   Matset is negative\n");
-}
-
+// Only a file that is no dictionary at all ends the program; a dictionary this build
+// cannot take is refused and another name asked for (dictionary_test.cpp).
 TEST_F(DatasetStopsDeathTest, NotADictionaryFile)
 {
-    struct Bad {
-        const char* name;
-        std::string bytes;
-    };
-    std::string good = std::string("Dictionary file.") + char(26);
-    std::string countOf3 = good + '\3' + '\0' + std::string(104 + 67 * 3 - 19, '\0');
-    std::string tooMany = good + char((maxVariables + 1) & 0xFF) + char((maxVariables + 1) >> 8) +
-                          std::string(104 + 67 * (maxVariables + 1), '\0');
-    std::string tooShort = good + '\4' + '\0' + std::string(104 + 67 * 4 - 20, '\0');
-    std::string badIndex = good + '\4' + '\0' + std::string(104 + 67 * 4 - 19, '\0');
-    badIndex[21 + 9 * 4] = 5;   // the outcome variable: 5 of 4 variables
-    std::string negativeIndex = badIndex;
-    negativeIndex[21 + 9 * 4] = '\xFF';   // the outcome variable: -1
-    negativeIndex[22 + 9 * 4] = '\xFF';
-    std::string tenCategories = good + '\4' + '\0' + std::string(104 + 67 * 4 - 19, '\0');
-    tenCategories[23 + 9 * 4 + 2] = 10;   // variable 2: one category beyond the cutpoint table
-    for (const Bad& b : {Bad{"WrongMarker", "Dictionary fil!" + std::string(400, '\0')},
-                         Bad{"ShorterThanMarker", "Diction"},
-                         Bad{"Empty", ""},
-                         Bad{"CountBelow4", countOf3},
-                         Bad{"CountAboveLimit", tooMany},
-                         Bad{"ShorterThanItsCount", tooShort},
-                         Bad{"IndexOutsideVariables", badIndex},
-                         Bad{"NegativeIndex", negativeIndex},
-                         Bad{"CategoryCountAbove9", tenCategories}}) {
-        writeFile(dir / "BAD.DIC", b.bytes);
+    for (const std::string& bytes : {"Dictionary fil!" + std::string(400, '\0'), std::string("Diction"), std::string()}) {
+        writeFile(dir / "BAD.DIC", bytes);
         // Keys are queued inside the child, so that none is left over in this process.
         EXPECT_EXIT((typeKeys("bad.dic\r"), loadDictionary()), testing::ExitedWithCode(1),
                     "   That is not a dictionary file\\.")
-            << b.name;
+            << bytes.size();
     }
 }
 

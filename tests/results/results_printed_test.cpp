@@ -23,6 +23,7 @@
 // braxel87, 6 digits and a 2-digit exponent in braxel-soft (two expected files).
 #include <cmath>
 
+#include "cases/cases.h"
 #include "results_fixture.h"
 
 namespace {
@@ -158,6 +159,84 @@ TEST(PrintedResults, ClosingSectionCases)
             reportLines(printedReport(false, c.startMillis, c.endMillis, -100.724, 30.1234, c.cycles));
         EXPECT_TRUE(hasLineStarting(lines, c.wantedLine)) << c.name << ": no line \"" << c.wantedLine << "\"";
     }
+}
+
+// Starts the run's first page on destination: the run header is written ahead of it
+// unless the destination is the screen.
+void startRun(const std::string& destination)
+{
+    state.pageNumber = 0;
+    state.destinationName = destination;
+    openForReport();
+    startPage();
+    closeReport();
+    state.pageNumber = 6;
+}
+
+// A selection or missing code made after the run header was printed is written at the
+// top of the next printed results report, once; before the run header (which shows the
+// selection then in force) nothing is noted. A reload leaves no operand behind and is
+// noted itself.
+TEST(PrintedResults, ChangesAfterTheRunHeaderOpenTheNextReport)
+{
+    loadUnconditionalFixture();
+    makeRows(7, 4);
+    const double ages[] = {30, 45, 50, 20};
+    for (int r = 1; r <= 4; ++r) cellAt(r, 2) = Cell(ages[r - 1]);
+    auto select = [](const std::string& keys) {
+        typeKeys(keys);
+        selectCases();
+    };
+
+    startRun("CON");   // no run header yet
+    state.recordCount = 4;
+    select("AGE\r40\r3 ");
+    setMissingValue(4, 9.0);
+    clearMissingValue(4);
+    state.recordCount = 189;
+    std::vector<std::string> lines = reportLines(printedReport(false, 0, 0, -100.724, 30.1234, 5));
+    EXPECT_FALSE(hasLine(lines, "CHANGES SINCE THE LAST PRINTED REPORT"));
+
+    const std::string run = freshTestFile("", "run");
+    startRun(run);
+    std::remove(run.c_str());
+    state.recordCount = 4;
+    select("AGE\r40\r3 ");     // AGE >= 40: records of 45 and 50
+    select("AGE\r50\r2 ");     // AGE <> 50: 45 left
+    setMissingValue(4, 9.0);
+    typeKeys("SMOKE\r0\r\r");   // made a single variable again: its code is dropped
+    defineDummyVariables();
+    EXPECT_EQ(toDouble(state.missingValue[4]), 0.0);
+    state.recordCount = 189;
+    lines = reportLines(printedReport(false, 0, 0, -100.724, 30.1234, 5));
+    ASSERT_GE(lines.size(), 12u);
+    const std::vector<std::string> top(lines.begin() + 3, lines.begin() + 12);
+    const std::vector<std::string> expected = {
+        "CHANGES SINCE THE LAST PRINTED REPORT",
+        "-------------------------------------",
+        "SELECTION: AGE >= 40.00, 2 RECORDS LEFT",
+        "SELECTION: AGE <> 50.00, 1 RECORDS LEFT",
+        "MISSING VALUE: SMOKE = 9.000",
+        "MISSING VALUE REMOVED: SMOKE",
+        "",
+        "",
+        "    CUTPOINT              TERM      COEFF.        S.E.     Z-SCORE     P-VALUE        O.R.       LOWER"
+        "       UPPER     REF.CATEG.",
+    };
+    EXPECT_EQ(top, expected);
+    // Written once: the next report starts with its table again.
+    lines = reportLines(printedReport(false, 0, 0, -100.724, 30.1234, 5));
+    EXPECT_FALSE(hasLine(lines, "CHANGES SINCE THE LAST PRINTED REPORT"));
+
+    // A reload clears the selection with its operand and is noted with its file.
+    resetAnalysisState(false);
+    EXPECT_EQ(state.relation, 0);
+    state.dataFileName = "NEW.DAT";
+    state.recordCount = 12;
+    noteNewDataset();
+    lines = reportLines(printedReport(false, 0, 0, -100.724, 30.1234, 5));
+    EXPECT_TRUE(hasLine(lines, "NEW DATASET: NEW.DAT, 12 RECORDS READ"));
+    freeRows();
 }
 
 }  // namespace

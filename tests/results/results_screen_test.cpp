@@ -131,4 +131,56 @@ TEST(ScreenResults, FileDestinationShowsTheScreensAndPrintsWithoutAThirdWait)
     EXPECT_NE(text.find("CRITERIA AND MODEL-BUILDING CHARACTERISTICS:"), std::string::npos);
 }
 
+// An unconditional fit of 29 terms and the constant on a screen of rows rows: P1..P29
+// with coefficient p / 10 and variance 0.01, then CONSTANT.
+void loadLargeFit(int rows)
+{
+    loadUnconditionalFixture();
+    resetConsoleForTest(rows);
+    std::vector<FixtureParameter> parameters;
+    static std::string labels[30];
+    for (int p = 1; p <= 29; ++p) {
+        labels[p] = "P" + std::to_string(p);
+        parameters.push_back({"SINGLE", labels[p].c_str(), 0, p / 10.0, 0.01});
+    }
+    parameters.push_back({"", "CONSTANT", 0, -0.5, 0.04});
+    setParameters(parameters);
+}
+
+// A table page holds screen rows - 5 parameters below the repeated headings, none of
+// them on row 1 under the MORE box and none scrolled away: on 25 rows the estimates of
+// 30 parameters take pages of 20 and 10, the odds ratios of 29 pages of 20 and 9.
+TEST(ScreenResults, TablesLongerThanTheScreenArePagedWithTheirHeadings)
+{
+    loadLargeFit(25);
+    state.destinationName = "CON";
+    typeKeys("12345Z");   // two estimates pages, two odds-ratio pages, the closing screen
+    writeResultsReport(true, 0, 0, Real(-90.0), Real(20.0), 4);
+    EXPECT_EQ(readKey(), 'Z');
+
+    clearScreen();
+    writeEstimatesTable(1, 20);
+    EXPECT_EQ(rowText(1), "braxel - MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDITIONAL METHODS");
+    EXPECT_EQ(rowText(6).substr(0, 30), formatText("SINGLE", 12) + formatText("P1", 18));
+    EXPECT_EQ(rowText(25).substr(0, 30), formatText("SINGLE", 12) + formatText("P20", 18));
+    clearScreen();
+    writeEstimatesTable(21, 30);
+    EXPECT_EQ(rowText(4), "    CUTPOINT              TERM      COEFF.        S.E.     Z-SCORE     P-VALUE");
+    EXPECT_EQ(rowText(6).substr(0, 30), formatText("SINGLE", 12) + formatText("P21", 18));
+    EXPECT_EQ(rowText(15).substr(12, 18), formatText("CONSTANT", 18));
+    clearScreen();
+    writeOddsRatioTable(1, 20);
+    EXPECT_EQ(rowText(1), "");
+    EXPECT_EQ(rowText(3), "              TERM        O.R.       LOWER       UPPER     REF.CATEG.");
+    EXPECT_EQ(rowText(24).substr(0, 18), formatText("P20", 18));
+    EXPECT_EQ(whereY(), 25);
+
+    // In 43 rows a page holds 38 parameters: one page of each table.
+    loadLargeFit(43);
+    state.destinationName = "CON";
+    typeKeys("123Z");
+    writeResultsReport(true, 0, 0, Real(-90.0), Real(20.0), 4);
+    EXPECT_EQ(readKey(), 'Z');
+}
+
 }  // namespace
