@@ -31,6 +31,7 @@ void askDataFileName()
         writeText("Enter name of file? ");
         state.dataFileName.clear();
         editLine(state.dataFileName, "", maxFileNameLength);
+        state.dataFileName = trimmedFileName(state.dataFileName);
         if (fileExists(state.dataFileName)) return;
         writeText("   File not found.");
         beep();

@@ -3,6 +3,7 @@
 // termios or POSIX; everything else calls these procedures.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -75,6 +76,32 @@ std::uint64_t availableMemory();
 std::string resolvePath(const std::string& typed);
 bool isRegularFile(const std::string& typed);
 bool removeFile(const std::string& typed);
+// The same for a path already resolved: no second lookup, so that the file tested is
+// the file removed or opened.
+bool isRegularPath(const std::string& path);
+bool removePath(const std::string& path);
+
+// Files written whole: a temporary file in the target's folder, flushed to the disk and
+// renamed over the target, so that a failure or a kill at any moment leaves the old
+// file as it was. A symbolic link is kept and the file it points to replaced. open,
+// then write as often as needed, then commit (or abort, which removes the temporary
+// file); any failure aborts by itself and keeps its errno in error.
+struct AtomicFile {
+    int fd = -1;                  // the temporary file, -1 when none is open
+    std::string temporaryPath;    // removed unless committed
+    std::string targetPath;       // the file replaced: the path, or its link's target
+    int error = 0;                // errno of the first failure
+};
+bool openAtomicFile(AtomicFile& file, const std::string& path);
+bool writeAtomicFile(AtomicFile& file, const void* data, std::size_t n);
+bool commitAtomicFile(AtomicFile& file);
+void abortAtomicFile(AtomicFile& file);
+// All of it at once; error (when given) gets the errno of a failure.
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t n, int* error = nullptr);
+
+// A failed allocation outside operator new (a stream, a directory scan): when err is
+// ENOMEM the program ends as for any other shortage of memory, by the new-handler.
+void stopIfOutOfMemory(int err);
 
 // Printer: hands the collected text of one report to the print spooler (BRAXEL_PRINT,
 // else lp, else lpr); false when none could take it.

@@ -11,6 +11,7 @@
 // the report is dropped and the program goes on.
 #include "report/report.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "console/console.h"
@@ -24,6 +25,8 @@ bool channelOpen = false;
 Device openDevice = Device::screen;   // the kind of destination the open report goes to
 bool channelFailed = false;           // the current (or last) report could not be delivered
 std::string printerText;              // the printer's report, collected until closeReport
+std::string acceptedName;             // the file destination the dialogue accepted last
+std::string acceptedPath;             // and the path that name was looked up as
 
 Device destinationDevice()
 {
@@ -39,10 +42,13 @@ Device currentDevice() { return channelOpen ? openDevice : destinationDevice(); 
 void tellFailure(const std::string& what)
 {
     channelFailed = true;
+    // Each line blanked to its end: the screen may still hold a listing.
     if (whereX() != 1) endLine();
     writeText(what);
+    clearToEndOfLine();
     endLine();
     writeText("Press any key to continue...");
+    clearToEndOfLine();
     endLine();
     beep();
     waitKey();
@@ -67,6 +73,13 @@ void writeBytes(const std::string& bytes)
 
 }  // namespace
 
+void acceptFileDestination(const std::string& name, const std::string& path)
+{
+    state.destinationName = name;
+    acceptedName = name;
+    acceptedPath = path;
+}
+
 bool isScreen() { return state.destinationName == "CON"; }
 
 int pageLength() { return isScreen() ? state.screenRows : 60; }
@@ -81,8 +94,15 @@ void openForReport()
     channelFailed = false;
     printerText.clear();
     if (openDevice != Device::file) return;
-    state.reportStream = std::fopen(resolvePath(state.destinationName).c_str(), "ab");
-    if (state.reportStream == nullptr) tellFileFailure();
+    // The file the dialogue looked up, not a second lookup of its name, which could find
+    // another file once the first was deleted.
+    const std::string path =
+        state.destinationName == acceptedName ? acceptedPath : resolvePath(state.destinationName);
+    state.reportStream = std::fopen(path.c_str(), "ab");
+    if (state.reportStream == nullptr) {
+        stopIfOutOfMemory(errno);
+        tellFileFailure();
+    }
 }
 
 void closeReport()

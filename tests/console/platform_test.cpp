@@ -1,14 +1,19 @@
 // The Linux layer's file names, printer spooler and memory figure.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/platform.h"
 #include "support/files.h"
@@ -64,6 +69,80 @@ TEST_F(FileNames, ComponentsAreFoundWithoutRegardToCase)
     EXPECT_FALSE(isRegularFile("data/lowbwt.dat"));
     EXPECT_FALSE(removeFile("DATA/LOWBWT.DAT"));
     ASSERT_EQ(chdir(cwd), 0);
+}
+
+using WholeFiles = TempFolder;
+
+// Names in the folder other than the ones expected: a temporary file left behind.
+std::vector<std::string> namesIn(const std::string& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(WholeFiles, ANewFileAReplacedFileAndALinkedFile)
+{
+    writeFile(dir + "/old.dic", "old contents");
+    chmod((dir + "/old.dic").c_str(), 0640);
+    mkdir((dir + "/sub").c_str(), 0755);
+    writeFile(dir + "/sub/target.dic", "target before");
+    symlink("sub/target.dic", (dir + "/link.dic").c_str());
+    mode_t mask = umask(022);
+    struct Case {
+        const char* written;   // the name given
+        const char* changed;   // the file that must hold the new bytes
+        mode_t mode;
+    } cases[] = {
+        {"new.dic", "new.dic", 0644},
+        {"old.dic", "old.dic", 0640},                 // permissions kept
+        {"link.dic", "sub/target.dic", 0644},         // through the link
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = std::string("new bytes of ") + c.written;
+        int error = -1;
+        EXPECT_TRUE(writeFileAtomically(dir + "/" + c.written, bytes.data(), bytes.size(), &error)) << c.written;
+        EXPECT_EQ(error, 0) << c.written;
+        EXPECT_EQ(readFile(dir + "/" + c.changed), bytes) << c.written;
+        struct stat st;
+        ASSERT_EQ(stat((dir + "/" + c.changed).c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << c.written;
+    }
+    umask(mask);
+    struct stat st;
+    ASSERT_EQ(lstat((dir + "/link.dic").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is still a link";
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"link.dic", "new.dic", "old.dic", "sub"}));
+    EXPECT_EQ(namesIn(dir + "/sub"), (std::vector<std::string>{"target.dic"}));
+}
+
+TEST_F(WholeFiles, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
+{
+    // A size limit makes the write fail part of the way (with SIGXFSZ ignored, as the
+    // program ignores it), as a full disk would.
+    writeFile(dir + "/old.dic", "old contents");
+    EXPECT_EXIT(
+        {
+            signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit;
+            limit.rlim_cur = limit.rlim_max = 100;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::exit(3);
+            const std::string bytes(5000, 'x');
+            int error = 0;
+            bool done = writeFileAtomically(dir + "/old.dic", bytes.data(), bytes.size(), &error);
+            AtomicFile file;
+            bool opened = openAtomicFile(file, dir + "/old.dic");
+            bool aborted = opened && writeAtomicFile(file, "abc", 3);
+            abortAtomicFile(file);
+            std::exit(!done && error == EFBIG && aborted ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFile(dir + "/old.dic"), "old contents");
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"old.dic"}));
+    // A folder that does not exist: nothing to open, nothing left.
+    EXPECT_FALSE(writeFileAtomically(dir + "/none/new.dic", "x", 1));
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"old.dic"}));
 }
 
 using Printer = TempFolder;
