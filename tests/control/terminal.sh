@@ -1,6 +1,6 @@
 # The terminal device: a terminal smaller than 80 x 25 or one that cannot place the
-# cursor is refused with a message and status 1; SIGTERM and SIGHUP restore the
-# terminal; a resize redraws the screen.
+# cursor is refused with a message and status 1; every signal that ends the program
+# restores the terminal, SIGXFSZ and SIGPIPE do not end it; a resize redraws the screen.
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
 screen_text() { tmux -L "$E2E_SOCKET" capture-pane -p -N; }
@@ -86,7 +86,8 @@ tmux -L "$E2E_SOCKET" resize-window -x 80 -y 25
 wait_for "MULTIPLE LOGISTIC REGRESSION" || fail "not redrawn after resize"
 wait_for "Enter name of file? ______" || fail "field not redrawn after resize"
 
-for sig in TERM HUP; do
+# Every signal whose default ends the process restores the terminal on its way out.
+for sig in TERM HUP XCPU VTALRM PROF USR1 USR2 ALRM IO PWR SYS TRAP RTMIN; do
     start_sized 80 25 screen-256color
     wait_for "Enter name of file? " || fail "$sig: no start"
     [ "$(tmux_value '#{alternate_on}')" = 1 ] || fail "$sig: not on the alternate screen"
@@ -98,4 +99,16 @@ for sig in TERM HUP; do
     [ "$(tmux_value '#{alternate_on}')" = 0 ] || fail "$sig: still on the alternate screen"
     grep -q ' icanon' "$STTY" && grep -q ' echo ' "$STTY" || fail "$sig: terminal modes not restored: $(cat "$STTY")"
 done
+
+# A file-size limit signal and a broken pipe do not end the program: a write that hits
+# the limit fails and is reported like any other.
+start_sized 80 25 screen-256color
+wait_for "Enter name of file? " || fail "XFSZ: no start"
+pid=$(cat "$SAMPLE_DIR/pid")
+kill -XFSZ "$pid"
+kill -PIPE "$pid"
+text "x"
+wait_for "Enter name of file? X___" || fail "the program did not outlive SIGXFSZ and SIGPIPE"
+kill -TERM "$pid"
+rc=$(wait_exit) || fail "did not end after XFSZ"
 echo "ok"
