@@ -54,6 +54,11 @@ const char* plainGlyph(std::uint8_t ch, char buffer[8]);
 // then standard input, decoded (a terminal, or a keystroke file or pipe). When input
 // ends while a key is awaited the program stops with a message and status 1.
 int nextKey();
+// True when a key is there to be read, waiting at most timeoutMs for one.
+bool keyArrives(int timeoutMs);
+// True when keys come from a keystroke file or pipe: nobody is there to answer a
+// question the script did not expect.
+bool keysFromScript();
 void queueKeys(const std::string& bytes);
 void queueKey(int code);
 
@@ -104,7 +109,16 @@ bool writeFileAtomically(const std::string& path, const void* data, std::size_t 
 void stopIfOutOfMemory(int err);
 
 // Printer: hands the collected text of one report to the print spooler (BRAXEL_PRINT,
-// else lp, else lpr); false when none could take it.
+// else lp, else lpr) on its standard input, from a temporary file. startPrintJob gives
+// the job, 0 when no spooler could take it; waitForPrintJob waits at most milliseconds
+// (-1: until it ends). A job is printed when its command read the whole report and
+// ended with status 0. leavePrintJob lets it run on in the background; endPrintJob
+// ends it (only when the user asks). sendToPrinter does all of it and waits.
+enum class PrintState { running, printed, failed };
+int startPrintJob(const std::string& text);
+PrintState waitForPrintJob(int job, int milliseconds);
+void leavePrintJob(int job);
+void endPrintJob(int job);
 bool sendToPrinter(const std::string& text);
 
 // Environment

@@ -25,6 +25,7 @@ bool channelOpen = false;
 Device openDevice = Device::screen;   // the kind of destination the open report goes to
 bool channelFailed = false;           // the current (or last) report could not be delivered
 std::string printerText;              // the printer's report, collected until closeReport
+constexpr int printPatienceMs = 3000; // a print that takes longer is said to, and may go on alone
 std::string acceptedName;             // the file destination the dialogue accepted last
 std::string acceptedPath;             // and the path that name was looked up as
 
@@ -71,6 +72,53 @@ void writeBytes(const std::string& bytes)
     }
 }
 
+// Hands the collected report to the spooler and waits for it under "Printing...". A
+// spooler that takes longer than a few seconds is said to, and Esc then leaves it
+// printing in the background; it is ended only when the user asks (K). A script has
+// nobody to ask: it waits for the spooler.
+void printReport()
+{
+    int job = startPrintJob(printerText);
+    if (job == 0) {
+        tellFailure("The report could not be printed.");
+        return;
+    }
+    if (whereX() != 1) endLine();
+    writeText("Printing...");
+    clearToEndOfLine();
+    refreshTerminal();
+    PrintState printed = waitForPrintJob(job, printPatienceMs);
+    if (printed == PrintState::running) {
+        endLine();
+        writeText("The printer has not finished. Esc: leave it printing in the background,");
+        clearToEndOfLine();
+        endLine();
+        writeText("K: end it; or wait.");
+        clearToEndOfLine();
+        refreshTerminal();
+        while (printed == PrintState::running) {
+            if (!keysFromScript() && keyArrives(100)) {
+                int k = readKey();
+                if (k == keyEscape) {
+                    leavePrintJob(job);
+                    endLine();
+                    writeText("Printing goes on in the background.");
+                    clearToEndOfLine();
+                    endLine();
+                    return;
+                }
+                if (k == 'K' || k == 'k') {
+                    endPrintJob(job);
+                    tellFailure("The print command was ended; the report was not printed.");
+                    return;
+                }
+            }
+            printed = waitForPrintJob(job, keysFromScript() ? -1 : 100);
+        }
+    }
+    if (printed == PrintState::failed) tellFailure("The report could not be printed.");
+}
+
 }  // namespace
 
 void acceptFileDestination(const std::string& name, const std::string& path)
@@ -110,8 +158,7 @@ void closeReport()
     if (!channelOpen) return;
     channelOpen = false;
     if (openDevice == Device::printer) {
-        if (!channelFailed && !printerText.empty() && !sendToPrinter(printerText))
-            tellFailure("The report could not be printed.");
+        if (!channelFailed && !printerText.empty()) printReport();
         printerText.clear();
         return;
     }
