@@ -260,6 +260,12 @@ void openCurses()
 {
     const char* term = std::getenv("TERM");
     int error = 0;
+    // Keys from the terminal but the screen redirected: drawing would put escape
+    // sequences into the file while the user saw nothing.
+    if (!isatty(STDOUT_FILENO))
+        refuseTerminal("standard output is not a terminal; braxel draws its screen there. "
+                       "To run a keystroke file, redirect standard input as well.",
+                       nullptr);
     if (!term || !*term) refuseTerminal("TERM is not set; braxel needs a full-screen terminal.", nullptr);
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
         refuseTerminal("the terminal type is not known to terminfo; braxel needs a full-screen terminal. TERM =",

@@ -8,8 +8,9 @@ tmux_value() { tmux -L "$E2E_SOCKET" display -p "$1"; }
 PROGRAM=$(realpath "$1")
 STTY="$SAMPLE_DIR/stty.txt"
 
-# start_sized COLUMNS ROWS TERM [NO_COLOR]: the program in a tmux pane of that size and
-# type; the exit status goes to .rc and the terminal settings afterwards to stty.txt.
+# start_sized COLUMNS ROWS TERM [NO_COLOR [REDIRECTION]]: the program in a tmux pane of
+# that size and type; the exit status goes to .rc and the terminal settings afterwards
+# to stty.txt.
 start_sized() {
     e2e_cleanup
     E2E_RC="$SAMPLE_DIR/.rc"
@@ -20,7 +21,7 @@ start_sized() {
 echo \$\$ > "$SAMPLE_DIR/pid"
 export TERM="$3"
 export NO_COLOR="${4:-}"
-exec "$PROGRAM"
+exec "$PROGRAM" ${5:-}
 SCRIPT
     chmod +x "$SAMPLE_DIR/launch.sh"
     tmux -f /dev/null -L "$E2E_SOCKET" new-session -d -x "$1" -y "$2" -e LANG=C.UTF-8 \
@@ -33,6 +34,14 @@ for size in "79 25" "80 24"; do
     [ "$rc" = 1 ] || fail "$size: exit status $rc"
     wait_for "braxel needs a terminal of at least 80 x 25 (this one is ${size/ / x })" || fail "$size: no message"
 done
+
+# Standard output redirected from a terminal: refused, nothing drawn into the file.
+start_sized 80 25 screen-256color "" "> '$SAMPLE_DIR/out.log'"
+rc=$(wait_exit) || fail "redirected: did not end"
+[ "$rc" = 1 ] || fail "redirected: exit status $rc"
+wait_for "standard output is not a terminal" || fail "redirected: no message"
+[ -s "$SAMPLE_DIR/out.log" ] && fail "redirected: output written into the file: $(od -c "$SAMPLE_DIR/out.log" | head -3)"
+grep -q ' icanon' "$STTY" && grep -q ' echo ' "$STTY" || fail "redirected: terminal modes changed"
 
 start_sized 80 25 dumb
 rc=$(wait_exit) || fail "dumb: did not end"
