@@ -75,6 +75,9 @@ ClockReading readClock();
 
 // Memory the process can still obtain, in bytes.
 std::uint64_t availableMemory();
+// Memory one heap allocation of request bytes takes: the block with the allocator's
+// header, rounded to its alignment, never below its smallest block.
+std::uint64_t heapBlockBytes(std::size_t request);
 
 // Files: a path resolved case-insensitively component by component (an exact match
 // first); a name with no match is returned as typed, so a new file is created with it.

@@ -175,7 +175,7 @@ E2E_SOCKET="braxel-e2e-$$-$RANDOM-jobs"
 E2E_RC="$SAMPLE_DIR/.rc"
 rm -f "$E2E_RC"
 tmux -f /dev/null -L "$E2E_SOCKET" new-session -d -x 80 -y 25 -e LANG=C.UTF-8 -e TERM=screen-256color \
-    "env HOME='$SAMPLE_DIR' PS1='outer\$ ' COMSPEC='$SAMPLE_DIR/suspending-shell' bash --norc --noprofile -i"
+    "env HOME='$SAMPLE_DIR' HISTFILE=/dev/null PS1='outer\$ ' COMSPEC='$SAMPLE_DIR/suspending-shell' bash --norc --noprofile -i"
 wait_for 'outer$' || fail "no outer shell"
 # The program alone on its command line: the rest of a list would run at its stop.
 text "cd '$SAMPLE_DIR'"; keys Enter
