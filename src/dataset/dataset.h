@@ -20,6 +20,11 @@ std::string trimmedFileName(const std::string& typed);
 // that differs only in case) or, when there is none, the name as typed, for a new file.
 // True when path is an existing regular file and name holds neither "?" nor "*".
 bool findFile(const std::string& name, std::string& path);
+// The data file as the dialogue accepted it: acceptDataFile keeps the path that
+// dataFileName was looked up as, and dataFilePath gives it to the reading (a fresh
+// lookup when dataFileName has been set some other way).
+void acceptDataFile(const std::string& path);
+std::string dataFilePath();
 void loadRecords();
 
 void validateOutcomes();

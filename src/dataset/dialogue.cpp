@@ -32,7 +32,11 @@ void askDataFileName()
         state.dataFileName.clear();
         editLine(state.dataFileName, "", maxFileNameLength);
         state.dataFileName = trimmedFileName(state.dataFileName);
-        if (fileExists(state.dataFileName)) return;
+        std::string path;
+        if (findFile(state.dataFileName, path)) {
+            acceptDataFile(path);
+            return;
+        }
         writeText("   File not found.");
         beep();
         if (state.dataFileName.empty()) endProgram(0, false);
