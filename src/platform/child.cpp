@@ -33,6 +33,23 @@ void showScreenForChild()
     std::fflush(stdout);
 }
 
+// Gives the terminal to the process group given, holding off the SIGTTOU that this
+// raises while the program is not in the foreground.
+void giveTerminalTo(pid_t group)
+{
+    if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) == group) return;
+    sigset_t hold, previous;
+    sigemptyset(&hold);
+    sigaddset(&hold, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &hold, &previous);
+    tcsetpgrp(STDIN_FILENO, group);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// A child that ended or stopped without giving the terminal back (killed, say) must
+// not leave this program in the background, where reading a key would stop it.
+void reclaimTerminal() { giveTerminalTo(getpgrp()); }
+
 // A child that stopped (a shell's suspend, a SIGTSTP or SIGTTIN): the terminal comes
 // back to this program, which stops as well, so that a shell with job control above it
 // regains the terminal; its "fg" continues the program, which continues the child.
@@ -50,12 +67,7 @@ void continueStoppedChild(pid_t child)
     sigaction(SIGTSTP, &previous, nullptr);
     pid_t group = getpgid(child);
     if (group > 0 && group != getpgrp()) {
-        sigset_t hold, old;
-        sigemptyset(&hold);
-        sigaddset(&hold, SIGTTOU);
-        sigprocmask(SIG_BLOCK, &hold, &old);
-        if (isatty(STDIN_FILENO)) tcsetpgrp(STDIN_FILENO, group);
-        sigprocmask(SIG_SETMASK, &old, nullptr);
+        giveTerminalTo(group);
         kill(-group, SIGCONT);
     } else {
         kill(child, SIGCONT);

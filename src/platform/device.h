@@ -29,6 +29,3 @@ bool screenIsBlank();
 // The child that has the terminal now (the temporary exit), 0 when none. A signal that
 // ends the program ends this child first, then takes the terminal back and restores it.
 void setTerminalChild(pid_t child);
-// Takes the terminal back for this program's process group (a child may have left it
-// in the background); the SIGTTOU that this would raise is held off meanwhile.
-void reclaimTerminal();

@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <ctime>
 #include <termios.h>
 #include <unistd.h>
 
@@ -133,9 +133,9 @@ void onTerminatingSignal(int sig)
 }
 
 // Every signal whose default ends the process restores the terminal first.
-const int terminatingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV, SIGBUS,  SIGFPE,
-                                  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,    SIGXCPU, SIGVTALRM, SIGPROF,
-                                  SIGUSR1, SIGUSR2, SIGALRM, SIGIO,     SIGPWR,  SIGSTKFLT};
+const int terminatingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV, SIGBUS, SIGFPE,
+                                  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,    SIGXCPU, SIGVTALRM,
+                                  SIGPROF, SIGUSR1, SIGUSR2, SIGALRM,   SIGIO,   SIGPWR, SIGSTKFLT};
 
 void onResize(int) { resizePending = 1; }
 
@@ -313,17 +313,6 @@ void openCurses()
 DeviceMode deviceMode() { return mode; }
 
 void setTerminalChild(pid_t child) { terminalChild = child; }
-
-void reclaimTerminal()
-{
-    if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) == getpgrp()) return;
-    sigset_t hold, previous;
-    sigemptyset(&hold);
-    sigaddset(&hold, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &hold, &previous);
-    tcsetpgrp(STDIN_FILENO, getpgrp());
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-}
 
 int openTerminal()
 {
