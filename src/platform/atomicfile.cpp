@@ -3,7 +3,9 @@
 // at every moment either the old file or the complete new one: a full disk, a size
 // limit or a kill in the middle of the write leaves the old file as it was. A symbolic
 // link stays a link: the file it points to is the one replaced. A replaced file keeps
-// its permissions; a new one gets those the umask allows.
+// its permissions (and one the user may not write is not replaced); a new one gets
+// those the umask allows. A kill can leave the temporary file (.NAME.XXXXXX) behind,
+// never a damaged target.
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -63,10 +65,14 @@ bool openAtomicFile(AtomicFile& file, const std::string& path)
     file.fd = -1;
     file.error = 0;
     file.targetPath = linkTarget(path);
+    // A file the user may not write stays as it is, although the rename could replace it.
+    if (access(file.targetPath.c_str(), F_OK) == 0 && access(file.targetPath.c_str(), W_OK) != 0) {
+        file.error = errno;
+        return false;
+    }
+    std::size_t slash = file.targetPath.rfind('/');
+    std::string base = slash == std::string::npos ? file.targetPath : file.targetPath.substr(slash + 1);
     std::string folder = folderOf(file.targetPath);
-    std::string base = file.targetPath.substr(file.targetPath.rfind('/') == std::string::npos
-                                                  ? 0
-                                                  : file.targetPath.rfind('/') + 1);
     file.temporaryPath = (folder == "/" ? "/" : folder + "/") + "." + base + ".XXXXXX";
     file.fd = mkostemp(file.temporaryPath.data(), O_CLOEXEC);
     if (file.fd < 0) {

@@ -143,6 +143,21 @@ TEST_F(WholeFiles, AFailedWriteLeavesTheOldFileAndNoTemporaryFile)
     // A folder that does not exist: nothing to open, nothing left.
     EXPECT_FALSE(writeFileAtomically(dir + "/none/new.dic", "x", 1));
     EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"old.dic"}));
+
+    // A file the user may not write is not replaced, although the folder would allow the
+    // rename (root, who may write anything, tries as nobody).
+    chmod((dir + "/old.dic").c_str(), 0444);
+    chmod(dir.c_str(), 0777);
+    EXPECT_EXIT(
+        {
+            if (getuid() == 0 && setuid(65534) != 0) std::exit(3);
+            int error = 0;
+            bool done = writeFileAtomically(dir + "/old.dic", "new", 3, &error);
+            std::exit(!done && error == EACCES ? 0 : 4);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(readFile(dir + "/old.dic"), "old contents");
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"old.dic"}));
 }
 
 using Printer = TempFolder;
