@@ -1,7 +1,7 @@
 /* Preloaded by the end-to-end tests of saving: with BRAXEL_TEST_FSYNC_DELAY set, every
  * fsync waits that many seconds first, so that a test can kill the program in the middle
- * of a save; with BRAXEL_TEST_FULL_DISK set, every write to a regular file fails as on a
- * full disk (for machines where no small file system can be mounted). */
+ * of a save; with BRAXEL_TEST_FULL_DISK set, every call of write() on a regular file
+ * fails as on a full disk (for machines where no small file system can be mounted). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
