@@ -371,7 +371,12 @@ void closeTerminal()
             writeScreenText(stdout);
             std::fputs("\f\n", stdout);
         }
-        std::fflush(stdout);
+        // Screens lost on the way (a full disk, a file-size limit) must not pass for a
+        // finished run.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fputs("braxel: the screens could not all be written to standard output\n", stderr);
+            _exit(1);
+        }
     }
     mode = DeviceMode::closed;
 }
