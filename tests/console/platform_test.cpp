@@ -175,8 +175,9 @@ TEST_F(Printer, TheReportGoesToTheSpoolersInputAndNeverOnACommandLine)
     setenv("BRAXEL_PRINT", "cat > /dev/null; exit 3", 1);
     EXPECT_FALSE(sendToPrinter(report));   // a failing spooler is reported
     setenv("BRAXEL_PRINT", "exit 0", 1);
-    // A spooler that stops reading has not printed the report, and it does not end the
-    // program by SIGPIPE either.
+    // A spooler that does not read the whole report has not printed it.
+    EXPECT_FALSE(sendToPrinter(std::string(1 << 20, 'x')));
+    setenv("BRAXEL_PRINT", ("head -c 10 > '" + out + "'").c_str(), 1);
     EXPECT_FALSE(sendToPrinter(std::string(1 << 20, 'x')));
 
     unsetenv("BRAXEL_PRINT");
@@ -184,6 +185,32 @@ TEST_F(Printer, TheReportGoesToTheSpoolersInputAndNeverOnACommandLine)
     setenv("PATH", dir.c_str(), 1);   // neither lp nor lpr here
     EXPECT_FALSE(sendToPrinter(report));
     setenv("PATH", path.c_str(), 1);
+}
+
+TEST_F(Printer, ABusySpoolerRunsOnUntilEndedOrLeft)
+{
+    // Spoolers that never read and never end: still running after a while, ended with
+    // their whole command when asked, or left to run on.
+    const std::string pids = dir + "/pids";
+    setenv("BRAXEL_PRINT", ("echo $$ >> '" + pids + "'; exec sleep 30").c_str(), 1);
+    int ended = startPrintJob(std::string(1 << 20, 'x'));
+    int left = startPrintJob("x");
+    ASSERT_NE(ended, 0);
+    ASSERT_NE(left, 0);
+    EXPECT_EQ(waitForPrintJob(ended, 200), PrintState::running);
+    EXPECT_EQ(waitForPrintJob(left, 0), PrintState::running);
+    std::istringstream in(readFile(pids));
+    pid_t first = 0, second = 0;
+    in >> first >> second;
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    endPrintJob(ended);
+    leavePrintJob(left);
+    // The ended spooler is gone (and reaped); the one left alone still runs.
+    bool firstRuns = kill(first, 0) == 0, secondRuns = kill(second, 0) == 0;
+    EXPECT_NE(firstRuns, secondRuns) << "exactly one of the two still runs";
+    kill(firstRuns ? first : second, SIGKILL);
+    unsetenv("BRAXEL_PRINT");
 }
 
 TEST(Memory, FigureRespectsTheAddressSpaceLimit)
