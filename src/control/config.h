@@ -26,7 +26,6 @@ using Real = SoftReal;   // rounds to the Real48 grid at every store
 constexpr int maxVariables = 150;
 constexpr int maxRecords = 9000;
 constexpr int cellBytes = 6;
-constexpr int recordOverheadBytes = 15;   // memory charged per record beyond its row
 constexpr bool softBuild = true;
 constexpr const char* programFileName = "braxel-soft";
 
@@ -50,7 +49,6 @@ using Real = double;
 constexpr int maxVariables = 200;
 constexpr int maxRecords = 16000;
 constexpr int cellBytes = 4;
-constexpr int recordOverheadBytes = 13;
 constexpr bool softBuild = false;
 constexpr const char* programFileName = "braxel87";
 

@@ -9,6 +9,20 @@
 namespace {
 
 constexpr std::int64_t memoryReserve = 30000;   // kept free for the rest of the program
+// Kept free as well for the file work that follows the allocation: the data file's
+// stream, a directory scan of a name typed in another case, the report and dictionary
+// files and the temporary file of a print. Without it the matrix could take the memory
+// they need, and a sound file would look unreadable.
+constexpr std::int64_t fileWorkReserve = 512 * 1024;
+
+// What one record really takes: its row as a heap block (its cells and the unused cell
+// 0, with the allocator's header and rounding) and its entries in the row table and in
+// the two per-set arrays.
+std::int64_t recordCost(int variableCount)
+{
+    return std::int64_t(heapBlockBytes(std::size_t(variableCount + 1) * sizeof(Cell))) + std::int64_t(sizeof(Cell*)) +
+           std::int64_t(sizeof(std::uint16_t) + sizeof(std::int16_t));
+}
 
 // Releases rows 1..allocated, the row table and the per-set arrays.
 void releaseRows(int allocated)
@@ -36,9 +50,9 @@ void writeRaw(const char* text)
 std::uint16_t recordCapacityFor(std::uint64_t available, int variableCount)
 {
     std::int64_t free = available > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(available);
-    free -= memoryReserve;
+    free -= memoryReserve + fileWorkReserve;
     if (free < 0) return 0;
-    std::int64_t cost = std::int64_t(variableCount) * cellBytes + recordOverheadBytes;
+    std::int64_t cost = recordCost(variableCount);
     std::int64_t capacity = free / cost + (free % cost != 0 ? 1 : 0);
     return std::uint16_t(capacity > maxRecords ? maxRecords : capacity);
 }
@@ -46,7 +60,7 @@ std::uint16_t recordCapacityFor(std::uint64_t available, int variableCount)
 void allocateDataMatrix()
 {
     std::uint64_t available = availableMemory();
-    if (available < std::uint64_t(memoryReserve)) stopForMemory();
+    if (available < std::uint64_t(memoryReserve + fileWorkReserve)) stopForMemory();
     state.rowBytes = std::uint16_t(state.variableCount * cellBytes);
     state.recordCapacity = recordCapacityFor(available, state.variableCount);
     int capacity = state.recordCapacity;

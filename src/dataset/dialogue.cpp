@@ -31,7 +31,12 @@ void askDataFileName()
         writeText("Enter name of file? ");
         state.dataFileName.clear();
         editLine(state.dataFileName, "", maxFileNameLength);
-        if (fileExists(state.dataFileName)) return;
+        state.dataFileName = trimmedFileName(state.dataFileName);
+        std::string path;
+        if (findFile(state.dataFileName, path)) {
+            acceptDataFile(path);
+            return;
+        }
         writeText("   File not found.");
         beep();
         if (state.dataFileName.empty()) endProgram(0, false);

@@ -1,6 +1,7 @@
 // The dictionary file: names, outcome and matched-set variables, category counts,
 // title, nine rows of Real48 cutpoints and the coding schemes, 104 + 67 n bytes, the
 // same in both builds.
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -37,26 +38,39 @@ std::string getText(const std::uint8_t* p, std::size_t width)
 int getUInt16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 int getInt16(const std::uint8_t* p) { return std::int16_t(std::uint16_t(getUInt16(p))); }
 
-bool writeDictionaryFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
+// Written whole through a temporary file, so a failed save keeps the old dictionary.
+bool writeDictionaryFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::FILE* f = std::fopen(resolvePath(name).c_str(), "wb");
-    if (f == nullptr) return false;
-    bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0) written = false;
-    return written;
+    int error = 0;
+    if (writeFileAtomically(path, bytes.data(), bytes.size(), &error)) return true;
+    stopIfOutOfMemory(error);
+    return false;
 }
 
 // Reads at most one byte beyond the largest dictionary of this build.
-bool readDictionaryFile(const std::string& name, std::vector<std::uint8_t>& bytes)
+bool readDictionaryFile(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    std::FILE* f = std::fopen(resolvePath(name).c_str(), "rb");
-    if (f == nullptr) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        stopIfOutOfMemory(errno);
+        return false;
+    }
     bytes.resize(maxDictionaryBytes + 1);
     std::size_t n = std::fread(bytes.data(), 1, bytes.size(), f);
     bool failed = std::ferror(f) != 0;
     std::fclose(f);
     bytes.resize(n);
     return !failed;
+}
+
+// A failure of the save, on a line of its own.
+void tellSaveFailure(const char* message)
+{
+    endLine();
+    writeText(message);
+    clearToEndOfLine();
+    beep();
+    waitKey();
 }
 
 }  // namespace
@@ -181,38 +195,33 @@ void saveDictionary()
     writeText("Enter name of file? ");
     state.dictionaryFileName.clear();
     editLine(state.dictionaryFileName, "", maxFileNameLength);
+    state.dictionaryFileName = trimmedFileName(state.dictionaryFileName);
     if (state.dictionaryFileName.empty()) return;
-    if (fileExists(state.dictionaryFileName)) {
+    std::string path;
+    if (findFile(state.dictionaryFileName, path)) {
         writeText("   The file already exists. Overwrite? (Y/N) ");
         beep();
         if (chooseKey("YN") == 'N') return;
     }
     std::vector<std::uint8_t> bytes;
-    if (!encodeDictionary(bytes)) {
-        // Checked before the file is touched, so an existing file stays as it was.
-        endLine();
-        writeText("   A cutpoint is too large for a dictionary file. Not saved. Press any key...");
-        beep();
-        waitKey();
-        return;
-    }
-    if (!writeDictionaryFile(state.dictionaryFileName, bytes)) {
-        endLine();
-        writeText("   The dictionary could not be written. Not saved. Press any key...");
-        beep();
-        waitKey();
-    }
+    // Checked before the file is touched, so an existing file stays as it was.
+    if (!encodeDictionary(bytes))
+        tellSaveFailure("   A cutpoint is too large for a dictionary file. Not saved. Press any key...");
+    else if (!writeDictionaryFile(path, bytes))
+        tellSaveFailure("   The dictionary could not be written. Not saved. Press any key...");
 }
 
 bool loadDictionary()
 {
+    std::string path;
     for (;;) {
         endLine();
         writeText("Name of dictionary file? ([ENTER] if none) ");
         state.dictionaryFileName.clear();
         editLine(state.dictionaryFileName, "", 35);
+        state.dictionaryFileName = trimmedFileName(state.dictionaryFileName);
         if (state.dictionaryFileName.empty()) return false;
-        if (!fileExists(state.dictionaryFileName)) {
+        if (!findFile(state.dictionaryFileName, path)) {
             writeText("   File not found.");
             beep();
             continue;
@@ -223,7 +232,7 @@ bool loadDictionary()
         // ends the program.
         std::vector<std::uint8_t> bytes;
         std::string refusal;
-        if (!readDictionaryFile(state.dictionaryFileName, bytes))
+        if (!readDictionaryFile(path, bytes))
             refusal = "   The dictionary file could not be read.";
         else if (decodeDictionary(bytes, refusal) == notADictionary)
             stopOnDataError("   That is not a dictionary file.");

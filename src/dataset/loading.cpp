@@ -34,7 +34,7 @@ void loadRecords()
     int records = 0;
     int k = 0;
     writeAt("Record# ", labelColumn, 1);
-    if (!openDataStream(stream, state.dataFileName)) {
+    if (!openDataStream(stream, dataFilePath())) {
         gotoXY(1, y);
         endLine();
         stopOnDataError("Error detected in reading file.\nThe file cannot be opened.");

@@ -1,5 +1,6 @@
 // The data file format: values separated by blanks, carriage returns, line feeds and
 // commas, read through an 8192-byte buffer up to the end of the file or the mark 26.
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 
@@ -46,6 +47,7 @@ inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool openDataStream(DataStream& stream, const std::string& name)
 {
     stream.file = std::fopen(resolvePath(name).c_str(), "rb");
+    if (stream.file == nullptr) stopIfOutOfMemory(errno);
     stream.length = 0;
     stream.position = 0;
     stream.ended = stream.file == nullptr;

@@ -20,7 +20,7 @@ namespace {
 
 // Signals whose handling the child must not inherit: the program's terminal-restoring
 // handlers are reset by exec anyway, but SIG_IGN would survive it.
-const int childDefaultSignals[] = {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP};
+const int childDefaultSignals[] = {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGXFSZ};
 
 // The text screen stays in view for the child: on a terminal with an alternate screen
 // leaving the program's display would otherwise hide it.
@@ -33,17 +33,45 @@ void showScreenForChild()
     std::fflush(stdout);
 }
 
-// A child that ended without giving the terminal back (killed, say) must not leave this
-// program in the background, where reading a key would stop it.
-void reclaimTerminal()
+// Gives the terminal to the process group given, holding off the SIGTTOU that this
+// raises while the program is not in the foreground.
+void giveTerminalTo(pid_t group)
 {
-    if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) == getpgrp()) return;
-    struct sigaction ignore, previous;
-    std::memset(&ignore, 0, sizeof ignore);
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGTTOU, &ignore, &previous);
-    tcsetpgrp(STDIN_FILENO, getpgrp());
-    sigaction(SIGTTOU, &previous, nullptr);
+    if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) == group) return;
+    sigset_t hold, previous;
+    sigemptyset(&hold);
+    sigaddset(&hold, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &hold, &previous);
+    tcsetpgrp(STDIN_FILENO, group);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+// A child that ended or stopped without giving the terminal back (killed, say) must
+// not leave this program in the background, where reading a key would stop it.
+void reclaimTerminal() { giveTerminalTo(getpgrp()); }
+
+// A child that stopped (a shell's suspend, a SIGTSTP or SIGTTIN): the terminal comes
+// back to this program, which stops as well, so that a shell with job control above it
+// regains the terminal; its "fg" continues the program, which continues the child.
+// Where no shell can take over (an orphaned process group, as under a terminal
+// multiplexer's own command), the kernel discards the stop and the child is continued
+// at once. Either way the program does not wait for ever on a child nobody can reach.
+void continueStoppedChild(pid_t child)
+{
+    reclaimTerminal();
+    struct sigaction deflt, previous;
+    std::memset(&deflt, 0, sizeof deflt);
+    deflt.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &deflt, &previous);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &previous, nullptr);
+    pid_t group = getpgid(child);
+    if (group > 0 && group != getpgrp()) {
+        giveTerminalTo(group);
+        kill(-group, SIGCONT);
+    } else {
+        kill(child, SIGCONT);
+    }
 }
 
 // Starts the child and waits for it; 0 when it ran, else the errno of the failed start,
@@ -85,9 +113,18 @@ int startAndWait(const std::string& program, const std::vector<std::string>& arg
         break;
     }
     close(report[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    setTerminalChild(child);
+    for (;;) {
+        int status = 0;
+        pid_t got = waitpid(child, &status, WUNTRACED);
+        if (got < 0 && errno == EINTR) continue;
+        if (got == child && WIFSTOPPED(status)) {
+            continueStoppedChild(child);
+            continue;
+        }
+        break;
     }
+    setTerminalChild(0);
     return startError;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <sys/types.h>
 
 enum class DeviceMode {
     closed,     // not started (unit tests): keys only from the queue
@@ -24,3 +25,7 @@ int readInputByte(int timeoutMs);
 void writeScreenText(std::FILE* out);
 // True when every cell of the virtual screen is blank.
 bool screenIsBlank();
+
+// The child that has the terminal now (the temporary exit), 0 when none. A signal that
+// ends the program ends this child first, then takes the terminal back and restores it.
+void setTerminalChild(pid_t child);

@@ -1,8 +1,11 @@
 // File names as a DOS user types them: every path component is looked up without
 // regard to case (an exact match first), so LOWBWT.DAT finds lowbwt.dat. A component
 // that matches nothing is kept as typed, so a new file gets the name as typed.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
+#include <new>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,7 +26,11 @@ std::string matchInDirectory(const std::string& dir, const std::string& name)
     std::string full = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
     if (exists(full)) return name;
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return name;
+    if (!d) {
+        // A scan that found no memory has not shown that the file is missing.
+        stopIfOutOfMemory(errno);
+        return name;
+    }
     std::string found = name;
     while (struct dirent* e = readdir(d)) {
         if (strcasecmp(e->d_name, name.c_str()) == 0) {
@@ -62,10 +69,21 @@ std::string resolvePath(const std::string& typed)
     return result;
 }
 
-bool isRegularFile(const std::string& typed)
+bool isRegularFile(const std::string& typed) { return isRegularPath(resolvePath(typed)); }
+
+bool removeFile(const std::string& typed) { return removePath(resolvePath(typed)); }
+
+bool isRegularPath(const std::string& path)
 {
     struct stat st;
-    return stat(resolvePath(typed).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool removeFile(const std::string& typed) { return unlink(resolvePath(typed).c_str()) == 0; }
+bool removePath(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+void stopIfOutOfMemory(int err)
+{
+    if (err != ENOMEM) return;
+    if (std::new_handler handler = std::get_new_handler()) handler();
+    std::abort();
+}

@@ -40,6 +40,19 @@ void queueKeys(const std::string& bytes)
 
 void queueKey(int code) { queuedKeys.push_back(code); }
 
+bool keyArrives(int timeoutMs)
+{
+    if (!queuedKeys.empty() || pendingCount > 0) return true;
+    if (deviceMode() == DeviceMode::closed) return false;
+    int b = readInputByte(timeoutMs);
+    if (b == inputTimedOut) return false;
+    // An ended input is left for nextKey to report.
+    if (b >= 0) pending[pendingCount++] = static_cast<unsigned char>(b);
+    return true;
+}
+
+bool keysFromScript() { return deviceMode() == DeviceMode::scripted; }
+
 int nextKey()
 {
     if (!queuedKeys.empty()) {

@@ -65,3 +65,11 @@ std::uint64_t availableMemory()
     }
     return result == unlimited ? (std::uint64_t(1) << 32) : result;
 }
+
+std::uint64_t heapBlockBytes(std::size_t request)
+{
+    // The C library's allocator: a header of one size_t, 16-byte steps, 32 bytes at least.
+    constexpr std::uint64_t header = sizeof(std::size_t), step = 16, smallest = 32;
+    std::uint64_t block = (std::uint64_t(request) + header + step - 1) / step * step;
+    return block < smallest ? smallest : block;
+}

@@ -3,6 +3,7 @@
 // termios or POSIX; everything else calls these procedures.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ const char* plainGlyph(std::uint8_t ch, char buffer[8]);
 // then standard input, decoded (a terminal, or a keystroke file or pipe). When input
 // ends while a key is awaited the program stops with a message and status 1.
 int nextKey();
+// True when a key is there to be read, waiting at most timeoutMs for one.
+bool keyArrives(int timeoutMs);
+// True when keys come from a keystroke file or pipe: nobody is there to answer a
+// question the script did not expect.
+bool keysFromScript();
 void queueKeys(const std::string& bytes);
 void queueKey(int code);
 
@@ -69,15 +75,53 @@ ClockReading readClock();
 
 // Memory the process can still obtain, in bytes.
 std::uint64_t availableMemory();
+// Memory one heap allocation of request bytes takes: the block with the allocator's
+// header, rounded to its alignment, never below its smallest block.
+std::uint64_t heapBlockBytes(std::size_t request);
 
 // Files: a path resolved case-insensitively component by component (an exact match
 // first); a name with no match is returned as typed, so a new file is created with it.
 std::string resolvePath(const std::string& typed);
 bool isRegularFile(const std::string& typed);
 bool removeFile(const std::string& typed);
+// The same for a path already resolved: no second lookup, so that the file tested is
+// the file removed or opened.
+bool isRegularPath(const std::string& path);
+bool removePath(const std::string& path);
+
+// Files written whole: a temporary file in the target's folder, flushed to the disk and
+// renamed over the target, so that a failure or a kill at any moment leaves the old
+// file as it was. A symbolic link is kept and the file it points to replaced. open,
+// then write as often as needed, then commit (or abort, which removes the temporary
+// file); any failure aborts by itself and keeps its errno in error.
+struct AtomicFile {
+    int fd = -1;                  // the temporary file, -1 when none is open
+    std::string temporaryPath;    // removed unless committed
+    std::string targetPath;       // the file replaced: the path, or its link's target
+    int error = 0;                // errno of the first failure
+};
+bool openAtomicFile(AtomicFile& file, const std::string& path);
+bool writeAtomicFile(AtomicFile& file, const void* data, std::size_t n);
+bool commitAtomicFile(AtomicFile& file);
+void abortAtomicFile(AtomicFile& file);
+// All of it at once; error (when given) gets the errno of a failure.
+bool writeFileAtomically(const std::string& path, const void* data, std::size_t n, int* error = nullptr);
+
+// A failed allocation outside operator new (a stream, a directory scan): when err is
+// ENOMEM the program ends as for any other shortage of memory, by the new-handler.
+void stopIfOutOfMemory(int err);
 
 // Printer: hands the collected text of one report to the print spooler (BRAXEL_PRINT,
-// else lp, else lpr); false when none could take it.
+// else lp, else lpr) on its standard input, from a temporary file. startPrintJob gives
+// the job, 0 when no spooler could take it; waitForPrintJob waits at most milliseconds
+// (-1: until it ends). A job is printed when its command read the whole report and
+// ended with status 0. leavePrintJob lets it run on in the background; endPrintJob
+// ends it (only when the user asks). sendToPrinter does all of it and waits.
+enum class PrintState { running, printed, failed };
+int startPrintJob(const std::string& text);
+PrintState waitForPrintJob(int job, int milliseconds);
+void leavePrintJob(int job);
+void endPrintJob(int job);
 bool sendToPrinter(const std::string& text);
 
 // Environment

@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -81,12 +83,45 @@ void writeAll(int fd, const char* s, std::size_t n)
     }
 }
 
-// Async-signal-safe: puts the terminal back without ncurses.
+volatile sig_atomic_t terminalChild = 0;
+
+// Async-signal-safe: a child that has the terminal is asked to end (a hangup, then a
+// terminate, since an interactive shell ignores SIGTERM) and given two seconds before
+// it is killed; otherwise it would share the terminal with the user's own shell.
+void endTerminalChild()
+{
+    pid_t child = pid_t(terminalChild);
+    if (child <= 0) return;
+    kill(child, SIGHUP);
+    kill(child, SIGTERM);
+    kill(child, SIGCONT);
+    struct timespec pause = {0, 50 * 1000 * 1000};
+    for (int i = 0; i < 40; ++i) {
+        if (waitpid(child, nullptr, WNOHANG) != 0) {
+            terminalChild = 0;
+            return;
+        }
+        nanosleep(&pause, nullptr);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    terminalChild = 0;
+}
+
+// Async-signal-safe: puts the terminal back without ncurses. SIGTTOU is held off, since
+// the program may stand in the background of its terminal (behind a child) just now.
 void restoreFromSignal()
 {
     if (mode != DeviceMode::terminal) return;
+    sigset_t hold, previous;
+    sigemptyset(&hold);
+    sigaddset(&hold, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &hold, &previous);
+    endTerminalChild();
+    if (tcgetpgrp(STDIN_FILENO) != getpgrp()) tcsetpgrp(STDIN_FILENO, getpgrp());
     writeAll(STDOUT_FILENO, restoreSequence, restoreLength);
     if (haveSavedTermios) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void onTerminatingSignal(int sig)
@@ -97,6 +132,11 @@ void onTerminatingSignal(int sig)
     std::raise(sig);
 }
 
+// Every signal whose default ends the process restores the terminal first.
+const int terminatingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV, SIGBUS, SIGFPE,
+                                  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,    SIGXCPU, SIGVTALRM,
+                                  SIGPROF, SIGUSR1, SIGUSR2, SIGALRM,   SIGIO,   SIGPWR, SIGSTKFLT};
+
 void onResize(int) { resizePending = 1; }
 
 void installSignalHandlers()
@@ -105,8 +145,8 @@ void installSignalHandlers()
     std::memset(&sa, 0, sizeof sa);
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = onTerminatingSignal;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        sigaction(sig, &sa, nullptr);
+    for (int sig : terminatingSignals) sigaction(sig, &sa, nullptr);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &sa, nullptr);
     // No SA_RESTART: a resize interrupts the wait for a key so the screen is redrawn.
     sa.sa_handler = onResize;
     sigaction(SIGWINCH, &sa, nullptr);
@@ -220,6 +260,12 @@ void openCurses()
 {
     const char* term = std::getenv("TERM");
     int error = 0;
+    // Keys from the terminal but the screen redirected: drawing would put escape
+    // sequences into the file while the user saw nothing.
+    if (!isatty(STDOUT_FILENO))
+        refuseTerminal("standard output is not a terminal; braxel draws its screen there. "
+                       "To run a keystroke file, redirect standard input as well.",
+                       nullptr);
     if (!term || !*term) refuseTerminal("TERM is not set; braxel needs a full-screen terminal.", nullptr);
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK)
         refuseTerminal("the terminal type is not known to terminfo; braxel needs a full-screen terminal. TERM =",
@@ -266,6 +312,8 @@ void openCurses()
 
 DeviceMode deviceMode() { return mode; }
 
+void setTerminalChild(pid_t child) { terminalChild = child; }
+
 int openTerminal()
 {
     if (mode != DeviceMode::closed) return deviceRows;
@@ -274,6 +322,9 @@ int openTerminal()
     const char* noColour = std::getenv("NO_COLOR");
     colourTerminal = !(noColour && *noColour);
     finished = false;
+    // A file-size limit makes a write fail with EFBIG, which the program reports, instead
+    // of ending it with the file cut short.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (isatty(STDIN_FILENO)) openCurses();
     else openScripted();
     static bool registered = false;
@@ -320,7 +371,12 @@ void closeTerminal()
             writeScreenText(stdout);
             std::fputs("\f\n", stdout);
         }
-        std::fflush(stdout);
+        // Screens lost on the way (a full disk, a file-size limit) must not pass for a
+        // finished run.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::fputs("braxel: the screens could not all be written to standard output\n", stderr);
+            _exit(1);
+        }
     }
     mode = DeviceMode::closed;
 }

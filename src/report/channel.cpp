@@ -11,6 +11,7 @@
 // the report is dropped and the program goes on.
 #include "report/report.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "console/console.h"
@@ -24,6 +25,9 @@ bool channelOpen = false;
 Device openDevice = Device::screen;   // the kind of destination the open report goes to
 bool channelFailed = false;           // the current (or last) report could not be delivered
 std::string printerText;              // the printer's report, collected until closeReport
+constexpr int printPatienceMs = 3000; // a print that takes longer is said to, and may go on alone
+std::string acceptedName;             // the file destination the dialogue accepted last
+std::string acceptedPath;             // and the path that name was looked up as
 
 Device destinationDevice()
 {
@@ -39,10 +43,13 @@ Device currentDevice() { return channelOpen ? openDevice : destinationDevice(); 
 void tellFailure(const std::string& what)
 {
     channelFailed = true;
+    // Each line blanked to its end: the screen may still hold a listing.
     if (whereX() != 1) endLine();
     writeText(what);
+    clearToEndOfLine();
     endLine();
     writeText("Press any key to continue...");
+    clearToEndOfLine();
     endLine();
     beep();
     waitKey();
@@ -65,7 +72,61 @@ void writeBytes(const std::string& bytes)
     }
 }
 
+// Hands the collected report to the spooler and waits for it under "Printing...". A
+// spooler that takes longer than a few seconds is said to, and Esc then leaves it
+// printing in the background; it is ended only when the user asks (K). A script has
+// nobody to ask: it waits for the spooler.
+void printReport()
+{
+    int job = startPrintJob(printerText);
+    if (job == 0) {
+        tellFailure("The report could not be printed.");
+        return;
+    }
+    if (whereX() != 1) endLine();
+    writeText("Printing...");
+    clearToEndOfLine();
+    refreshTerminal();
+    PrintState printed = waitForPrintJob(job, printPatienceMs);
+    if (printed == PrintState::running) {
+        endLine();
+        writeText("The printer has not finished. Esc: leave it printing in the background,");
+        clearToEndOfLine();
+        endLine();
+        writeText("K: end it; or wait.");
+        clearToEndOfLine();
+        refreshTerminal();
+        while (printed == PrintState::running) {
+            if (!keysFromScript() && keyArrives(100)) {
+                int k = readKey();
+                if (k == keyEscape) {
+                    leavePrintJob(job);
+                    endLine();
+                    writeText("Printing goes on in the background.");
+                    clearToEndOfLine();
+                    endLine();
+                    return;
+                }
+                if (k == 'K' || k == 'k') {
+                    endPrintJob(job);
+                    tellFailure("The print command was ended; the report was not printed.");
+                    return;
+                }
+            }
+            printed = waitForPrintJob(job, keysFromScript() ? -1 : 100);
+        }
+    }
+    if (printed == PrintState::failed) tellFailure("The report could not be printed.");
+}
+
 }  // namespace
+
+void acceptFileDestination(const std::string& name, const std::string& path)
+{
+    state.destinationName = name;
+    acceptedName = name;
+    acceptedPath = path;
+}
 
 bool isScreen() { return state.destinationName == "CON"; }
 
@@ -81,8 +142,15 @@ void openForReport()
     channelFailed = false;
     printerText.clear();
     if (openDevice != Device::file) return;
-    state.reportStream = std::fopen(resolvePath(state.destinationName).c_str(), "ab");
-    if (state.reportStream == nullptr) tellFileFailure();
+    // The file the dialogue looked up, not a second lookup of its name, which could find
+    // another file once the first was deleted.
+    const std::string path =
+        state.destinationName == acceptedName ? acceptedPath : resolvePath(state.destinationName);
+    state.reportStream = std::fopen(path.c_str(), "ab");
+    if (state.reportStream == nullptr) {
+        stopIfOutOfMemory(errno);
+        tellFileFailure();
+    }
 }
 
 void closeReport()
@@ -90,8 +158,7 @@ void closeReport()
     if (!channelOpen) return;
     channelOpen = false;
     if (openDevice == Device::printer) {
-        if (!channelFailed && !printerText.empty() && !sendToPrinter(printerText))
-            tellFailure("The report could not be printed.");
+        if (!channelFailed && !printerText.empty()) printReport();
         printerText.clear();
         return;
     }

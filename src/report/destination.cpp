@@ -24,19 +24,21 @@ void chooseDestination()
         writeText("Enter name of file? ");
         std::string name;
         editLine(name, "", maxFileNameLength);
+        name = trimmedFileName(name);
         if (name.empty()) continue;
-        if (fileExists(name)) {
+        std::string path;
+        if (findFile(name, path)) {
             writeText("   The file already exists. Overwrite? (Y/N) ");
             if (chooseKey("YN") == 'N') continue;
-            // Deleted at once, so the first report starts the file afresh and later
-            // reports of the run append to it.
-            if (!removeFile(name)) {
+            // Deleted at once, so the first report starts the file afresh (under the
+            // deleted file's own name) and later reports of the run append to it.
+            if (!removePath(path)) {
                 writeText("   The file cannot be deleted.");
                 beep();
                 continue;
             }
         }
-        state.destinationName = name;
+        acceptFileDestination(name, path);
         return;
     }
 }

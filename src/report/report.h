@@ -9,6 +9,9 @@
 #include "platform/platform.h"
 
 void chooseDestination();
+// A file destination as the dialogue accepts it: name (stored in destinationName) and
+// the path it was looked up as, which every report of the run then opens.
+void acceptFileDestination(const std::string& name, const std::string& path);
 void openForReport();
 void closeReport();
 bool isScreen();

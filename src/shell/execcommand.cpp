@@ -1,9 +1,11 @@
 // execCommand: runs a command as a child process and waits for it.
 //
 // A child here has memory of its own, so nothing of this program's memory is given back
-// or copied aside, and the memory statuses -1, -2, -3 and -4 never arise. The kilobytes
+// or copied aside, and the statuses -1, -2 and -3 never arise; -4 is a start that the
+// system refused for want of memory (ENOMEM). The kilobytes
 // of phase 1 are the memory the system can still give (availableMemory). Nor is there a
 // 127-character limit on the program or its arguments: they are passed whole.
+#include <cerrno>
 #include <vector>
 
 #include "platform/platform.h"
@@ -58,6 +60,8 @@ std::int16_t execCommand(const std::string& command, bool useProcessor, ShellPro
         if (!command.empty() || started != 0) progress(2, 0);
         progress(3, 0);
     }
+    // No memory for the child is the shortage of memory the statuses name.
+    if (started == ENOMEM) return -4;
     // A start error code beyond the 16-bit status would read as a memory failure.
     return std::int16_t(started > 0x7FFF ? 0x7FFF : started);
 }

@@ -1,14 +1,23 @@
 // Memory of the data matrix: the record capacity, the rows, their release and the stop.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <malloc.h>
+#include <utility>
+
 #include "control/control.h"
 #include "support/keys.h"
 
 namespace {
 
-// Charge per record with 10 variables: 10 x 4 + 13 in braxel87, 10 x 6 + 15 in braxel-soft.
-constexpr std::uint64_t cost10 = softBuild ? 75 : 53;
-constexpr std::uint64_t reserve = 30000;
+// What a record of 10 variables takes: a row of 11 cells (cell 0 unused), 44 bytes in
+// braxel87 and 66 in braxel-soft, is a heap block of 64 or 80 (an 8-byte header, 16-byte
+// steps), plus 8 for its row-table entry and 2 + 2 for the per-set arrays. Of 200
+// variables: 804 or 1206 bytes, blocks of 816 or 1216.
+constexpr std::uint64_t cost10 = softBuild ? 92 : 76;
+constexpr std::uint64_t cost200 = softBuild ? 1228 : 828;
+// 30000 bytes for the program and 512 KiB for its file work.
+constexpr std::uint64_t reserve = 30000 + 524288;
 
 struct CapacityCase {
     const char* name;
@@ -27,10 +36,23 @@ TEST(RecordCapacity, ReserveChargeRoundingAndCap)
         {"capped at maxRecords", reserve + cost10 * 100000, 10, maxRecords},
         {"many gigabytes do not wrap", std::uint64_t(1) << 40, 10, maxRecords},
         {"below the reserve", reserve - 1, 10, 0},
-        {"more variables cost more", reserve + (softBuild ? 6 * 200 + 15 : 4 * 200 + 13) * 7, 200, 7},
+        {"more variables cost more", reserve + cost200 * 7, 200, 7},
     };
     for (const CapacityCase& c : cases)
         EXPECT_EQ(recordCapacityFor(c.available, c.variables), c.expected) << c.name;
+}
+
+TEST(RecordCapacity, HeapBlocksAsTheAllocatorMakesThem)
+{
+    // The figure the capacity counts on is what the allocator really hands out.
+    for (std::size_t request : {std::size_t(1), std::size_t(24), std::size_t(44), std::size_t(66), std::size_t(1206)}) {
+        void* p = std::malloc(request);
+        ASSERT_NE(p, nullptr);
+        EXPECT_GE(heapBlockBytes(request), malloc_usable_size(p) + sizeof(std::size_t)) << request;
+        std::free(p);
+    }
+    const std::pair<std::size_t, std::uint64_t> blocks[] = {{1, 32}, {24, 32}, {25, 48}, {44, 64}, {66, 80}, {1206, 1216}};
+    for (const auto& [request, block] : blocks) EXPECT_EQ(heapBlockBytes(request), block) << request;
 }
 
 TEST(DataMatrix, AllocatesZeroedRowsAndReleasesThem)

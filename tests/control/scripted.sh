@@ -45,4 +45,9 @@ grep -q "Do you want to exit only temporarily? (Y/N)" out.txt || fail "ended inp
 rc=$("$PROGRAM" < /dev/null > out.txt 2> err.txt; echo $?)
 [ "$rc" = 1 ] || fail "empty input: exit status $rc"
 grep -q "input ended while a key was awaited" err.txt || fail "empty input: no message"
+# Screens that cannot all be written (a file-size limit on standard output) end with a
+# message and status 1, not as a finished run.
+rc=$( (ulimit -f 1; printf 'casectl.dat\rcasectl.dic\rS9\r  \r13\rN' | "$PROGRAM" > out.txt 2> err.txt); echo $?)
+[ "$rc" = 1 ] || fail "size limit: exit status $rc"
+grep -q "the screens could not all be written to standard output" err.txt || fail "size limit: no message"
 echo "ok"

@@ -1,6 +1,6 @@
 # The terminal device: a terminal smaller than 80 x 25 or one that cannot place the
-# cursor is refused with a message and status 1; SIGTERM and SIGHUP restore the
-# terminal; a resize redraws the screen.
+# cursor is refused with a message and status 1; every signal that ends the program
+# restores the terminal, SIGXFSZ and SIGPIPE do not end it; a resize redraws the screen.
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
 screen_text() { tmux -L "$E2E_SOCKET" capture-pane -p -N; }
@@ -8,8 +8,9 @@ tmux_value() { tmux -L "$E2E_SOCKET" display -p "$1"; }
 PROGRAM=$(realpath "$1")
 STTY="$SAMPLE_DIR/stty.txt"
 
-# start_sized COLUMNS ROWS TERM [NO_COLOR]: the program in a tmux pane of that size and
-# type; the exit status goes to .rc and the terminal settings afterwards to stty.txt.
+# start_sized COLUMNS ROWS TERM [NO_COLOR [REDIRECTION]]: the program in a tmux pane of
+# that size and type; the exit status goes to .rc and the terminal settings afterwards
+# to stty.txt.
 start_sized() {
     e2e_cleanup
     E2E_RC="$SAMPLE_DIR/.rc"
@@ -20,7 +21,7 @@ start_sized() {
 echo \$\$ > "$SAMPLE_DIR/pid"
 export TERM="$3"
 export NO_COLOR="${4:-}"
-exec "$PROGRAM"
+exec "$PROGRAM" ${5:-}
 SCRIPT
     chmod +x "$SAMPLE_DIR/launch.sh"
     tmux -f /dev/null -L "$E2E_SOCKET" new-session -d -x "$1" -y "$2" -e LANG=C.UTF-8 \
@@ -33,6 +34,14 @@ for size in "79 25" "80 24"; do
     [ "$rc" = 1 ] || fail "$size: exit status $rc"
     wait_for "braxel needs a terminal of at least 80 x 25 (this one is ${size/ / x })" || fail "$size: no message"
 done
+
+# Standard output redirected from a terminal: refused, nothing drawn into the file.
+start_sized 80 25 screen-256color "" "> '$SAMPLE_DIR/out.log'"
+rc=$(wait_exit) || fail "redirected: did not end"
+[ "$rc" = 1 ] || fail "redirected: exit status $rc"
+wait_for "standard output is not a terminal" || fail "redirected: no message"
+[ -s "$SAMPLE_DIR/out.log" ] && fail "redirected: output written into the file: $(od -c "$SAMPLE_DIR/out.log" | head -3)"
+grep -q ' icanon' "$STTY" && grep -q ' echo ' "$STTY" || fail "redirected: terminal modes changed"
 
 start_sized 80 25 dumb
 rc=$(wait_exit) || fail "dumb: did not end"
@@ -86,7 +95,8 @@ tmux -L "$E2E_SOCKET" resize-window -x 80 -y 25
 wait_for "MULTIPLE LOGISTIC REGRESSION" || fail "not redrawn after resize"
 wait_for "Enter name of file? ______" || fail "field not redrawn after resize"
 
-for sig in TERM HUP; do
+# Every signal whose default ends the process restores the terminal on its way out.
+for sig in TERM HUP XCPU VTALRM PROF USR1 USR2 ALRM IO PWR SYS TRAP RTMIN; do
     start_sized 80 25 screen-256color
     wait_for "Enter name of file? " || fail "$sig: no start"
     [ "$(tmux_value '#{alternate_on}')" = 1 ] || fail "$sig: not on the alternate screen"
@@ -98,4 +108,16 @@ for sig in TERM HUP; do
     [ "$(tmux_value '#{alternate_on}')" = 0 ] || fail "$sig: still on the alternate screen"
     grep -q ' icanon' "$STTY" && grep -q ' echo ' "$STTY" || fail "$sig: terminal modes not restored: $(cat "$STTY")"
 done
+
+# A file-size limit signal and a broken pipe do not end the program: a write that hits
+# the limit fails and is reported like any other.
+start_sized 80 25 screen-256color
+wait_for "Enter name of file? " || fail "XFSZ: no start"
+pid=$(cat "$SAMPLE_DIR/pid")
+kill -XFSZ "$pid"
+kill -PIPE "$pid"
+text "x"
+wait_for "Enter name of file? X___" || fail "the program did not outlive SIGXFSZ and SIGPIPE"
+kill -TERM "$pid"
+rc=$(wait_exit) || fail "did not end after XFSZ"
 echo "ok"

@@ -163,6 +163,24 @@ TEST_F(DictionaryTest, OverwriteQuestionAndNoKeepsTheFile)
     EXPECT_EQ(readFile(dir / "OLD.DIC").size(), dictionaryBytes(5));
 }
 
+TEST_F(DictionaryTest, SaveReplacesTheOneFileItsNameWasLookedUpAs)
+{
+    // Two files whose names differ only in case: the overwrite question and the write
+    // are about the same one, which keeps its own name; blanks around the name are
+    // dropped; no third file appears.
+    defineFixture();
+    writeFile(dir / "Old.dic", "first");
+    writeFile(dir / "old.dic", "second");
+    typeKeys("  old.dic \rY");
+    saveDictionary();
+    EXPECT_EQ(state.dictionaryFileName, "OLD.DIC");
+    EXPECT_NE(screenContains("   The file already exists. Overwrite? (Y/N) Y"), "");
+    std::string first = readFile(dir / "Old.dic"), second = readFile(dir / "old.dic");
+    EXPECT_TRUE((first == "first") != (second == "second")) << "exactly one file replaced";
+    EXPECT_EQ((first == "first" ? second : first).size(), dictionaryBytes(5));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2);
+}
+
 TEST_F(DictionaryTest, EmptyNameSavesNothing)
 {
     defineFixture();

@@ -92,8 +92,9 @@ rc=$(wait_exit 10) || fail "program did not end"
 [ "$rc" = 0 ] || fail "exit status $rc"
 
 # --- the files -----------------------------------------------------------------
-first="$SAMPLE_DIR/OLD.TXT"
-[ -f "$first" ] || fail "no report file OLD.TXT"
+# The replaced file keeps its own name.
+first="$SAMPLE_DIR/old.txt"
+[ -f "$first" ] || fail "no report file old.txt"
 grep -q "KEEP ME" "$first" && fail "the old contents survived"
 # Every line ends in CR LF.
 [ "$(tr -cd '\n' < "$first" | wc -c)" = "$(grep -c $'\r$' "$first")" ] || fail "a line end without CR"

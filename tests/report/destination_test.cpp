@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 #include "control/state.h"
 #include "report/report.h"
@@ -39,6 +40,12 @@ protected:
     }
 
     static std::string screenAll() { return screenText(); }
+
+    static std::string contentsOf(const std::string& name)
+    {
+        std::ifstream in(name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
 
     fs::path home, folder;
 };
@@ -87,9 +94,54 @@ TEST_F(Destination, AnExistingFileIsKeptOnNoAndDeletedAtOnceOnYes)
     reportWrite("NEXT");
     reportEndLine();
     closeReport();
-    std::ifstream in("OLD.TXT", std::ios::binary);
-    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(contents, "NEW\r\nNEXT\r\n");
+    // The replaced file keeps its own name.
+    EXPECT_FALSE(fs::exists("OLD.TXT"));
+    EXPECT_EQ(contentsOf("old.txt"), "NEW\r\nNEXT\r\n");
+}
+
+TEST_F(Destination, OneLookupDecidesTheFileThatIsDeletedAndWritten)
+{
+    // Two files whose names differ only in case: the one the name was looked up as is
+    // deleted and takes the report; the other is left alone. An exact match comes first;
+    // blanks around the typed name do not count.
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        const char* typed;
+        const char* replaced;
+    } cases[] = {
+        {"exact match preferred", {"REP.TXT", "rep.txt"}, "rep.txt", "REP.TXT"},
+        {"exact match preferred, blanks around", {"Rep.txt", "REP.TXT"}, "  rep.txt  ", "REP.TXT"},
+        {"case variants only", {"Rep.txt", "rep.txt"}, "rep.txt", nullptr},
+    };
+    for (const Case& c : cases) {
+        fs::current_path(home);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::current_path(folder);
+        for (const std::string& f : c.files) makeFile(f);
+        resetConsoleForTest();
+        typeKeys(std::string("F") + c.typed + "\ry");
+        chooseDestination();
+        EXPECT_EQ(state.destinationName, "REP.TXT") << c.name;
+        openForReport();
+        reportWrite("NEW");
+        closeReport();
+        int replaced = 0;
+        for (const std::string& f : c.files) {
+            std::string contents = contentsOf(f);
+            if (contents == "NEW") {
+                ++replaced;
+                if (c.replaced) {
+                    EXPECT_EQ(f, c.replaced) << c.name;
+                }
+            } else {
+                EXPECT_EQ(contents, "OLD REPORT\n") << c.name << ": " << f;
+            }
+        }
+        EXPECT_EQ(replaced, 1) << c.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << c.name;
+    }
 }
 
 TEST_F(Destination, AFileThatCannotBeDeletedIsNotTakenOver)

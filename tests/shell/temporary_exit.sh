@@ -118,4 +118,87 @@ wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question
 text N
 rc=$(wait_exit) || fail "program did not end after the failure"
 [ "$rc" = 0 ] || fail "exit status $rc after the failure"
+# program_pid: the program in the pane (the child of the pane's own shell).
+program_pid() { pgrep -P "$(tmux -L "$E2E_SOCKET" display -p '#{pane_pid}')" | head -1; }
+
+# A SIGTERM while the shell has the terminal ends the shell first, then the program,
+# with the terminal back in the hands of the pane's shell (which then writes the
+# status); without that the program would stop on SIGTTOU and never end.
+export COMSPEC=/bin/sh
+reach_main_menu "$PROGRAM" S || fail "main menu not reached for SIGTERM"
+text 13; keys Enter
+wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question (SIGTERM)"
+text Y
+wait_prompt
+pid=$(program_pid)
+shell_pid=$(pgrep -P "$pid" | head -1)
+[ -n "$pid" ] && [ -n "$shell_pid" ] || fail "program or shell not found"
+kill -TERM "$pid"
+rc=$(wait_exit 10) || fail "the program did not end on SIGTERM during the temporary exit"
+[ "$rc" = 143 ] || fail "exit status $rc after SIGTERM"
+kill -0 "$shell_pid" 2>/dev/null && fail "the shell outlived the program"
+[ "$(tmux -L "$E2E_SOCKET" display -p '#{alternate_on}')" = 0 ] || fail "alternate screen left on"
+
+# A shell that stops itself: with no shell above the program to take the terminal (the
+# pane runs it without job control), the child is continued at once.
+cat > "$SAMPLE_DIR/stopping-shell" <<'SCRIPT'
+#!/bin/sh
+echo before-stop
+kill -STOP $$
+echo after-stop
+read line
+SCRIPT
+chmod +x "$SAMPLE_DIR/stopping-shell"
+export COMSPEC="$SAMPLE_DIR/stopping-shell"
+reach_main_menu "$PROGRAM" S || fail "main menu not reached for the stopping shell"
+text 13; keys Enter
+wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question (stop)"
+text Y
+wait_for "after-stop" || fail "the stopped shell was not continued"
+keys Enter
+wait_gone "after-stop" || fail "menu not back after the stopped shell"
+wait_for "OPTIONS (current method: UNCONDITIONAL)" || fail "no menu after the stopped shell"
+quit_program
+
+# Under a shell with job control, a child that stops stops the program as well: the
+# user's shell gets the terminal back, and its fg continues the program and the child.
+cat > "$SAMPLE_DIR/suspending-shell" <<'SCRIPT'
+#!/bin/sh
+echo before-suspend
+kill -TSTP $$
+echo after-suspend
+read line
+SCRIPT
+chmod +x "$SAMPLE_DIR/suspending-shell"
+e2e_cleanup
+E2E_SOCKET="braxel-e2e-$$-$RANDOM-jobs"
+E2E_RC="$SAMPLE_DIR/.rc"
+rm -f "$E2E_RC"
+tmux -f /dev/null -L "$E2E_SOCKET" new-session -d -x 80 -y 25 -e LANG=C.UTF-8 -e TERM=screen-256color \
+    "env HOME='$SAMPLE_DIR' HISTFILE=/dev/null PS1='outer\$ ' COMSPEC='$SAMPLE_DIR/suspending-shell' bash --norc --noprofile -i"
+wait_for 'outer$' || fail "no outer shell"
+# The program alone on its command line: the rest of a list would run at its stop.
+text "cd '$SAMPLE_DIR'"; keys Enter
+text "'$PROGRAM'"; keys Enter
+wait_for "Enter name of file? " || fail "program not started under the outer shell"
+text "casectl.dat"; keys Enter
+wait_for "Name of dictionary file? ([ENTER] if none) " || fail "no dictionary prompt (job control)"
+text "casectl.dic"; keys Enter
+wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || fail "no destination prompt (job control)"
+text S
+menu_choice 13
+wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question (job control)"
+text Y
+wait_for "Stopped" || fail "the outer shell did not get the terminal back"
+text "fg"; keys Enter
+wait_for "after-suspend" || fail "fg did not continue the child"
+keys Enter
+wait_gone "after-suspend" || fail "menu not back after fg"
+menu_choice 13
+wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question after fg"
+text N
+wait_for 'outer$' || fail "the program did not end after fg"
+text "echo \$? > '$E2E_RC'"; keys Enter
+rc=$(wait_exit 10) || fail "no status after fg"
+[ "$rc" = 0 ] || fail "exit status $rc after fg"
 echo "PASS: temporary exit ($2)"

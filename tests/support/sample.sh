@@ -18,9 +18,9 @@ cp -R "$SAMPLE_SOURCE"/. "$SAMPLE_DIR"/
 sample_cleanup() { e2e_cleanup; rm -rf "$SAMPLE_DIR"; }
 trap sample_cleanup EXIT
 
-# reach_main_menu PROGRAM S|F [FILE]: starts PROGRAM in SAMPLE_DIR, loads the sample data
-# with its dictionary, chooses the screen (S) or FILE (F) for reports and waits for the
-# main menu.
+# reach_main_menu PROGRAM S|P|F [FILE]: starts PROGRAM in SAMPLE_DIR, loads the sample
+# data with its dictionary, chooses the screen (S), the printer (P) or FILE (F) for
+# reports and waits for the main menu.
 reach_main_menu() {
     local program=$1 destination=$2 file=${3:-}
     start_program "$program" "$SAMPLE_DIR" || return 1
@@ -35,7 +35,7 @@ reach_main_menu() {
         wait_for_count "Enter name of file? " 2 || return 1
         text "$file"; keys Enter
     else
-        text "S"
+        text "$destination"
     fi
     wait_for "Enter choice? " 20 || return 1
 }
