@@ -4,6 +4,7 @@
 #include "control/state.h"
 #include "report/report.h"
 #include "report/results_layout.h"
+#include "report/results_table.h"
 
 void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,
                         Real logLikelihood, Real scoreStatistic, int cycles)
@@ -11,5 +12,6 @@ void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int
     ResultsSummary s = summariseResults(startMillis, endMillis, logLikelihood, scoreStatistic, cycles);
     if (resultsOnScreen) writeResultsScreens(s);
     if (!isScreen()) writePrintedResults(s);
+    appendResultsRows(s);
     state.previousLikelihoodRatio = s.likelihoodRatio;
 }

@@ -1,0 +1,56 @@
+# The infert fixture of the import end-to-end test and the figures its fits must give.
+#
+# Rscript make_infert.R   (run in this folder; writes infert.csv and figures.txt)
+#
+# infert (R's datasets package, 248 women, 83 matched sets) is written as a spreadsheet
+# would export it: a header row, education as text, a few values blanked (ages of
+# records 5, 40 and 100, education of 17 and 150, spontaneous of 60). The fits are the
+# two the test makes with braxel after the import and the sweep of all-nines codes:
+#   unconditional  CASE ~ AGE + EDUCATIO + SPONTANE + INDUCED    (glm)
+#   conditional    CASE ~ SPONTANE + INDUCED, sets STRATUM
+#                  (survival::clogit, method = "exact"; education and age were
+#                  matched on, so they have no conditional estimate)
+# Education is coded as braxel-import codes text, in byte order: 1 = "0-5yrs",
+# 2 = "12+ yrs", 3 = "6-11yrs"; the first is the baseline. Confidence limits use the
+# multiplier 1.96, as braxel does.
+library(survival)
+d <- infert
+d$education <- as.character(d$education)
+d$age[c(5, 40, 100)] <- NA
+d$education[c(17, 150)] <- NA
+d$spontaneous[60] <- NA
+write.csv(d, "infert.csv", row.names = FALSE, na = "")
+
+d$education <- factor(d$education, levels = c("0-5yrs", "12+ yrs", "6-11yrs"))
+out <- file("figures.txt", "w")
+put <- function(...) cat(..., "\n", file = out, sep = " ")
+g17 <- function(x) formatC(x, digits = 17, format = "g")
+
+rows <- function(fit, b, se, labels) {
+    z <- b / se
+    for (i in seq_along(b))
+        put("term", labels[i], g17(b[i]), g17(se[i]), g17(z[i]), g17(2 * pnorm(-abs(z[i]))),
+            g17(exp(b[i])), g17(exp(b[i] - 1.96 * se[i])), g17(exp(b[i] + 1.96 * se[i])))
+}
+
+# Unconditional: records complete in the model's variables.
+u <- d[complete.cases(d[, c("case", "age", "education", "spontaneous", "induced")]), ]
+fit <- glm(case ~ age + education + spontaneous + induced, family = binomial, data = u)
+null <- glm(case ~ 1, family = binomial, data = u)
+score <- anova(null, fit, test = "Rao")$Rao[2]
+put("fit 1 UNCONDITIONAL records", nrow(u))
+rows(fit, coef(fit)[-1], sqrt(diag(vcov(fit)))[-1], c("AGE", "EDUCATIO2", "EDUCATIO3", "SPONTANE", "INDUCED"))
+put("term CONSTANT", g17(coef(fit)[1]), g17(sqrt(vcov(fit)[1, 1])))
+put("minus2ll", g17(deviance(fit)))
+put("score", g17(score))
+put("lr", g17(null$deviance - fit$deviance))
+
+# Conditional: complete records; sets keep whatever members are left.
+cc <- d[complete.cases(d[, c("case", "spontaneous", "induced", "stratum")]), ]
+cfit <- clogit(case ~ spontaneous + induced + strata(stratum), data = cc, method = "exact")
+put("fit 2 CONDITIONAL records", nrow(cc), "sets", length(unique(cc$stratum)))
+rows(cfit, coef(cfit), sqrt(diag(vcov(cfit))), c("SPONTANE", "INDUCED"))
+put("minus2ll", g17(-2 * cfit$loglik[2]))
+put("score", g17(cfit$score))
+put("lr", g17(2 * (cfit$loglik[2] - cfit$loglik[1])))
+close(out)
