@@ -73,13 +73,9 @@ std::string limit(const ResultsRow& r, Real value)
     return full(value);
 }
 
-// A chi-square P-value; the error values (negative statistic, more than 30 degrees of
-// freedom) are left empty rather than written as if they were probabilities.
-std::string chiSquareP(Real statistic, int df)
-{
-    double p = chiSquareTailProbability(toDouble(statistic), df);
-    return p < 0 ? "" : full(p);
-}
+// A chi-square P-value to full precision, for any degrees of freedom (the report's
+// stops at 30); nothing for a negative statistic.
+std::string chiSquareP(Real statistic, int df) { return full(chiSquareUpperTail(toDouble(statistic), df)); }
 
 struct ResultsColumn {
     const char* heading;

@@ -37,13 +37,19 @@ rows <- function(fit, b, se, labels) {
 u <- d[complete.cases(d[, c("case", "age", "education", "spontaneous", "induced")]), ]
 fit <- glm(case ~ age + education + spontaneous + induced, family = binomial, data = u)
 null <- glm(case ~ 1, family = binomial, data = u)
-score <- anova(null, fit, test = "Rao")$Rao[2]
+# The score statistic at the null model (constant only), U' I^-1 U; anova(test = "Rao")
+# gives it only to about 6 digits.
+X <- model.matrix(fit)
+p0 <- mean(u$case)
+U <- t(X) %*% (u$case - p0)
+score <- drop(t(U) %*% solve(t(X) %*% (X * p0 * (1 - p0)), U))
 put("fit 1 UNCONDITIONAL records", nrow(u))
-rows(fit, coef(fit)[-1], sqrt(diag(vcov(fit)))[-1], c("AGE", "EDUCATIO2", "EDUCATIO3", "SPONTANE", "INDUCED"))
+rows(fit, coef(fit)[-1], sqrt(diag(vcov(fit)))[-1], c("AGE", "EDUCATIO(2)", "EDUCATIO(3)", "SPONTANE", "INDUCED"))
 put("term CONSTANT", g17(coef(fit)[1]), g17(sqrt(vcov(fit)[1, 1])))
 put("minus2ll", g17(deviance(fit)))
-put("score", g17(score))
-put("lr", g17(null$deviance - fit$deviance))
+put("score", g17(score), 5, g17(pchisq(score, 5, lower.tail = FALSE)))
+lr <- null$deviance - fit$deviance
+put("lr", g17(lr), 5, g17(pchisq(lr, 5, lower.tail = FALSE)))
 
 # Conditional: complete records; sets keep whatever members are left.
 cc <- d[complete.cases(d[, c("case", "spontaneous", "induced", "stratum")]), ]
@@ -51,6 +57,7 @@ cfit <- clogit(case ~ spontaneous + induced + strata(stratum), data = cc, method
 put("fit 2 CONDITIONAL records", nrow(cc), "sets", length(unique(cc$stratum)))
 rows(cfit, coef(cfit), sqrt(diag(vcov(cfit))), c("SPONTANE", "INDUCED"))
 put("minus2ll", g17(-2 * cfit$loglik[2]))
-put("score", g17(cfit$score))
-put("lr", g17(2 * (cfit$loglik[2] - cfit$loglik[1])))
+put("score", g17(cfit$score), 2, g17(pchisq(cfit$score, 2, lower.tail = FALSE)))
+lr <- 2 * (cfit$loglik[2] - cfit$loglik[1])
+put("lr", g17(lr), 2, g17(pchisq(lr, 2, lower.tail = FALSE)))
 close(out)
