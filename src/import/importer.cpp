@@ -145,9 +145,9 @@ bool parseNumber(const std::string& text, char separator, double& value, bool& o
 {
     outOfRange = false;
     std::string t = text;
-    if (t.size() >= 2 && (t[0] == '-' || t[0] == '+') && t[1] == '.') t.insert(1, "0");
     if (separator == ';' && t.find('.') == std::string::npos && std::count(t.begin(), t.end(), ',') == 1)
         std::replace(t.begin(), t.end(), ',', '.');
+    if (t.size() >= 2 && (t[0] == '-' || t[0] == '+') && t[1] == '.') t.insert(1, "0");
     ValueStatus status = convertDataValue(t, value);
     if (status == valueOutOfRange) outOfRange = true;
     return status != valueNotNumber;
@@ -608,6 +608,9 @@ int runImport(int argc, char** argv, std::FILE* out, std::FILE* err)
     codebook += "\n" + summary + "\n";
 
     const std::string files[3] = {o.name + ".DAT", o.name + ".DIC", o.name + ".TXT"};
+    // A folder or device in the way would stop a rename half-way through the three.
+    for (const std::string& file : files)
+        if (fileIsInTheWay(file)) return fail(run, 1, file + ": is not a plain file; nothing was written");
     const std::string contents[3] = {dataText(run), std::string(dictionary.begin(), dictionary.end()), codebook};
     PendingFile pending[3];
     std::string error;

@@ -82,3 +82,9 @@ void discardPendingFile(PendingFile& pending)
     if (!pending.temporary.empty()) unlink(pending.temporary.c_str());
     pending.temporary.clear();
 }
+
+bool fileIsInTheWay(const std::string& path)
+{
+    struct stat st;
+    return stat(resolvePath(path).c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}

@@ -19,3 +19,5 @@ bool writePendingFile(const std::string& path, const std::string& bytes, Pending
 bool commitPendingFile(PendingFile& pending, std::string& error);
 // Removes a temporary file that will not be renamed.
 void discardPendingFile(PendingFile& pending);
+// True when path exists and is not a regular file, so that it cannot be replaced.
+bool fileIsInTheWay(const std::string& path);
