@@ -1,8 +1,8 @@
 #!/bin/bash
 # A spreadsheet-style CSV export of R's infert (education as text, six values blanked)
 # goes through braxel-import, then a scripted session: the sweep of all-nines codes in
-# the parameters menu, an unconditional fit with the education factor, and a conditional
-# fit on the matched sets. Every --results row agrees with glm and
+# the parameters menu, an unconditional fit with the education factor, two fits of
+# automatic mode, and a conditional fit on the matched sets. Every --results row agrees with glm and
 # survival::clogit(method = "exact") to 6 significant digits.
 #
 # reference/make_infert.R made infert.csv and reference/figures.txt (the R commands and
@@ -35,6 +35,8 @@ keys='INFERT.DAT\rINFERT.DIC\rFreport.txt\r'
 # standard errors (and the P-values of large Z) agree with R to about the criterion.
 keys+='5\r2\0330.000001\r78'                 # the criterion, the sweep of all-nines codes
 keys+='1\rAGE EDUCATIO SPONTANE INDUCED\r  '  # the factor fit; two MORE boxes
+# Automatic mode: main effects EDUCATIO (variable 1) and SPONTANE (6), control INDUCED (4).
+keys+='3\r \033[C\033[C\033[C\033[C\033[C \033Y\033[C\033[C\033[C \033Y'
 keys+='5\r6STRATUM\r8'                         # conditional on the matched sets
 keys+='1\rSPONTANE INDUCED\r  13\rN'
 printf "$keys" | "$program" --results results.csv > screens.txt 2> errors.txt
