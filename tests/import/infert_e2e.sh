@@ -2,8 +2,8 @@
 # A spreadsheet-style CSV export of R's infert (education as text, six values blanked)
 # goes through braxel-import, then a scripted session: the sweep of all-nines codes in
 # the parameters menu, an unconditional fit with the education factor, two fits of
-# automatic mode, and a conditional fit on the matched sets. Every --results row agrees with glm and
-# survival::clogit(method = "exact") to 6 significant digits.
+# automatic mode, and a conditional fit on the matched sets. Every --results row
+# agrees with glm and survival::clogit(method = "exact") to 6 significant digits.
 #
 # reference/make_infert.R made infert.csv and reference/figures.txt (the R commands and
 # their figures): per term the coefficient, standard error, Z, P, odds ratio and its
