@@ -2,6 +2,7 @@
 // its text columns and missing values, and writes NAME.DAT, NAME.DIC and NAME.TXT
 // together, only when the whole input was good.
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
