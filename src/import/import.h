@@ -27,7 +27,8 @@ char detectSeparator(const std::string& text);
 // Splits text (a byte-order mark already removed) into rows: RFC 4180 quoting (quoted
 // separators, doubled quotes, quoted line breaks), LF, CR LF or CR line ends. Empty lines
 // are skipped. Stops with false at a quoted field the text ends inside, or at text after
-// a closing quote; at most maxRows rows are kept (the rest are counted in rowCount).
+// a closing quote, rows then holding the rows before it; at most maxRows rows are kept
+// (the rest are counted in rowCount).
 bool readCsv(const std::string& text, char separator, std::size_t maxRows, std::vector<CsvRow>& rows,
              long& rowCount, CsvError& error);
 

@@ -501,8 +501,15 @@ int runImport(int argc, char** argv, std::FILE* out, std::FILE* err)
     long rowCount = 0;
     CsvError csvError;
     std::size_t keep = std::size_t(build.maxRecords) + 2;   // the heading, the records, one too many
-    if (!readCsv(text, o.separator, keep, run.rows, rowCount, csvError))
+    if (!readCsv(text, o.separator, keep, run.rows, rowCount, csvError)) {
+        // The rows read before the fault include the heading, which names the column.
+        if (o.header && !run.rows.empty() && csvError.line > run.rows[0].line)
+            for (const std::string& heading : run.rows[0].fields) {
+                run.columns.emplace_back();
+                run.columns.back().heading = heading;
+            }
         return failAt(run, csvError.line, csvError.column, csvError.message);
+    }
     text.clear();
     text.shrink_to_fit();
     if (run.rows.empty()) return failAt(run, 1, 0, "the file holds no lines");

@@ -279,9 +279,10 @@ TEST_F(ImportRun, ErrorsNameTheFileLineAndColumn)
          "in.csv, line 2, column 3 (x): the values reach 9999999, so no all-nines code is left for the 1 missing values of X"},
         {"short record", table("1,0,1\n"), {}, "in.csv, line 2, column 4 (y): 3 fields where the heading has 4"},
         {"truncated quoted field", table("1,0,\"open,1\n"), {},
-         "in.csv, line 2, column 3: the text ends inside a quoted field"},
+         "in.csv, line 2, column 3 (x): the text ends inside a quoted field"},
         {"unknown outcome column", table("1,0,1,1\n"), {"--outcome", "status"}, "in.csv, line 1: no column is named status"},
         {"value beyond the build", table("1,0,1e39,1\n"), {}, "in.csv, line 2, column 3 (x): the value 1e39 is beyond the range of braxel87"},
+        {"quote in the heading left open", "a,\"b,c,d\n1,2,3,4\n", {}, "in.csv, line 1, column 2: the text ends inside a quoted field"},
         {"no records", "a,b,c,d\n", {}, "in.csv, line 1: the file holds no records"},
         {"empty file", "", {}, "in.csv, line 1: the file holds no lines"},
     };
