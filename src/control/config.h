@@ -27,6 +27,8 @@ struct BuildLimits {
 };
 constexpr BuildLimits braxel87Limits = {"braxel87", 200, 16000, 3.4028234663852886e38};
 constexpr BuildLimits braxelSoftLimits = {"braxel-soft", 150, 9000, real48Maximum};
+// A value as braxel87 stores it (the nearest 32-bit float); braxel-soft's is roundToReal48.
+inline double braxel87CellValue(double x) { return double(float(x)); }
 
 #if BRAXEL_SOFT
 

@@ -32,9 +32,9 @@ bool parseNumber(const std::string& text, char separator, double& value, bool& o
 // The value as each build stores it, the larger of the two.
 double storedAbove(double x)
 {
-    double asFloat = double(float(x));
-    double asReal48 = roundToReal48(x);
-    return asFloat > asReal48 ? asFloat : asReal48;
+    double in87 = braxel87CellValue(x);
+    double inSoft = roundToReal48(x);
+    return in87 > inSoft ? in87 : inSoft;
 }
 
 }  // namespace

@@ -221,6 +221,8 @@ TEST_F(ImportRun, SeparatorsHeaderAndMarkers)
         {"--sep overrides a comma majority", "a,b,c;d;e;f\n1,5;2;3;4\n", {"--sep", ";"}, "1.5 2 3 4\n"},
         {"no header", "1,2,3,4\n5,6,7,8\n", {"--no-header"}, "1 2 3 4\n5 6 7 8\n"},
         {"--na markers", "a,b,c,d\n-1,n/a,3,4\n5,6,.,NA\n", {"--na", "-1,n/a"}, "9 9 3 4\n5 6 9 9\n"},
+        // braxel87 stores 8.9999999999 as 9, so 9 cannot mark its missing value.
+        {"a value a float stores as 9", "a,b,c,d\n8.9999999999,1,1,1\n,1,1,1\n", {}, "8.9999999999 1 1 1\n99 1 1 1\n"},
         {"number forms", "a,b,c,d\n.5,-.5,+.25,1e-3\n7.,0.1,123456.789,-0\n", {}, "0.5 -0.5 0.25 0.001\n7 0.1 123456.789 -0\n"},
     };
     for (const Case& c : cases) {
