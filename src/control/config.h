@@ -18,19 +18,31 @@
 #define BRAXEL_SOFT 0
 #endif
 
+// The limits of both builds, for the tools that prepare data for either of them.
+struct BuildLimits {
+    const char* program;     // program file name
+    int maxVariables;
+    int maxRecords;
+    double cellMaximum;      // largest finite Cell value
+};
+constexpr BuildLimits braxel87Limits = {"braxel87", 200, 16000, 3.4028234663852886e38};
+constexpr BuildLimits braxelSoftLimits = {"braxel-soft", 150, 9000, real48Maximum};
+// A value as braxel87 stores it (the nearest 32-bit float); braxel-soft's is roundToReal48.
+inline double braxel87CellValue(double x) { return double(float(x)); }
+
 #if BRAXEL_SOFT
 
 using Cell = Cell48;     // six bytes in memory
 using Real = SoftReal;   // rounds to the Real48 grid at every store
 
-constexpr int maxVariables = 150;
-constexpr int maxRecords = 9000;
+constexpr int maxVariables = braxelSoftLimits.maxVariables;
+constexpr int maxRecords = braxelSoftLimits.maxRecords;
 constexpr int cellBytes = 6;
 constexpr bool softBuild = true;
 constexpr const char* programFileName = "braxel-soft";
 
 // Largest finite Cell value; beyond it a value has no Cell form.
-constexpr double cellMaximum = real48Maximum;
+constexpr double cellMaximum = braxelSoftLimits.cellMaximum;
 // Bounds of the bounded exponential.
 constexpr double expLowerBound = -88.0;
 constexpr double expUpperBound = 88.0;
@@ -46,13 +58,13 @@ constexpr double cellExactWholeLimit = 1099511627776.0;   // 2^40
 using Cell = float;
 using Real = double;
 
-constexpr int maxVariables = 200;
-constexpr int maxRecords = 16000;
+constexpr int maxVariables = braxel87Limits.maxVariables;
+constexpr int maxRecords = braxel87Limits.maxRecords;
 constexpr int cellBytes = 4;
 constexpr bool softBuild = false;
 constexpr const char* programFileName = "braxel87";
 
-constexpr double cellMaximum = 3.4028234663852886e38;
+constexpr double cellMaximum = braxel87Limits.cellMaximum;
 constexpr double expLowerBound = -1000.0;
 constexpr double expUpperBound = 1000.0;
 constexpr int scientificExponentDigits = 4;

@@ -1,4 +1,10 @@
 // braxel87 and braxel-soft: multiple logistic regression for case-control data.
 #include "control/control.h"
+#include "control/sessionoptions.h"
 
-int main() { return runProgram(); }
+int main(int argc, char** argv)
+{
+    int status = takeSessionOptions(argc, argv);
+    if (status >= 0) return status;
+    return runProgram();
+}

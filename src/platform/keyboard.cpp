@@ -4,6 +4,7 @@
 
 #include "platform/device.h"
 #include "platform/keydecoder.h"
+#include "platform/keyrecord.h"
 #include "platform/platform.h"
 
 namespace {
@@ -58,6 +59,7 @@ int nextKey()
     if (!queuedKeys.empty()) {
         int k = queuedKeys.front();
         queuedKeys.pop_front();
+        recordKey(k);
         return k;
     }
     if (deviceMode() == DeviceMode::closed) inputEndedStop();
@@ -84,6 +86,9 @@ int nextKey()
             if (k == keyIncomplete) continue;
         }
         dropPending(used);
-        if (k >= 0) return k;
+        if (k >= 0) {
+            recordKey(k);
+            return k;
+        }
     }
 }

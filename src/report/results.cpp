@@ -4,6 +4,7 @@
 #include "control/state.h"
 #include "report/report.h"
 #include "report/results_layout.h"
+#include "report/results_table.h"
 
 void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,
                         Real logLikelihood, Real scoreStatistic, int cycles)
@@ -12,5 +13,6 @@ void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int
     if (resultsOnScreen) writeResultsScreens(s);
     if (!isScreen()) writePrintedResults(s);
     if (extendedSectionRequested()) writeEffectModificationSection(logLikelihood);
+    appendResultsRows(s);
     state.previousLikelihoodRatio = s.likelihoodRatio;
 }

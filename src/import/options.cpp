@@ -1,0 +1,128 @@
+// The command line of braxel-import.
+#include "control/state.h"
+#include "import/run.h"
+
+namespace importing {
+
+const char usageText[] =
+    "usage: braxel-import [options] INPUT.csv [NAME]\n"
+    "\n"
+    "Writes NAME.DAT (the data, one record a line), NAME.DIC (the dictionary) and\n"
+    "NAME.TXT (the codes used) for braxel87 and braxel-soft. NAME defaults to the\n"
+    "input's base name cut to 8 characters, in upper case.\n"
+    "\n"
+    "  --outcome COL     the outcome variable (values 0 and 1 only)\n"
+    "  --sets COL        the variable identifying the matched sets (non-negative\n"
+    "                    integers are kept, any other ids numbered 1, 2, ...)\n"
+    "  --title TEXT      the title of the dataset (at most 80 characters)\n"
+    "  --na TEXT         a further marker of a missing value (besides an empty field,\n"
+    "                    NA and .); may be given more than once, or as a list a,b\n"
+    "  --sep SEP         the separator: , ; or tab (default: found on the first line)\n"
+    "  --no-header       the first line is data; the columns are named V1, V2, ...\n"
+    "  --build PROGRAM   braxel87 (default) or braxel-soft: the limits to keep\n"
+    "  --help            this text\n"
+    "\n"
+    "COL is a column heading as in the file, or its variable name. Text columns\n"
+    "(at most 9 distinct values) are coded 1..k in sorted order and made factors;\n"
+    "missing values get the smallest all-nines code above the column's values, for\n"
+    "the sweep of all-nines codes in the parameters menu.\n";
+
+bool parseOptions(Run& run, int argc, char** argv, bool& help, int& status)
+{
+    Options& o = run.options;
+    std::vector<std::string> positional;
+    help = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0 && arg.find('=') != std::string::npos) {
+            value = arg.substr(arg.find('=') + 1);
+            arg = arg.substr(0, arg.find('='));
+            inlineValue = true;
+        }
+        auto takeValue = [&](std::string& into) {
+            if (inlineValue) {
+                into = value;
+                return true;
+            }
+            if (i + 1 >= argc) return false;
+            into = argv[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+            return true;
+        }
+        if (arg == "--no-header") {
+            o.header = false;
+        } else if (arg == "--outcome" || arg == "--sets" || arg == "--title" || arg == "--na" || arg == "--sep" ||
+                   arg == "--build") {
+            std::string v;
+            if (!takeValue(v)) {
+                status = usageError(run, "option " + arg + " needs a value");
+                return false;
+            }
+            if (arg == "--outcome") o.outcome = v;
+            if (arg == "--sets") o.sets = v;
+            if (arg == "--title") {
+                o.title = v;
+                o.haveTitle = true;
+            }
+            if (arg == "--na") {
+                std::size_t from = 0;
+                for (;;) {
+                    std::size_t comma = v.find(',', from);
+                    o.missingMarkers.push_back(trimmed(v.substr(from, comma - from)));
+                    if (comma == std::string::npos) break;
+                    from = comma + 1;
+                }
+            }
+            if (arg == "--sep") {
+                if (v == "," || v == "comma") o.separator = ',';
+                else if (v == ";" || v == "semicolon") o.separator = ';';
+                else if (v == "tab" || v == "\t" || v == "\\t") o.separator = '\t';
+                else {
+                    status = usageError(run, "--sep takes , ; or tab, not '" + v + "'");
+                    return false;
+                }
+            }
+            if (arg == "--build") {
+                o.build = buildNamed(v);
+                if (o.build == nullptr) {
+                    status = usageError(run, "--build takes braxel87 or braxel-soft, not '" + v + "'");
+                    return false;
+                }
+            }
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            status = usageError(run, "unknown option " + arg);
+            return false;
+        } else {
+            positional.push_back(argv[i]);
+        }
+    }
+    if (positional.empty() || positional.size() > 2) {
+        status = usageError(run, positional.empty() ? "no input file named" : "too many file names");
+        return false;
+    }
+    o.input = positional[0];
+    if (positional.size() == 2) {
+        o.name = positional[1];
+    } else {
+        std::string base = o.input.substr(o.input.find_last_of('/') == std::string::npos ? 0 : o.input.find_last_of('/') + 1);
+        std::size_t dot = base.find_last_of('.');
+        if (dot != std::string::npos && dot > 0) base.resize(dot);
+        o.name = upper(base.substr(0, maxNameLength));
+    }
+    if (o.name.empty() || o.name.back() == '/') {
+        status = usageError(run, "no name for the output files");
+        return false;
+    }
+    if (o.haveTitle && o.title.size() > std::size_t(maxTitleLength)) {
+        status = usageError(run, "the title is longer than " + std::to_string(maxTitleLength) + " characters");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace importing

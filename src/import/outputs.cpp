@@ -1,0 +1,63 @@
+// What braxel-import writes: the data file's text, the dictionary put into the state
+// for the dictionary writer, and the lines of the codebook.
+#include "control/state.h"
+#include "import/run.h"
+
+namespace importing {
+
+// Puts the dictionary into the state, where the dictionary writer takes it from.
+void fillDictionary(const Run& run)
+{
+    int n = int(run.columns.size());
+    state.variableCount = std::uint16_t(n);
+    state.outcomeVariable = std::int16_t(run.outcomeColumn);
+    state.matchedSetVariable = std::int16_t(run.setColumn);
+    state.title = run.options.haveTitle ? upper(run.options.title) : upper(run.options.name.substr(
+                                                                          run.options.name.find_last_of('/') == std::string::npos
+                                                                              ? 0
+                                                                              : run.options.name.find_last_of('/') + 1));
+    for (int v = 1; v <= n; ++v) {
+        const Column& col = run.columns[std::size_t(v) - 1];
+        state.variableNames[v] = col.name;
+        state.categoryCount[v] = std::uint8_t(col.categories);
+        state.codingScheme[v] = col.categories > 0 ? 1 : 0;
+        state.missingValue[v] = Cell(0);
+        for (int k = 1; k <= 10; ++k) state.cutpoints[k][v] = Cell(k < col.categories ? k + 0.5 : 0.0);
+    }
+}
+
+std::string dataText(const Run& run)
+{
+    std::string text;
+    text.reserve(std::size_t(run.records) * run.columns.size() * 4);
+    for (long r = 0; r < run.records; ++r) {
+        for (std::size_t c = 0; c < run.columns.size(); ++c) {
+            if (c > 0) text += ' ';
+            text += numberText(run.columns[c].values[std::size_t(r)]);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+std::string codesLine(const Column& col)
+{
+    std::string line = col.name + ":";
+    for (std::size_t i = 0; i < col.levels.size(); ++i)
+        line += (i ? ", " : " ") + std::to_string(i + 1) + " = " + col.levels[i];
+    return line;
+}
+
+std::string kindText(const Run& run, int v)
+{
+    const Column& col = run.columns[std::size_t(v) - 1];
+    std::string kind = v == run.outcomeColumn ? "outcome"
+                       : v == run.setColumn   ? (col.kind == ColumnKind::text ? "matched sets, ids numbered" : "matched sets")
+                       : col.kind == ColumnKind::text ? "text, coded 1.." + std::to_string(col.levels.size())
+                                                      : "number";
+    if (col.categories > 0) kind += ", factor of " + std::to_string(col.categories) + " categories (baseline)";
+    if (col.missing > 0) kind += ", " + std::to_string(col.missing) + " missing = " + numberText(col.missingCode);
+    return kind;
+}
+
+}  // namespace importing

@@ -1,0 +1,17 @@
+// Recording a session: every key read goes to a file in the scripted-input encoding,
+// flushed at once, so that feeding the file to the program as its standard input plays
+// the session again (and a crash keeps every key typed before it).
+#pragma once
+
+#include <string>
+
+// Starts recording into path (created, or emptied). False, with a reason, when the file
+// cannot be created.
+bool startKeyRecording(const std::string& path, std::string& error);
+// Adds key to the recording, if one is running. A failed write ends the recording and is
+// told on standard error when the program ends.
+void recordKey(int key);
+// The bytes of key in scripted input: the character itself, CR for Enter, DEL for
+// Backspace, ESC for Esc and the terminal sequences of the extended keys; empty for a
+// code with no encoding.
+std::string scriptedKeyBytes(int key);

@@ -1,0 +1,20 @@
+// The results table: after every fit, one row per parameter appended to a CSV file
+// (braxel87 --results FILE.csv), numbers in full precision.
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+#include "report/results_layout.h"
+
+// Names the table; every later fit is appended to it.
+void useResultsTable(const std::string& path);
+// Appends the rows of the fit just reported (called by writeResultsReport). Nothing
+// happens without a table. The first failure to write is told on the screen once; the
+// session goes on.
+void appendResultsRows(const ResultsSummary& s);
+// The text of the rows of the current fit, the header row first when header is set.
+std::string resultsRowsText(const ResultsSummary& s, int fitNumber, const ClockReading& clock, bool header);
+// The chi-square upper tail of x with df degrees of freedom to full double precision
+// (NaN for a negative x or df below 1).
+double chiSquareUpperTail(double x, int df);

@@ -1,0 +1,36 @@
+#!/bin/bash
+# --results and --record on the command line: both forms of each option start a session
+# whose table and recording are written; a wrong command line ends the program at once
+# with status 2 and a message, before the terminal is touched.
+#
+# usage: session_options.sh PROGRAM_PATH PROGRAM_NAME
+set -u
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d "${TMPDIR:-/tmp}/braxel-options.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+examples="$(cd "$(dirname "$0")/../../examples" && pwd)"
+cp "$examples/casectl.dat" "$examples/CaseCtl.dic" "$work/"
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+while IFS='|' read -r args message; do
+    # shellcheck disable=SC2086
+    "$program" $args < /dev/null > out.txt 2> err.txt
+    status=$?
+    [ "$status" -eq 2 ] || fail "'$args': exit status $status"
+    grep -qF "$message" err.txt || fail "'$args': message $(cat err.txt)"
+    [ -s out.txt ] && fail "'$args': something was drawn"
+done <<'CASES'
+--colour|braxel: unknown argument --colour
+--results|braxel: option --results needs a file name
+--results=|braxel: option --results needs a file name
+--record no/such/folder/keys|braxel: cannot record the keys to no/such/folder/keys: No such file or directory
+CASES
+
+printf 'casectl.dat\rcasectl.dic\rFfit.txt\r1\rSMOKE\r  13\rN' \
+    | "$program" --results=table.csv --record keys.txt > /dev/null 2> err.txt || { cat err.txt >&2; fail "session"; }
+[ "$(wc -l < table.csv)" -eq 3 ] || fail "table: $(cat table.csv)"
+cmp -s keys.txt <(printf 'casectl.dat\rcasectl.dic\rFfit.txt\r1\rSMOKE\r  13\rN' | tr '\n' '\r') \
+    || fail "recording: $(od -c keys.txt | head)"
+echo "session options work ($2)"
