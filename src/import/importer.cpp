@@ -9,7 +9,7 @@
 #include "control/state.h"
 #include "dataset/dataset.h"
 #include "import/run.h"
-#include "platform/atomic_write.h"
+#include "platform/platform.h"
 
 using namespace importing;
 
@@ -215,18 +215,22 @@ int runImport(int argc, char** argv, std::FILE* out, std::FILE* err)
     const std::string files[3] = {o.name + ".DAT", o.name + ".DIC", o.name + ".TXT"};
     // A folder or device in the way would stop a rename half-way through the three.
     for (const std::string& file : files)
-        if (fileIsInTheWay(file)) return fail(run, 1, file + ": is not a plain file; nothing was written");
+        if (isInTheWay(resolvePath(file))) return fail(run, 1, file + ": is not a plain file; nothing was written");
     const std::string contents[3] = {dataText(run), std::string(dictionary.begin(), dictionary.end()), codebook};
-    PendingFile pending[3];
-    std::string error;
+    // All three are complete on the disk before any is renamed over an old one.
+    AtomicFile pending[3];
+    auto dropAll = [&pending] { for (AtomicFile& f : pending) abortAtomicFile(f); };
     for (int i = 0; i < 3; ++i)
-        if (!writePendingFile(files[i], contents[i], pending[i], error)) {
-            for (int j = 0; j < i; ++j) discardPendingFile(pending[j]);
+        if (!openAtomicFile(pending[i], resolvePath(files[i])) ||
+            !writeAtomicFile(pending[i], contents[i].data(), contents[i].size()) || !finishAtomicFile(pending[i])) {
+            std::string error = std::strerror(pending[i].error);
+            dropAll();
             return fail(run, 1, files[i] + ": cannot be written: " + error);
         }
     for (int i = 0; i < 3; ++i)
-        if (!commitPendingFile(pending[i], error)) {
-            for (int j = i + 1; j < 3; ++j) discardPendingFile(pending[j]);
+        if (!commitAtomicFile(pending[i])) {
+            std::string error = std::strerror(pending[i].error);
+            dropAll();
             return fail(run, 1, files[i] + ": cannot be written: " + error);
         }
 

@@ -116,7 +116,7 @@ bool writeAtomicFile(AtomicFile& file, const void* data, std::size_t n)
     return true;
 }
 
-bool commitAtomicFile(AtomicFile& file)
+bool finishAtomicFile(AtomicFile& file)
 {
     if (file.fd < 0) return false;
     if (fsync(file.fd) != 0) {
@@ -129,6 +129,13 @@ bool commitAtomicFile(AtomicFile& file)
         fail(file, errno);
         return false;
     }
+    return true;
+}
+
+bool commitAtomicFile(AtomicFile& file)
+{
+    if (file.fd >= 0 && !finishAtomicFile(file)) return false;
+    if (file.temporaryPath.empty()) return false;
     if (rename(file.temporaryPath.c_str(), file.targetPath.c_str()) != 0) {
         fail(file, errno);
         return false;

@@ -81,6 +81,12 @@ bool isRegularPath(const std::string& path)
 
 bool removePath(const std::string& path) { return unlink(path.c_str()) == 0; }
 
+bool isInTheWay(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 void stopIfOutOfMemory(int err)
 {
     if (err != ENOMEM) return;

@@ -88,12 +88,17 @@ bool removeFile(const std::string& typed);
 // the file removed or opened.
 bool isRegularPath(const std::string& path);
 bool removePath(const std::string& path);
+// True when something other than a regular file (a folder, a device) holds the path, so
+// that a new file cannot take its place.
+bool isInTheWay(const std::string& path);
 
 // Files written whole: a temporary file in the target's folder, flushed to the disk and
 // renamed over the target, so that a failure or a kill at any moment leaves the old
 // file as it was. A symbolic link is kept and the file it points to replaced. open,
 // then write as often as needed, then commit (or abort, which removes the temporary
-// file); any failure aborts by itself and keeps its errno in error.
+// file); any failure aborts by itself and keeps its errno in error. finish flushes and
+// closes the temporary file without renaming it, so that several files can be completed
+// first and then renamed together.
 struct AtomicFile {
     int fd = -1;                  // the temporary file, -1 when none is open
     std::string temporaryPath;    // removed unless committed
@@ -102,6 +107,7 @@ struct AtomicFile {
 };
 bool openAtomicFile(AtomicFile& file, const std::string& path);
 bool writeAtomicFile(AtomicFile& file, const void* data, std::size_t n);
+bool finishAtomicFile(AtomicFile& file);
 bool commitAtomicFile(AtomicFile& file);
 void abortAtomicFile(AtomicFile& file);
 // All of it at once; error (when given) gets the errno of a failure.
