@@ -104,6 +104,7 @@ struct AnalysisState {
     std::uint8_t termSecondVariable[maxTerms + 1];  // second variable of an interaction; 0 = none
     std::uint8_t termKind[maxTerms + 1];            // TermKind of each term
     bool extendingModel;                 // the model being entered extends the current one
+    bool lastFitFailed;                  // the last fit ended without estimates (no covariance)
     std::uint8_t parameterRole[maxFitParameters + 1];  // 0 single, 1 baseline, 2 preceding, 3 interaction
     std::int16_t restrictionVariable;    // variable of the case-selection rule; 0 = none
     Cell restrictionValue;               // comparison value of the rule

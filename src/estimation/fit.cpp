@@ -6,7 +6,8 @@
 // added terms. A fit that cannot be completed writes a short error report instead: after
 // the page header when the destination is not the console, a blank line, the terms and
 // the error line; on the console it beeps and waits for a key. No results report is
-// written then and previousParameterCount keeps its value.
+// written then and previousParameterCount keeps its value; lastFitFailed tells the
+// covariance report that the matrix in store belongs to no model.
 #include "console/console.h"
 #include "control/state.h"
 #include "estimation/contributions.h"
@@ -48,6 +49,7 @@ void fitModel(bool resultsOnScreen)
 {
     std::int32_t startMillis = millisecondsOfDay();
     CycleOutcome outcome = iterateFit(true);
+    state.lastFitFailed = outcome.singular;
     if (outcome.singular) {
         writeFailureReport(failureText(outcome));
         return;
