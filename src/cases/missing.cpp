@@ -6,6 +6,7 @@
 #include "cases/cases.h"
 #include "console/console.h"
 #include "control/state.h"
+#include "report/report.h"
 
 namespace {
 
@@ -63,10 +64,8 @@ void defineMissingValue()
     }
 
     double m = largestActiveValue(v);
-    char shown[64];
-    std::snprintf(shown, sizeof shown, "%10.3f", m);
     endLine();
-    writeText(std::string("Define missing value as ") + shown + "? (Y/N) ");
+    writeText("Define missing value as " + formatFixed(m, 10, 3) + "? (Y/N) ");
     if (chooseKey("YN") == 'Y')
         setMissingValue(v, m);
     else

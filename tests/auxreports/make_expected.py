@@ -25,8 +25,10 @@ def right(text, width):
 def fixed(value, width, decimals):
     q = Decimal(1).scaleb(-decimals)
     d = Decimal(value.numerator) / Decimal(value.denominator) if isinstance(value, Fraction) else Decimal(str(value))
-    # A negative value keeps its minus sign also when it rounds to zero.
     text = str(d.quantize(q, rounding=ROUND_HALF_UP))
+    # A negative value that rounds to zero is written as zero.
+    if text.startswith("-") and Decimal(text) == 0:
+        text = text[1:]
     return text.rjust(width)
 
 

@@ -61,7 +61,7 @@ TEST(PValues, ExactToThePrintedDecimalNextToRoundingBoundaries)
         double p = c.degrees == 0 ? 2 * normalTailProbability(c.statistic)
                                   : chiSquareTailProbability(c.statistic, c.degrees);
         EXPECT_NEAR(p, c.expected, 1e-13 * c.expected) << "statistic " << c.statistic << ", df " << c.degrees;
-        EXPECT_EQ(formatFixed(p, 6, 4), c.printed) << "statistic " << c.statistic << ", df " << c.degrees;
+        EXPECT_EQ(formatFixed(p, 7, 4), std::string(" ") + c.printed) << "statistic " << c.statistic << ", df " << c.degrees;
     }
 }
 
@@ -77,7 +77,7 @@ TEST(NormalTail, MatchesTheNormalDistribution)
     for (const auto& c : cases)
         EXPECT_NEAR(normalTailProbability(c.x), c.expected, normalTolerance) << "x = " << c.x;
     EXPECT_EQ(normalTailProbability(1.96), normalTailProbability(-1.96));
-    EXPECT_EQ(formatFixed(2 * normalTailProbability(1.96), 6, 4), "0.0500");
+    EXPECT_EQ(formatFixed(2 * normalTailProbability(1.96), 7, 4), " 0.0500");
 }
 
 TEST(NormalTail, IsExactlyZeroFromFiveOn)
