@@ -54,6 +54,7 @@ struct AnalysisState {
     std::int16_t analysisMethod;         // 1 = conditional, 2 = unconditional
     std::int16_t confidenceLevel;        // 90, 95 or 99
     std::int16_t previousParameterCount; // parameters of the previous reported fit
+    std::uint16_t previousRecordCount;   // records of the previous reported fit
     std::int16_t previousTermCount;      // terms before the last extension of the model
     std::uint16_t pageNumber;            // report pages started since program start
     std::string title;                   // dataset title, up to 80 characters
@@ -105,6 +106,7 @@ struct AnalysisState {
     std::uint8_t termKind[maxTerms + 1];            // TermKind of each term
     bool extendingModel;                 // the model being entered extends the current one
     bool lastFitFailed;                  // the last fit ended without estimates (no covariance)
+    bool additionUntested;               // the added terms' test has no fit of the same records
     std::uint8_t parameterRole[maxFitParameters + 1];  // 0 single, 1 baseline, 2 preceding, 3 interaction
     std::int16_t restrictionVariable;    // variable of the case-selection rule; 0 = none
     Cell restrictionValue;               // comparison value of the rule

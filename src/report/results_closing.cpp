@@ -50,8 +50,12 @@ void writeTests(ResultsSink sink, const ResultsSummary& s)
                         formatText("-------", 11) + formatText("---------", 18));
     writeLine(sink, "SCORE                " + testColumns(s.scoreStatistic, s.degreesOfFreedom));
     writeLine(sink, "LIKELIHOOD RATIO     " + testColumns(s.likelihoodRatio, s.degreesOfFreedom));
-    if (state.extendingModel)
+    // Two fits of different records give no likelihood-ratio test: the line says so.
+    if (state.extendingModel && s.additionTested)
         emitText(sink, "LIKELIHOOD RATIO     " + testColumns(s.additionRatio, s.additionDegrees) + addedTerms());
+    else if (state.extendingModel)
+        emitText(sink, "LIKELIHOOD RATIO     NO TEST: " + std::to_string(state.recordCount) + " RECORDS AGAINST " +
+                           std::to_string(s.previousRecords) + " OF THE PREVIOUS MODEL");
     emitEndLine(sink);
     emitEndLine(sink);
 }
