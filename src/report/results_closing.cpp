@@ -2,6 +2,7 @@
 // log-likelihoods, the score and likelihood-ratio tests (and the test of the terms just
 // added) and the criteria under which the fit ran.
 #include "control/state.h"
+#include "model/model.h"
 #include "report/report.h"
 #include "report/results_layout.h"
 
@@ -60,6 +61,21 @@ void writeTests(ResultsSink sink, const ResultsSummary& s)
     emitEndLine(sink);
 }
 
+// The warning line: no convergence, and the terms of the model line that contribute no
+// parameter (a factor left with one category), which the fit has left out.
+std::string warningText(const ResultsSummary& s)
+{
+    std::string text = s.converged ? "" : " NO CONVERGENCE";
+    std::string terms;
+    for (int t = 1; t <= state.termCount; ++t) {
+        if (termParameterCount(t) != 0) continue;
+        terms += " " + state.variableNames[state.termFirstVariable[t]];
+        if (state.termSecondVariable[t] != 0) terms += "*" + state.variableNames[state.termSecondVariable[t]];
+    }
+    if (!terms.empty()) text += (text.empty() ? " NO PARAMETERS:" : "; NO PARAMETERS:") + terms;
+    return text.empty() ? formatText("NONE", 15) : text;
+}
+
 void writeCriteria(ResultsSink sink, const ResultsSummary& s)
 {
     writeLine(sink, "CRITERIA AND MODEL-BUILDING CHARACTERISTICS:");
@@ -71,7 +87,7 @@ void writeCriteria(ResultsSink sink, const ResultsSummary& s)
     writeLine(sink, "ITERATIONS .................. " + formatInteger(state.maxIterations, 15));
     writeLine(sink, "CONFIDENCE LEVEL ............ " + formatInteger(state.confidenceLevel, 14) + "%");
     writeLine(sink, "RECORDS IN ANALYSIS ......... " + formatInteger(state.recordCount, 15));
-    writeLine(sink, "ERROR OR WARNING MESSAGES ... " + (s.converged ? formatText("NONE", 15) : " NO CONVERGENCE"));
+    writeLine(sink, "ERROR OR WARNING MESSAGES ... " + warningText(s));
     writeLine(sink, "TIME (SECONDS) .............. " + formatFixed(toDouble(s.elapsedSeconds), 15, 3));
 }
 

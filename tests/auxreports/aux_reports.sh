@@ -85,12 +85,15 @@ for line in "${listing[@]}"; do wait_for "$line" || fail "listing: $line"; done
 keys Space
 wait_gone "VARIABLES AVAILABLE FOR ANALYSIS:" || fail "still on the screen: VARIABLES AVAILABLE FOR ANALYSIS:"
 
-# Choice 7: EXPYRS gets its largest value as missing value (3 categories become 2).
+# Choice 7: EXPYRS gets its largest value as missing value (3 categories become 2); its
+# top category holds other values too, which the program asks about first.
 maximum=$(awk 'NR == 1 || $7 > m { m = $7 } END { printf "%10.3f", m }' "$SAMPLE_DIR/casectl.dat")
 menu_choice 7
 wait_for "Enter variable name? " || fail "no missing-value prompt"
 text "EXPYRS"; keys Enter
 wait_for "Define missing value as ${maximum}? (Y/N)" || fail "no missing-value question"
+text Y
+wait_for "Its other values join category 2. Define it anyway? (Y/N)" || fail "no question about the top category"
 text Y
 wait_gone "Define missing value as" || fail "still on the screen: Define missing value as"
 
