@@ -8,7 +8,9 @@
 // MORE box once 24 lines are counted; printed, it has no page header of its own.
 //
 // A model refused for more than 60 parameters leaves parameterCount above what the
-// tables hold; the report then says so instead of reading past them.
+// tables hold; the report then says so instead of reading past them. A fit that failed
+// (singular matrix, no records, cases or controls) leaves no covariance of its model,
+// only a partial factor or the matrix of an earlier model: the report says so too.
 #include <algorithm>
 
 #include "auxreports/auxreports.h"
@@ -88,6 +90,12 @@ void printCovarianceMatrix()
     if (!matrixStored(n)) {
         reportWrite("NO COVARIANCE MATRIX: THE MODEL HAS MORE THAN " + std::to_string(maxParameters) +
                     " PARAMETERS.");
+        reportEndLine();
+        if (screenReport) showMore();
+        return;
+    }
+    if (state.lastFitFailed) {
+        reportWrite("NO COVARIANCE MATRIX: THE LAST FIT FAILED.");
         reportEndLine();
         if (screenReport) showMore();
         return;

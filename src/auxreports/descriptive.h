@@ -24,8 +24,7 @@ struct VariableList {
 // one per category (and one for a missing-value code) for a factor.
 struct CategoryCounts {
     int rows;
-    double lowerBound[maxCategoryRows + 1];   // 1-based; row 1 starts at 0
-    int total[maxCategoryRows + 1];
+    int total[maxCategoryRows + 1];           // 1-based
     int cases[maxCategoryRows + 1];
     int controls[maxCategoryRows + 1];
 };
@@ -39,5 +38,7 @@ bool readVariableList(VariableList& list);
 // listUnknownName, badWord holds the word that ended it.
 ListProblem variableListFromLine(const std::string& line, VariableList& list, std::string& badWord);
 void countCategories(int v, CategoryCounts& counts);
+// The range of row k of factor v's table of rows rows: "<= c1", "(c(k-1),ck]", "> c(rows-1)".
+std::string categoryRangeText(int v, int k, int rows);
 // Counts and writes the table of every listed variable to the open report channel.
 void tabulateVariables(const VariableList& list);

@@ -14,13 +14,6 @@ namespace {
 
 const std::string indent(20, ' ');
 
-std::string fixedText(double value, int width, int decimals)
-{
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
-    return buffer;
-}
-
 std::string integerText(long value, int width)
 {
     char buffer[32];
@@ -38,8 +31,8 @@ void drawParametersMenu()
     const std::string method = state.analysisMethod == 1 ? "CONDITIONAL" : "UNCONDITIONAL";
     const std::string items[] = {
         "  1. Maximum number of iterations (" + std::to_string(state.maxIterations) + ")",
-        "  2. Convergence criterion (" + fixedText(toDouble(state.convergenceCriterion), 15, 12) + ")",
-        "  3. Tolerance criterion (" + fixedText(toDouble(state.inversionTolerance), 15, 12) + ")",
+        "  2. Convergence criterion (" + formatFixed(toDouble(state.convergenceCriterion), 15, 12) + ")",
+        "  3. Tolerance criterion (" + formatFixed(toDouble(state.inversionTolerance), 15, 12) + ")",
         "  4. Output destination (" + state.destinationName + ")",
         "  5. Level for confidence limits (" + integerText(state.confidenceLevel, 3) + "%)",
         "  6. Type of analysis (" + method + ")",
@@ -54,13 +47,15 @@ void drawParametersMenu()
     writeText(indent + "  Enter choice? ");
 }
 
-// Choices 2 and 3: an empty or zero entry keeps the old value.
+// Choices 2 and 3: an empty or zero entry keeps the old value; a negative one is refused
+// as an invalid number (no step and no pivot could meet it, so every fit would run to
+// the limit or fail).
 void changeCriterion(Real& field, const char* prompt)
 {
     Real old = field;
     endLine();
     writeText(prompt);
-    Real entered = readReal(field, 10);
+    Real entered = readReal(field, 10, true);
     field = toDouble(entered) == 0.0 ? old : entered;
 }
 
@@ -114,7 +109,8 @@ void changeParameters()
         case '1':
             endLine();
             writeText("Enter new value for maximum iterations? ");
-            state.maxIterations = readInteger(state.maxIterations, 0, 0);
+            // A limit below 1 would report a one-step estimate as converged.
+            state.maxIterations = readInteger(state.maxIterations, 1, 32767);
             break;
         case '2': changeCriterion(state.convergenceCriterion, "Enter new value for convergence criterion? "); break;
         case '3': changeCriterion(state.inversionTolerance, "Enter new value for inversion tolerance? "); break;

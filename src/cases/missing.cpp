@@ -6,6 +6,7 @@
 #include "cases/cases.h"
 #include "console/console.h"
 #include "control/state.h"
+#include "model/model.h"
 #include "report/report.h"
 
 namespace {
@@ -20,6 +21,36 @@ bool holdsMissingCode(int record, int variable)
 }
 
 bool hasMissingCode(int variable) { return toDouble(state.missingValue[variable]) > 0.0; }
+
+// True when the top category of factor v holds an active record whose value is not the
+// code: a missing value there would pool that value into the category below.
+bool topCategoryHoldsOtherValues(int v, double code)
+{
+    const int top = state.categoryCount[v];
+    for (int r = 1; r <= state.recordCount; ++r) {
+        double x = toDouble(cellAt(r, v));
+        if (x != code && categoryOf(x, v) == top) return true;
+    }
+    return false;
+}
+
+// Asked before a code on a factor's top category takes other values with it: they join
+// the category below, or a two-category factor loses its design variables.
+bool confirmPooling(int v, double code)
+{
+    if (toDouble(state.missingValue[v]) != 0.0 || code == 0.0 || state.categoryCount[v] < 2) return true;
+    if (!topCategoryHoldsOtherValues(v, code)) return true;
+    endLine();
+    beep();
+    writeText("WARNING: The top category holds other values as well.");
+    endLine();
+    if (state.categoryCount[v] > 2)
+        writeText("Its other values join category " + std::to_string(state.categoryCount[v] - 1) +
+                  ". Define it anyway? (Y/N) ");
+    else
+        writeText("The factor loses its design variables. Define it anyway? (Y/N) ");
+    return chooseKey("YN") == 'Y';
+}
 
 }  // namespace
 
@@ -66,14 +97,13 @@ void defineMissingValue()
     }
 
     double m = largestActiveValue(v);
-    char shown[64];
-    std::snprintf(shown, sizeof shown, "%10.3f", m);
     endLine();
-    writeText(std::string("Define missing value as ") + shown + "? (Y/N) ");
-    if (chooseKey("YN") == 'Y')
-        setMissingValue(v, m);
-    else
+    writeText("Define missing value as " + formatFixed(m, 10, 3) + "? (Y/N) ");
+    if (chooseKey("YN") == 'Y') {
+        if (confirmPooling(v, m)) setMissingValue(v, m);
+    } else {
         clearMissingValue(v);
+    }
 }
 
 bool modelUsesMissingValues()

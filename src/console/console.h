@@ -29,7 +29,10 @@ void buildMonochromeMap(std::uint8_t map[256]);
 
 void editLine(std::string& text, const std::string& allowed, int maxLength);
 std::int16_t readInteger(std::int16_t initial, std::int16_t low, std::int16_t high);
-Real readReal(Real initial, int decimals);
+// A real in a 15-character field that starts with initial shown with the given decimals
+// (halves away from zero, as the reports write them); refuseNegative refuses a value
+// below 0 like a text that is not a number.
+Real readReal(Real initial, int decimals, bool refuseNegative = false);
 char chooseKey(const std::string& allowed);
 int findVariable(const std::string& name, int count);
 // Reads keys up to Enter into an upper-case line of at most maxLength characters,

@@ -1,5 +1,6 @@
 // Validated integer and real input in fields of 7 and 15 characters.
 #include "console/console.h"
+#include "report/report.h"
 
 #include <cerrno>
 #include <cmath>
@@ -107,22 +108,18 @@ std::int16_t readInteger(std::int16_t initial, std::int16_t low, std::int16_t hi
     }
 }
 
-Real readReal(Real initial, int decimals)
+Real readReal(Real initial, int decimals, bool refuseNegative)
 {
     double v = roundToCell(toDouble(initial));
     std::string text;
-    if (v != 0.0) {
-        char buffer[400];
-        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-        text = buffer;
-    }
+    if (v != 0.0) text = formatFixed(v, 0, decimals);
     int x = whereX();
     int y = whereY();
     for (;;) {
         gotoXY(x, y);
         editLine(text, ".-+1234567890eE", 15);
         double value = 0.0;
-        if (parseRealText(text, value)) return Real(roundToCell(value));
+        if (parseRealText(text, value) && !(refuseNegative && value < 0.0)) return Real(roundToCell(value));
         refuseNumber(x, y);
     }
 }

@@ -26,6 +26,7 @@ void resetAnalysisState(bool firstTime)
         state.inversionTolerance = 0.000001;
         state.convergenceCriterion = 0.00001;
         state.maxIterations = 15;
+        state.lastFitFailed = false;
         buildCodingTables();
     }
     state.variableCount = 0;

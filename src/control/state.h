@@ -54,6 +54,7 @@ struct AnalysisState {
     std::int16_t analysisMethod;         // 1 = conditional, 2 = unconditional
     std::int16_t confidenceLevel;        // 90, 95 or 99
     std::int16_t previousParameterCount; // parameters of the previous reported fit
+    std::uint16_t previousRecordCount;   // records of the previous reported fit
     std::int16_t previousTermCount;      // terms before the last extension of the model
     std::uint16_t pageNumber;            // report pages started since program start
     std::string title;                   // dataset title, up to 80 characters
@@ -65,11 +66,13 @@ struct AnalysisState {
     Cell designBlock[designBlockRows + 1][maxFitParameters + 1];  // design rows of a block
     std::uint8_t baselineTable[11][11];                     // [category][design variable]
     std::uint8_t precedingTable[11][11];                    // [category][design variable]
-    // The information matrix and its inverse are kept at working precision: a Cell
-    // (a float in braxel87) would lose the printed decimals of ill-conditioned fits.
+    // The information matrix, its inverse and the estimates are kept at working
+    // precision: a Cell (a float in braxel87) would lose the printed decimals of
+    // ill-conditioned fits, and a coefficient of some hundreds could never move by less
+    // than the convergence criterion.
     Real covariance[maxPacked + 1];                         // packed covariance of the fit
     Real informationMatrix[maxPacked + 1];                  // packed work matrix of the fit
-    Cell coefficients[maxFitParameters + 1];                // estimates of the last fit
+    Real coefficients[maxFitParameters + 1];                // estimates of the last fit
 
     // Data matrix handles (allocated per dataset)
     std::uint16_t* setSizes;             // records in set s, s = 1..setCount
@@ -102,6 +105,8 @@ struct AnalysisState {
     std::uint8_t termSecondVariable[maxTerms + 1];  // second variable of an interaction; 0 = none
     std::uint8_t termKind[maxTerms + 1];            // TermKind of each term
     bool extendingModel;                 // the model being entered extends the current one
+    bool lastFitFailed;                  // the last fit ended without estimates (no covariance)
+    bool additionUntested;               // the added terms' test has no fit of the same records
     std::uint8_t parameterRole[maxFitParameters + 1];  // 0 single, 1 baseline, 2 preceding, 3 interaction
     std::int16_t restrictionVariable;    // variable of the case-selection rule; 0 = none
     Cell restrictionValue;               // comparison value of the rule

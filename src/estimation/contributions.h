@@ -18,8 +18,17 @@ struct CycleSums {
 void clearCycleSums(CycleSums& sums, int p);
 
 // Adds the records 1..recordCount, in blocks of designBlockRows, for a model of p
-// parameters whose last is the constant.
+// parameters whose last is the constant. The sums are those of the model whose design
+// columns are the rows less designCentre, at the coefficients of that model.
 void addUnconditionalContributions(CycleSums& sums, int p);
+
+// Centre of each design column of an unconditional fit; the constant's is 0. Zero
+// unless a fit has set it.
+extern Real designCentre[maxFitParameters + 1];
+// Sets designCentre of columns 1..p-1 to their means over records 1..recordCount.
+void centreDesignColumns(int p);
+// Sets every centre back to 0.
+void clearDesignCentres();
 
 // Adds the matched sets 1..setCount (records ordered by set, setSizes filled) for a
 // model of p parameters without a constant.

@@ -9,6 +9,7 @@
 
 #include "control/config.h"
 #include "control/state.h"
+#include "model/model.h"
 
 // An odds ratio from a linear combination a'b of the coefficients of the last fit, with
 // the variance a'Va from its covariance matrix (covariances included).
@@ -24,9 +25,8 @@ struct CombinedOddsRatio {
 // a holds one weight per parameter 1..p of the last fit (1-based).
 CombinedOddsRatio combinedOddsRatio(const Real* a, int p);
 
-// Where the parameters of term t begin (1-based), and how many it has.
+// Where the parameters of term t begin (1-based); their count is termParameterCount.
 int termFirstParameter(int t);
-int termParameterCount(int t);
 // The term of the model that is variable v alone (a single variable or a factor); 0
 // when the model has none.
 int mainEffectTerm(int v);

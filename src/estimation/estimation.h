@@ -17,6 +17,12 @@ struct CycleOutcome {
 
 // Runs one fit of the current model and, when it completes, its results report.
 void fitModel(bool resultsOnScreen);
+// After a completed fit of an extended model on other records than the previous
+// reported fit: fits the previous model (terms 1..previousTermCount) again on this
+// fit's records and puts its likelihood-ratio statistic in previousLikelihoodRatio, or
+// sets additionUntested when that model cannot be fitted. The extended fit's results
+// are left as they were.
+void refitPreviousModel();
 // The Newton-Raphson cycles; leaves coefficients, covariance and initialLogLikelihood
 // in the state.
 CycleOutcome iterateFit(bool showCycles);

@@ -6,7 +6,10 @@
 // added terms. A fit that cannot be completed writes a short error report instead: after
 // the page header when the destination is not the console, a blank line, the terms and
 // the error line; on the console it beeps and waits for a key. No results report is
-// written then and previousParameterCount keeps its value.
+// written then and previousParameterCount keeps its value; lastFitFailed tells the
+// covariance report that the matrix in store belongs to no model. The fit of an
+// extended model on other records than the previous fit has the previous model fitted
+// again on its records first, for the test of the added terms.
 #include "console/console.h"
 #include "control/state.h"
 #include "estimation/contributions.h"
@@ -48,11 +51,14 @@ void fitModel(bool resultsOnScreen)
 {
     std::int32_t startMillis = millisecondsOfDay();
     CycleOutcome outcome = iterateFit(true);
+    state.lastFitFailed = outcome.singular;
     if (outcome.singular) {
         writeFailureReport(failureText(outcome));
         return;
     }
     std::int32_t endMillis = millisecondsOfDay();
+    state.additionUntested = false;
+    if (state.extendingModel && state.recordCount != state.previousRecordCount) refitPreviousModel();
     writeResultsReport(resultsOnScreen, startMillis, endMillis, outcome.logLikelihood,
                        outcome.scoreStatistic, outcome.cycles);
     state.previousParameterCount = std::int16_t(state.parameterCount);

@@ -3,16 +3,25 @@
 // iterateFit(showCycles) fits the current model to records 1..recordCount from zero
 // coefficients (the constant of the unconditional method from the log odds of being a
 // case). Each cycle sums the log-likelihood, score and information of the current
-// coefficients, stores the score at Cell width and the information in the working real,
-// inverts the information in place (the inverse is copied to covariance) and takes the full Newton step. It stops when no coefficient
-// moves by more than convergenceCriterion, at maxIterations cycles, or on a singular
-// matrix. With showCycles the screen lists the log-likelihood of every cycle.
+// coefficients in the working real, inverts the information in place and takes the full
+// Newton step. It stops when no coefficient moves by more than convergenceCriterion, at
+// maxIterations cycles, or on a singular matrix. With showCycles the screen lists the
+// log-likelihood of every cycle.
+//
+// The unconditional method sums the score and information of the model with centred
+// design columns (see unconditional.cpp): its step is turned into the step of the
+// model as entered (the constant's is the centred constant's less the centres times the
+// other steps), and the inverse into the covariance of its estimates (A V A' with A the
+// same map), so the convergence test, the estimates and the covariance are those of
+// the uncentred model. Coefficients and steps are held in the working real: at Cell
+// width (a float in braxel87) a coefficient of some hundreds could not move by less
+// than the criterion.
 //
 // Leaves coefficients, covariance and initialLogLikelihood in the state; the
 // unconditional method appends the constant to parameterCount and its label. Returns
 // the cycles, the inversion status, the last log-likelihood and the score statistic of
 // cycle 1. An unconditional fit without records, cases or controls runs no cycle and
-// says why in dataProblem.
+// says why in dataProblem. covariance holds an inverse only when the fit completed.
 #include <cmath>
 #include <cstring>
 
@@ -26,7 +35,7 @@
 namespace {
 
 CycleSums sums;                              // the cycle's sums at working precision
-Cell scoreVector[maxFitParameters + 1];      // the score at Cell width
+Real scoreVector[maxFitParameters + 1];      // the score of the cycle
 
 // Row on which the next cycle line is written.
 int cycleRow = 0;
@@ -55,30 +64,62 @@ void showCycle(int cycles, Real logLikelihood)
     ++cycleRow;
 }
 
-// The Newton step from covariance and scoreVector; returns the largest change, or a
-// negative value when the step has no finite value (an inverse beyond the range of a
-// Cell), which the caller treats as a singular matrix.
-Real newtonStep(int p, bool firstCycle, Real& scoreSum)
+// The Newton step from the inverse in informationMatrix and scoreVector. Returns the
+// largest change of a coefficient of the uncentred model (when centred, the constant's
+// step is the centred constant's less the centres times the other steps), or a negative
+// value when the step has no finite value, which the caller treats as a singular
+// matrix.
+Real newtonStep(int p, bool centred, bool firstCycle, Real& scoreSum)
 {
-    Real largest = Real(0.0);
     Real delta[maxFitParameters + 1];
     for (int i = 1; i <= p; ++i) {
         Real d = Real(0.0);
         for (int j = 1; j <= p; ++j) {
             int k = i >= j ? packedIndex(i, j) : packedIndex(j, i);
-            d += Real(state.covariance[k]) * Real(scoreVector[j]);
+            d += state.informationMatrix[k] * scoreVector[j];
         }
         if (!std::isfinite(toDouble(d))) return Real(-1.0);
         delta[i] = d;
-        if (firstCycle) scoreSum += d * Real(scoreVector[i]);
-        if (realAbs(d) > largest) largest = realAbs(d);
+        if (firstCycle) scoreSum += d * scoreVector[i];
     }
     for (int i = 1; i <= p; ++i) {
-        double next = toDouble(Real(state.coefficients[i]) + delta[i]);
+        double next = toDouble(state.coefficients[i] + delta[i]);
         if (!std::isfinite(next) || std::fabs(next) > cellMaximum) return Real(-1.0);
-        state.coefficients[i] = Cell(next);
+        state.coefficients[i] = Real(next);
     }
+    if (centred)
+        for (int j = 1; j < p; ++j) delta[p] -= designCentre[j] * delta[j];
+    Real largest = Real(0.0);
+    for (int i = 1; i <= p; ++i)
+        if (realAbs(delta[i]) > largest) largest = realAbs(delta[i]);
     return largest;
+}
+
+// The constant of the uncentred model from that of the centred one.
+void uncentreConstant(int p)
+{
+    for (int j = 1; j < p; ++j) state.coefficients[p] -= designCentre[j] * state.coefficients[j];
+}
+
+// covariance := the inverse in informationMatrix, as the covariance of the uncentred
+// estimates when centred: the constant's row is that of the centred constant less the
+// centres times the other rows, and its variance follows from that row.
+void storeCovariance(int p, bool centred)
+{
+    std::memcpy(state.covariance, state.informationMatrix, sizeof(Real) * (packedSize(p) + 1));
+    if (!centred) return;
+    const Real* v = state.informationMatrix;
+    auto at = [v](int i, int j) { return v[i >= j ? packedIndex(i, j) : packedIndex(j, i)]; };
+    Real own = at(p, p);                       // V(p, p) less the centres times V(k, p)
+    for (int k = 1; k < p; ++k) own -= designCentre[k] * at(k, p);
+    Real cross = Real(0.0);                    // the centres times the new row
+    for (int j = 1; j < p; ++j) {
+        Real r = at(p, j);
+        for (int k = 1; k < p; ++k) r -= designCentre[k] * at(k, j);
+        state.covariance[packedIndex(p, j)] = r;
+        cross += designCentre[j] * r;
+    }
+    state.covariance[packedIndex(p, p)] = own - cross;
 }
 
 bool finiteInformation(int p)
@@ -100,7 +141,8 @@ CycleOutcome iterateFit(bool showCycles)
         showWait(true);
     }
 
-    for (int i = 0; i <= maxFitParameters; ++i) state.coefficients[i] = Cell(0.0);
+    for (int i = 0; i <= maxFitParameters; ++i) state.coefficients[i] = Real(0.0);
+    clearDesignCentres();
 
     const bool conditional = state.analysisMethod == 1;
     int p = state.parameterCount;
@@ -121,9 +163,10 @@ CycleOutcome iterateFit(bool showCycles)
         state.parameterCount = std::uint16_t(p);
         state.parameterLabel[p] = "CONSTANT";
         state.parameterCutpointLabel[p] = "";
-        state.coefficients[p] =
-            Cell(toDouble(realLog(Real(cases) / Real(state.recordCount - cases))));
+        state.coefficients[p] = realLog(Real(cases) / Real(state.recordCount - cases));
+        centreDesignColumns(p);
     }
+    const bool centred = !conditional;
 
     const unsigned limit = std::uint16_t(state.maxIterations);
     Real scoreSum = Real(0.0);
@@ -133,7 +176,7 @@ CycleOutcome iterateFit(bool showCycles)
             addConditionalContributions(sums, p);
         else
             addUnconditionalContributions(sums, p);
-        for (int i = 1; i <= p; ++i) scoreVector[i] = Cell(toDouble(sums.score[i]));
+        for (int i = 1; i <= p; ++i) scoreVector[i] = sums.score[i];
         for (int k = 1; k <= packedSize(p); ++k) state.informationMatrix[k] = sums.information[k];
 
         out.logLikelihood = sums.logLikelihood;
@@ -144,12 +187,13 @@ CycleOutcome iterateFit(bool showCycles)
         // leaves nothing to invert: it is treated as a singular matrix.
         int status = finiteInformation(p) ? 0 : -1;
         if (status == 0) invertPacked(state.informationMatrix, p, state.inversionTolerance, status);
-        std::memcpy(state.covariance, state.informationMatrix, sizeof(Real) * (packedSize(p) + 1));
         out.inversionStatus = status;
-        Real largest = status == 0 ? newtonStep(p, out.cycles == 1, scoreSum) : Real(0.0);
+        Real largest = status == 0 ? newtonStep(p, centred, out.cycles == 1, scoreSum) : Real(0.0);
         if (status != 0 || largest < Real(0.0)) {
             if (status == 0) out.inversionStatus = -1;
             out.singular = true;
+            if (centred) uncentreConstant(p);
+            clearDesignCentres();
             if (showCycles) {
                 showWait(false);
                 gotoXY(1, cycleRow);
@@ -161,8 +205,11 @@ CycleOutcome iterateFit(bool showCycles)
             ++out.cycles;
             continue;
         }
+        storeCovariance(p, centred);
         break;
     }
+    if (centred) uncentreConstant(p);
+    clearDesignCentres();
     if (showCycles) showWait(false);
     return out;
 }

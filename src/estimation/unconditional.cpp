@@ -9,6 +9,16 @@
 // to sums. The design rows are built designBlockRows records at a time into designBlock;
 // the constant column p is set to 1 here. Sums are not cleared.
 //
+// Centred columns. x is the design row less designCentre (the column means, set by the
+// fit), so the sums are those of the model with centred columns, whose constant is the
+// log odds at the mean design row; the coefficients are that model's. The two models
+// have the same likelihood and the same coefficients apart from the constant, and the
+// fit transforms its step, constant and covariance back. The centred information shows
+// the inversion's relative pivot test the conditioning of the problem, where a column
+// far from zero (a calendar year) would make the constant's pivot vanish against the
+// diagonal, and the linear predictor is formed without the cancellation of a large
+// constant against a large product.
+//
 // The probabilities and their logarithms come from e^-|eta|, which never overflows, so a
 // linear predictor of any size gives finite figures: a record whose fitted probability
 // is 0 or 1 adds its (finite, possibly large) log-likelihood term and nothing else.
@@ -72,7 +82,7 @@ void addUnconditionalContributions(CycleSums& sums, int p)
             Real* xr = nextBatchRow(batch);
             Real eta = Real(0.0);
             for (int i = 1; i <= p; ++i) {
-                xr[i] = Real(row[i]);
+                xr[i] = Real(row[i]) - designCentre[i];
                 eta += beta[i] * xr[i];
             }
             Probability f = probabilityOf(eta);
@@ -85,6 +95,27 @@ void addUnconditionalContributions(CycleSums& sums, int p)
         }
     }
     flushOuterProducts(info, p, batch);
+}
+
+Real designCentre[maxFitParameters + 1];
+
+void centreDesignColumns(int p)
+{
+    const int n = state.recordCount;
+    clearDesignCentres();
+    if (n == 0) return;
+    for (int first = 1; first <= n; first += designBlockRows) {
+        int last = std::min(first + designBlockRows - 1, n);
+        buildDesignRows(first, last);
+        for (int j = 1; j <= last - first + 1; ++j)
+            for (int i = 1; i < p; ++i) designCentre[i] += Real(state.designBlock[j][i]);
+    }
+    for (int i = 1; i < p; ++i) designCentre[i] = designCentre[i] / Real(n);
+}
+
+void clearDesignCentres()
+{
+    for (int i = 0; i <= maxFitParameters; ++i) designCentre[i] = Real(0.0);
 }
 
 void clearCycleSums(CycleSums& sums, int p)

@@ -50,6 +50,9 @@ bool parseModel(const std::string& line);
 bool checkModelTerms();
 void deriveTermKinds();
 int countParameters();
+// Parameters of term t: 0 for a factor left with one category (a missing code on its
+// top category), which then drops out of the model.
+int termParameterCount(int t);
 // The terms of the current model as typed: names, "*" in interactions, a blank after each.
 std::string termsLineText();
 void buildParameterLabels();

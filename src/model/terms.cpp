@@ -23,20 +23,23 @@ void deriveTermKinds()
 
 // A factor with one category (a missing value took its other one) has no design
 // variable and so contributes no parameter.
+int termParameterCount(int t)
+{
+    int da = int(state.categoryCount[state.termFirstVariable[t]]) - 1;
+    int db = int(state.categoryCount[state.termSecondVariable[t]]) - 1;
+    switch (state.termKind[t]) {
+    case termSingleByFactor: return db;
+    case termFactor:
+    case termFactorBySingle: return da;
+    case termFactorByFactor: return da * db;
+    default: return 1;
+    }
+}
+
 int countParameters()
 {
     int count = 0;
-    for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
-        int da = int(state.categoryCount[state.termFirstVariable[t]]) - 1;
-        int db = int(state.categoryCount[state.termSecondVariable[t]]) - 1;
-        switch (state.termKind[t]) {
-        case termSingleByFactor: count += db; break;
-        case termFactor:
-        case termFactorBySingle: count += da; break;
-        case termFactorByFactor: count += da * db; break;
-        default: count += 1; break;
-        }
-    }
+    for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) count += termParameterCount(t);
     return count;
 }
 

@@ -7,8 +7,6 @@ namespace {
 
 const char* const monthNames[13] = {"",     "January", "February", "March",     "April",   "May",     "June",
                                     "July", "August",  "September", "October", "November", "December"};
-// Days before each month in a leap year.
-const int daysBeforeMonth[13] = {0, 0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
 const char* const dayNames[7] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 std::string twoDigits(int value)
@@ -18,16 +16,25 @@ std::string twoDigits(int value)
     return text;
 }
 
+// Days from 1 January 1970 to the given date of the Gregorian calendar, whose years
+// divisible by 100 are leap years only when divisible by 400 (2000 is one, 2100 is not).
+long daysFromCivil(int year, int month, int day)
+{
+    year -= month <= 2;
+    const long era = (year >= 0 ? year : year - 399) / 400;
+    const long yearOfEra = year - era * 400;
+    const long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
 }  // namespace
 
-// Weekday by counting days from 31 December 1900 with the four-year leap rule, which
-// holds from 1901 to 2099.
 std::string dateTextFor(const ClockReading& clock)
 {
     int month = (clock.month >= 1 && clock.month <= 12) ? clock.month : 1;
-    long count = long(365.25 * (clock.year - 1901)) + daysBeforeMonth[month] + clock.day;
-    if (clock.year % 4 != 0 && month > 2) --count;
-    int weekday = int(((count + 1) % 7 + 7) % 7);
+    // 1 January 1970 was a Thursday.
+    int weekday = int(((daysFromCivil(clock.year, month, clock.day) + 4) % 7 + 7) % 7);
     char year[16];
     std::snprintf(year, sizeof year, "%04d", clock.year);
     return std::string(dayNames[weekday]) + ", " + std::string(monthNames[month]).substr(0, 3) + " " +

@@ -1,5 +1,6 @@
 // Field and number conventions shared by every report: right-aligned fields that a
-// longer value overflows whole, fixed-point with halves rounded away from zero, and
+// longer value overflows whole (a number then keeps one blank before it), fixed-point
+// with halves rounded away from zero and no sign on a value that rounds to zero, and
 // the scientific form that fills its field.
 #include "report/report.h"
 
@@ -13,6 +14,15 @@ std::string padLeft(const std::string& text, int width)
 {
     if (int(text.size()) >= width) return text;
     return std::string(std::size_t(width) - text.size(), ' ') + text;
+}
+
+// A number in a field: right-aligned; one that fills its field or runs over it gets one
+// blank before it, so that it never runs into the value or text to its left (a standard
+// error of 34061972.8545 after its coefficient). Width 0 writes the number alone.
+std::string padNumber(const std::string& text, int width)
+{
+    if (width > 0 && int(text.size()) >= width) return " " + text;
+    return padLeft(text, width);
 }
 
 std::string printed(const char* format, int precision, double value)
@@ -77,9 +87,9 @@ std::string formatFixed(double value, int width, int decimals)
         result += '.';
         result.append(digits, whole, std::string::npos);
     }
-    // A negative value keeps its sign even when it rounds to zero (-0.00004 is "-0.0000").
-    if (value < 0) result.insert(result.begin(), '-');
-    return padLeft(result, width);
+    // A negative value that rounds to zero is written as zero (-0.00004 is "0.0000").
+    if (value < 0 && result.find_first_not_of("0.") != std::string::npos) result.insert(result.begin(), '-');
+    return padNumber(result, width);
 }
 
 std::string formatScientific(double value, int width)
@@ -104,5 +114,8 @@ std::string formatScientific(double value, int width)
     std::string power = std::to_string(std::abs(exponent));
     if (int(power.size()) < scientificExponentDigits)
         power.insert(0, std::size_t(scientificExponentDigits) - power.size(), '0');
-    return padLeft(result + power, width);
+    // The form fills its field: the sign's place separates a positive value, and a
+    // negative one gets the blank of padNumber.
+    result += power;
+    return value < 0 ? padNumber(result, width) : padLeft(result, width);
 }

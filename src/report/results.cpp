@@ -1,6 +1,6 @@
 // writeResultsReport: the report of a completed fit, on the screen, to the printed
 // destination or both, and the likelihood-ratio statistic kept for the next test of
-// added terms.
+// added terms, with the records it was computed on.
 #include "control/state.h"
 #include "report/report.h"
 #include "report/results_layout.h"
@@ -15,4 +15,5 @@ void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int
     if (extendedSectionRequested()) writeEffectModificationSection(logLikelihood);
     appendResultsRows(s);
     state.previousLikelihoodRatio = s.likelihoodRatio;
+    state.previousRecordCount = state.recordCount;
 }

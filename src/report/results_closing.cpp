@@ -2,6 +2,7 @@
 // log-likelihoods, the score and likelihood-ratio tests (and the test of the terms just
 // added) and the criteria under which the fit ran.
 #include "control/state.h"
+#include "model/model.h"
 #include "report/report.h"
 #include "report/results_layout.h"
 
@@ -50,10 +51,29 @@ void writeTests(ResultsSink sink, const ResultsSummary& s)
                         formatText("-------", 11) + formatText("---------", 18));
     writeLine(sink, "SCORE                " + testColumns(s.scoreStatistic, s.degreesOfFreedom));
     writeLine(sink, "LIKELIHOOD RATIO     " + testColumns(s.likelihoodRatio, s.degreesOfFreedom));
-    if (state.extendingModel)
+    // Two fits of different records give no likelihood-ratio test: the line says so.
+    if (state.extendingModel && s.additionTested)
         emitText(sink, "LIKELIHOOD RATIO     " + testColumns(s.additionRatio, s.additionDegrees) + addedTerms());
+    else if (state.extendingModel)
+        emitText(sink, "LIKELIHOOD RATIO     NO TEST: " + std::to_string(state.recordCount) + " RECORDS AGAINST " +
+                           std::to_string(s.previousRecords) + " OF THE PREVIOUS MODEL");
     emitEndLine(sink);
     emitEndLine(sink);
+}
+
+// The warning line: no convergence, and the terms of the model line that contribute no
+// parameter (a factor left with one category), which the fit has left out.
+std::string warningText(const ResultsSummary& s)
+{
+    std::string text = s.converged ? "" : " NO CONVERGENCE";
+    std::string terms;
+    for (int t = 1; t <= state.termCount; ++t) {
+        if (termParameterCount(t) != 0) continue;
+        terms += " " + state.variableNames[state.termFirstVariable[t]];
+        if (state.termSecondVariable[t] != 0) terms += "*" + state.variableNames[state.termSecondVariable[t]];
+    }
+    if (!terms.empty()) text += (text.empty() ? " NO PARAMETERS:" : "; NO PARAMETERS:") + terms;
+    return text.empty() ? formatText("NONE", 15) : text;
 }
 
 void writeCriteria(ResultsSink sink, const ResultsSummary& s)
@@ -67,7 +87,7 @@ void writeCriteria(ResultsSink sink, const ResultsSummary& s)
     writeLine(sink, "ITERATIONS .................. " + formatInteger(state.maxIterations, 15));
     writeLine(sink, "CONFIDENCE LEVEL ............ " + formatInteger(state.confidenceLevel, 14) + "%");
     writeLine(sink, "RECORDS IN ANALYSIS ......... " + formatInteger(state.recordCount, 15));
-    writeLine(sink, "ERROR OR WARNING MESSAGES ... " + (s.converged ? formatText("NONE", 15) : " NO CONVERGENCE"));
+    writeLine(sink, "ERROR OR WARNING MESSAGES ... " + warningText(s));
     writeLine(sink, "TIME (SECONDS) .............. " + formatFixed(toDouble(s.elapsedSeconds), 15, 3));
 }
 

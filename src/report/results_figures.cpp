@@ -46,6 +46,8 @@ ResultsSummary summariseResults(std::int32_t startMillis, std::int32_t endMillis
     s.likelihoodRatio = Real(2) * (logLikelihood - state.initialLogLikelihood);
     s.additionRatio = s.likelihoodRatio - state.previousLikelihoodRatio;
     s.additionDegrees = state.parameterCount - state.previousParameterCount;
+    s.additionTested = !state.additionUntested;
+    s.previousRecords = state.previousRecordCount;
 
     // The clock restarts at midnight; a fit that runs across it would otherwise show
     // a negative time.

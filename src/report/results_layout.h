@@ -38,6 +38,8 @@ struct ResultsSummary {
     Real likelihoodRatio;        // 2 (LL - LL of cycle 1)
     Real additionRatio;          // LR less the previous reported LR
     int additionDegrees;         // parameters added since the previous reported fit
+    bool additionTested;         // both fits of the addition test saw the same records
+    int previousRecords;         // records of the previous reported fit
     Real elapsedSeconds;
     bool converged;              // false when the cycle limit was reached
 };

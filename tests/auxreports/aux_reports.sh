@@ -15,22 +15,27 @@ reference="$(cd "$(dirname "$0")" && pwd)/reference/sample_covariance.txt"
 # The rows of a descriptive table: printf with the column widths 15, 13, 10, 10, 13.
 table_row() { printf '%15s%13s%10d%10d%13d' "$@"; }
 
-# Counts of a variable (column) of the sample data by lower bounds (the first is 0):
-# one line "total cases controls" per row; values below 0 count in row 1.
+# Counts of a variable (column) of the sample data by cutpoints, as the design variables
+# count: a value up to the first cutpoint in row 1, one above cutpoint i and up to
+# cutpoint i + 1 in row i + 1. One line "total cases controls" per row; no cutpoint at
+# all gives the one row of a single variable.
 category_counts() {
     local column=$1; shift
-    awk -v c="$column" -v bounds="$*" '
-        BEGIN { n = split(bounds, b, " ") }
-        { k = 1; for (i = n; i >= 1; i--) if ($c >= b[i]) { k = i; break }
+    awk -v c="$column" -v cuts="$*" '
+        BEGIN { n = split(cuts, b, " ") }
+        { k = 1; for (i = 1; i <= n; i++) if ($c > b[i]) k = i + 1
           t[k]++; if ($2 == 1) cs[k]++; else ct[k]++ }
-        END { for (i = 1; i <= n; i++) printf "%d %d %d\n", t[i], cs[i], ct[i] }' "$SAMPLE_DIR/casectl.dat"
+        END { for (i = 1; i <= n + 1; i++) printf "%d %d %d\n", t[i], cs[i], ct[i] }' "$SAMPLE_DIR/casectl.dat"
 }
 
-expected_rows() {   # NAME COLUMN BOUND... : the table rows of a factor
+expected_rows() {   # NAME COLUMN CUTPOINT... : the table rows of a factor, labelled by range
     local name=$1 column=$2; shift 2
-    local bounds=("$@") k=0 total cases controls
+    local cuts=("$@") k=0 total cases controls range
     while read -r total cases controls; do
-        table_row "$name($((k + 1)))" "$(printf '%.2f' "${bounds[$k]}")" "$total" "$cases" "$controls"
+        if (( k == 0 )); then range="<= ${cuts[0]}"
+        elif (( k == ${#cuts[@]} )); then range="> ${cuts[$((k - 1))]}"
+        else range="(${cuts[$((k - 1))]},${cuts[$k]}]"; fi
+        table_row "$name($((k + 1)))" "$range" "$total" "$cases" "$controls"
         echo
         k=$((k + 1))
     done < <(category_counts "$column" "$@")
@@ -51,9 +56,9 @@ fit_smoke_agegrp() {   # the fit and its result screens; $1 is the number of MOR
     wait_gone "REF.CATEG." || fail "still on the screen: REF.CATEG."
 }
 
-agegrp_rows=$(expected_rows AGEGRP 3 0 1.5 2.5 3.5)
-expyrs_rows=$(expected_rows EXPYRS 7 0 10 20)
-read -r smoke_total smoke_cases smoke_controls < <(category_counts 4 0)
+agegrp_rows=$(expected_rows AGEGRP 3 1.5 2.5 3.5)
+expyrs_rows=$(expected_rows EXPYRS 7 10 20)
+read -r smoke_total smoke_cases smoke_controls < <(category_counts 4)
 smoke_row=$(table_row SMOKE SINGLE "$smoke_total" "$smoke_cases" "$smoke_controls")
 [ "$smoke_total" = 400 ] || fail "sample data: $smoke_total records"
 
@@ -85,12 +90,15 @@ for line in "${listing[@]}"; do wait_for "$line" || fail "listing: $line"; done
 keys Space
 wait_gone "VARIABLES AVAILABLE FOR ANALYSIS:" || fail "still on the screen: VARIABLES AVAILABLE FOR ANALYSIS:"
 
-# Choice 7: EXPYRS gets its largest value as missing value (3 categories become 2).
+# Choice 7: EXPYRS gets its largest value as missing value (3 categories become 2); its
+# top category holds other values too, which the program asks about first.
 maximum=$(awk 'NR == 1 || $7 > m { m = $7 } END { printf "%10.3f", m }' "$SAMPLE_DIR/casectl.dat")
 menu_choice 7
 wait_for "Enter variable name? " || fail "no missing-value prompt"
 text "EXPYRS"; keys Enter
 wait_for "Define missing value as ${maximum}? (Y/N)" || fail "no missing-value question"
+text Y
+wait_for "Its other values join category 2. Define it anyway? (Y/N)" || fail "no question about the top category"
 text Y
 wait_gone "Define missing value as" || fail "still on the screen: Define missing value as"
 

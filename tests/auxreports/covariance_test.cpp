@@ -5,6 +5,8 @@
 // that each printed figure can be read off by hand: (1, 1) = 17/64 = 0.265625, written
 // 0.26563 (the half rounded away from zero); (12, 12) = 204/64 = 3.18750.
 #include "aux_fixture.h"
+#include "estimation/estimation.h"
+#include "support/dataset.h"
 
 namespace {
 
@@ -197,6 +199,55 @@ TEST(CovarianceReport, RefusedModelBeyondTheTablesIsNotPrinted)
     EXPECT_EQ(countLines(lines, std::string(12, ' ') + formatText("CONSTANT", 12)), 1);
     // (61, 61) = 1037/64 = 16.203125.
     EXPECT_EQ(lines.back(), "    CONSTANT    16.20313");
+}
+
+// A fit that failed leaves no covariance of its model: after a singular matrix or a fit
+// without records the report says so and writes no matrix, also when an earlier fit's
+// matrix is still in store; the next completed fit is reported again.
+TEST(CovarianceReport, NoMatrixAfterAFailedFit)
+{
+    const std::string failed =
+        "\r\n\r\nCOVARIANCE MATRIX \r\n\r\nNO COVARIANCE MATRIX: THE LAST FIT FAILED.\r\n";
+    // CASE X Y: X and Y identical, so X and Y together are singular.
+    const std::vector<std::vector<double>> records = {
+        {1, 1, 1}, {0, 2, 2}, {1, 3, 3}, {0, 1, 1}, {1, 2, 2}, {0, 3, 3}, {0, 2, 2}, {1, 1, 1},
+    };
+    struct {
+        const char* what;
+        std::vector<std::pair<int, int>> terms;
+        int records;      // active records
+        bool fails;
+    } const fits[] = {
+        {"X alone", {{2, 0}}, 8, false},
+        {"X and its copy Y", {{2, 0}, {3, 0}}, 8, true},
+        {"X again", {{2, 0}}, 8, false},
+        {"no records", {{2, 0}}, 0, true},
+    };
+    freshState();
+    setRecords(records);
+    nameVariables({"CASE", "X", "Y"});
+    state.outcomeVariable = 1;
+    for (const auto& f : fits) {
+        SCOPED_TRACE(f.what);
+        setTerms(f.terms);
+        state.recordCount = std::uint16_t(f.records);
+        std::string path = testFilePath("fit");
+        state.destinationName = path;
+        openForReport();
+        fitModel(false);
+        closeReport();
+        std::remove(path.c_str());
+        std::string text = fileReport(printCovarianceMatrix, false);
+        if (f.fails) {
+            EXPECT_EQ(text, failed);
+        } else {
+            EXPECT_NE(text.find("    CONSTANT"), std::string::npos) << text;
+            EXPECT_EQ(text.find("NO COVARIANCE"), std::string::npos) << text;
+        }
+    }
+    showCovarianceOnScreen(1);
+    EXPECT_EQ(rowText(5), "NO COVARIANCE MATRIX: THE LAST FIT FAILED.");
+    freeRows();
 }
 
 }  // namespace

@@ -3,21 +3,24 @@
 //
 // The ten-record fixture (ID, CASE, AGE, SMOKE, LWT):
 //
-//   rec  CASE  AGE   SMOKE  LWT      AGE rows (bounds 0, 40, 60)   LWT rows (0, 120)
+// Rows are the categories of the design variables: a value equal to a cutpoint belongs
+// to the row below it.
+//
+//   rec  CASE  AGE   SMOKE  LWT      AGE rows (cutpoints 40, 60)   LWT rows (cutpoint 120)
 //    1    1    25     1     110      1 case                        1 case
 //    2    0    39.5   0     130      1 control                     2 control
-//    3    1    40     1     120      2 case (40 begins row 2)      2 case (120 begins row 2)
+//    3    1    40     1     120      1 case (40 ends row 1)        1 case (120 ends row 1)
 //    4    0    45     0     150      2 control                     2 control
 //    5    0    59     1     100      2 control                     1 control
-//    6    1    60     0     119.5    3 case                        1 case
+//    6    1    60     0     119.5    2 case (60 ends row 2)        1 case
 //    7    0    72     0     200      3 control                     2 control
 //    8    1    99     1     140      3 case (missing code 99)      2 case
 //    9    0    99     0      90      3 control (missing code 99)   1 control
 //   10    0    -5     1     125      1 control (below 0: row 1)    2 control
 //
-//   AGE(1): 3 records, 1 case, 2 controls   AGE(2): 3, 1, 2   AGE(3): 4, 2, 2
+//   AGE(1) <= 40: 4 records, 2 cases, 2 controls   AGE(2) (40,60]: 3, 1, 2   AGE(3) > 60: 3, 1, 2
 //   SMOKE (single): 10 records, 4 cases (records 1, 3, 6, 8), 6 controls
-//   LWT(1): 4, 2, 2   LWT(2): 6, 2, 4
+//   LWT(1) <= 120: 5, 3, 2   LWT(2) > 120: 5, 1, 4
 #include "aux_fixture.h"
 #include "auxreports/descriptive.h"
 
@@ -58,19 +61,19 @@ struct CountCase {
     bool ageMissing;
     int selected;   // active records (records 1..selected)
     std::vector<std::vector<int>> rows;   // total, cases, controls per row
-    std::vector<double> bounds;
+    std::vector<std::string> ranges;      // row labels of a factor
 };
 
 TEST(DescriptiveCounts, RowsAgainstHandCounts)
 {
     const CountCase cases[] = {
-        {"AGE three categories", 3, false, 10, {{3, 1, 2}, {3, 1, 2}, {4, 2, 2}}, {0, 40, 60}},
-        {"AGE with missing 99", 3, true, 10, {{3, 1, 2}, {3, 1, 2}, {4, 2, 2}}, {0, 40, 60}},
-        {"SMOKE single", 4, false, 10, {{10, 4, 6}}, {0}},
-        {"LWT two categories", 5, false, 10, {{4, 2, 2}, {6, 2, 4}}, {0, 120}},
-        // Records 1..6 only, as after a case selection: AGE rows {1,2}, {3,4,5}, {6}.
-        {"AGE selected 6", 3, false, 6, {{2, 1, 1}, {3, 1, 2}, {1, 1, 0}}, {0, 40, 60}},
-        {"SMOKE selected 6", 4, false, 6, {{6, 3, 3}}, {0}},
+        {"AGE three categories", 3, false, 10, {{4, 2, 2}, {3, 1, 2}, {3, 1, 2}}, {"<= 40", "(40,60]", "> 60"}},
+        {"AGE with missing 99", 3, true, 10, {{4, 2, 2}, {3, 1, 2}, {3, 1, 2}}, {"<= 40", "(40,60]", "> 60"}},
+        {"SMOKE single", 4, false, 10, {{10, 4, 6}}, {}},
+        {"LWT two categories", 5, false, 10, {{5, 3, 2}, {5, 1, 4}}, {"<= 120", "> 120"}},
+        // Records 1..6 only, as after a case selection: AGE rows {1,2,3}, {4,5,6}, none.
+        {"AGE selected 6", 3, false, 6, {{3, 2, 1}, {3, 1, 2}, {0, 0, 0}}, {"<= 40", "(40,60]", "> 60"}},
+        {"SMOKE selected 6", 4, false, 6, {{6, 3, 3}}, {}},
     };
     for (const CountCase& c : cases) {
         loadRecords();
@@ -84,15 +87,37 @@ TEST(DescriptiveCounts, RowsAgainstHandCounts)
             EXPECT_EQ(counts.total[k], c.rows[k - 1][0]) << c.name << " row " << k;
             EXPECT_EQ(counts.cases[k], c.rows[k - 1][1]) << c.name << " row " << k;
             EXPECT_EQ(counts.controls[k], c.rows[k - 1][2]) << c.name << " row " << k;
-            EXPECT_EQ(counts.lowerBound[k], c.bounds[k - 1]) << c.name << " row " << k;
+            if (counts.rows > 1) {
+                EXPECT_EQ(categoryRangeText(c.variable, k, counts.rows), c.ranges[k - 1]) << c.name << " row " << k;
+            }
             sum += counts.total[k];
         }
         EXPECT_EQ(sum, c.selected) << c.name;
     }
 }
 
+// Codes 0/1 with the cutpoint at the code 0, as the dummy dialogue accepts them: both
+// rows hold records (a table by lower bounds would put every record in row 2).
+TEST(DescriptiveCounts, IntegerCodesWithCutpointsAtTheCodes)
+{
+    loadRecords();
+    state.categoryCount[4] = 2;
+    state.codingScheme[4] = 1;
+    state.cutpoints[1][4] = Cell(0.0);
+    CategoryCounts counts;
+    countCategories(4, counts);
+    ASSERT_EQ(counts.rows, 2);
+    // SMOKE 0: records 2, 4, 6, 7, 9 (case 6); SMOKE 1: 1, 3, 5, 8, 10 (cases 1, 3, 8).
+    EXPECT_EQ(counts.total[1], 5);
+    EXPECT_EQ(counts.cases[1], 1);
+    EXPECT_EQ(counts.total[2], 5);
+    EXPECT_EQ(counts.cases[2], 3);
+    EXPECT_EQ(categoryRangeText(4, 1, 2), "<= 0");
+    EXPECT_EQ(categoryRangeText(4, 2, 2), "> 0");
+}
+
 // Nine categories and a missing value (possible when the factor was defined after the
-// code): ten rows, the tenth from cutpoint 9, and nothing stored past the table.
+// code): ten rows, the tenth above cutpoint 9, and nothing stored past the table.
 TEST(DescriptiveCounts, TenRowsAtMost)
 {
     loadRecords();
@@ -102,11 +127,12 @@ TEST(DescriptiveCounts, TenRowsAtMost)
     CategoryCounts counts;
     countCategories(5, counts);
     ASSERT_EQ(counts.rows, 10);
-    // LWT 90 -> row 1; 100 -> 2; 110 -> 3; 119.5 -> 3; 120 -> 4; 125 -> 4; 130 -> 5;
-    // 140 -> 6; 150 -> 7; 200 -> 10 (from 180).
-    const int totals[11] = {0, 1, 1, 2, 2, 1, 1, 1, 0, 0, 1};
+    // LWT 90, 100 -> row 1; 110 -> 2; 119.5, 120 -> 3; 125, 130 -> 4; 140 -> 5;
+    // 150 -> 6; 200 -> 10 (above 180).
+    const int totals[11] = {0, 2, 1, 2, 2, 1, 1, 0, 0, 0, 1};
     for (int k = 1; k <= 10; ++k) EXPECT_EQ(counts.total[k], totals[k]) << "row " << k;
-    EXPECT_EQ(counts.lowerBound[10], 180.0);
+    EXPECT_EQ(categoryRangeText(5, 10, 10), "> 180");
+    EXPECT_EQ(categoryRangeText(5, 3, 10), "(110,120]");
 }
 
 struct ListCase {
@@ -228,14 +254,14 @@ TEST(DescriptiveTables, ScreenTableBetweenTwoMoreBoxes)
         "       VARIABLE     CUTPOINT     TOTAL     CASES     CONTROLS    MISSING",
         "       --------     --------     -----     -----     --------    -------",
         "",
-        "         AGE(1)         0.00         3         1            2",
-        "         AGE(2)        40.00         3         1            2",
-        "         AGE(3)        60.00         4         2            2       *",
+        "         AGE(1)        <= 40         4         2            2",
+        "         AGE(2)      (40,60]         3         1            2",
+        "         AGE(3)         > 60         3         1            2       *",
         "",
         "          SMOKE       SINGLE        10         4            6       *",
         "",
-        "         LWT(1)         0.00         4         2            2",
-        "         LWT(2)       120.00         6         2            4",
+        "         LWT(1)       <= 120         5         3            2",
+        "         LWT(2)        > 120         5         1            4",
         "",
     };
     for (int r = 4; r <= 17; ++r) EXPECT_EQ(rowText(r), rows[r - 1]) << "row " << r;
@@ -251,7 +277,7 @@ TEST(DescriptiveTables, GoldenFileTableAfterTheScreen)
     typeMoreKeys(2);   // the screen table; the file has no MORE box
     std::string text = fileReport(descriptiveStatistics, true);
     EXPECT_EQ(readKey(), 'Z');
-    EXPECT_EQ(rowText(11), "         AGE(3)        60.00         4         2            2       *");
+    EXPECT_EQ(rowText(11), "         AGE(3)         > 60         3         1            2       *");
     EXPECT_TRUE(crlfOnly(text));
     EXPECT_EQ(maskedReport(text), expectedFile("descriptive.txt"));
     EXPECT_EQ(state.pageNumber, 7);
@@ -292,12 +318,12 @@ TEST(DescriptiveTables, BlocksThatWouldPassThePageMoveToANewPage)
     // Page 1: 6 header lines and 10 blocks of 5 lines; page 2: 6 and 2 blocks.
     ASSERT_EQ(lines.size(), 6u + 50u + 6u + 10u);
     EXPECT_EQ(lines[6 + 50], "\f\x0f");
-    EXPECT_EQ(lines[6 + 49], "         F10(4)         3.00         0         0            0");
-    EXPECT_EQ(lines[6 + 50 + 6 + 1], "         F11(1)         0.00         3         0            3");
+    EXPECT_EQ(lines[6 + 49], "         F10(4)          > 3         0         0            0");
+    EXPECT_EQ(lines[6 + 50 + 6 + 1], "         F11(1)         <= 1         3         0            3");
     EXPECT_EQ(state.pageNumber, 8);
     // The last screen page holds F10..F12 below the headings.
-    EXPECT_EQ(rowText(9), "         F10(1)         0.00         3         0            3");
-    EXPECT_EQ(rowText(19), "         F12(1)         0.00         3         0            3");
+    EXPECT_EQ(rowText(9), "         F10(1)         <= 1         3         0            3");
+    EXPECT_EQ(rowText(19), "         F12(1)         <= 1         3         0            3");
 }
 
 }  // namespace

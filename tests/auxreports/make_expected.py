@@ -25,8 +25,10 @@ def right(text, width):
 def fixed(value, width, decimals):
     q = Decimal(1).scaleb(-decimals)
     d = Decimal(value.numerator) / Decimal(value.denominator) if isinstance(value, Fraction) else Decimal(str(value))
-    # A negative value keeps its minus sign also when it rounds to zero.
     text = str(d.quantize(q, rounding=ROUND_HALF_UP))
+    # A negative value that rounds to zero is written as zero.
+    if text.startswith("-") and Decimal(text) == 0:
+        text = text[1:]
     return text.rjust(width)
 
 
@@ -79,20 +81,20 @@ def dictionary():
 
 
 def descriptive():
-    # Hand counts of descriptive_test.cpp: (label, lower bound, total, cases, controls).
+    # Hand counts of descriptive_test.cpp: (label, range, total, cases, controls).
     tables = [
-        [("AGE(1)", "0", 3, 1, 2), ("AGE(2)", "40", 3, 1, 2), ("AGE(3)", "60", 4, 2, 2)],
+        [("AGE(1)", "<= 40", 4, 2, 2), ("AGE(2)", "(40,60]", 3, 1, 2), ("AGE(3)", "> 60", 3, 1, 2)],
         [("SMOKE", None, 10, 4, 6)],
-        [("LWT(1)", "0", 4, 2, 2), ("LWT(2)", "120", 6, 2, 4)],
+        [("LWT(1)", "<= 120", 5, 3, 2), ("LWT(2)", "> 120", 5, 1, 4)],
     ]
     marked = {0}   # AGE holds the missing-value code 99
     out = PAGE_HEADER.format(7)
     out += ("\n       VARIABLE     CUTPOINT     TOTAL     CASES     CONTROLS    MISSING\n"
             "       --------     --------     -----     -----     --------    -------\n")
     for t, rows in enumerate(tables):
-        for label, bound, total, cases, controls in rows:
+        for label, bound, total, cases, controls in rows:   # bound: the range text
             out += "\n" + right(label, 15)
-            out += right("SINGLE", 13) if bound is None else fixed(bound, 13, 2)
+            out += right("SINGLE" if bound is None else bound, 13)
             out += right(total, 10) + right(cases, 10) + right(controls, 13)
         if t in marked:
             out += right("*", 8)

@@ -49,20 +49,31 @@ TEST_F(ParametersMenu, DefaultsAsShown)
 
 TEST_F(ParametersMenu, ChangedValuesAndTheOnesThatAreRefused)
 {
+    // A limit below 1 and a negative criterion or tolerance are invalid numbers: the
+    // message waits for a key and the field is asked for again.
     press("1");
     retype("-5");
+    press(" ");
+    retype("0");
+    press(" ");
+    retype("25");
     press("2");
+    retype("-0.001");
+    press(" ");
     retype("0");          // zero keeps the old criterion
     press("3");
+    retype("-1E-6");
+    press(" ");
     retype("0.0005");
     press("5");
     retype("100");        // not a level: asked again in place
     retype("99");
-    press("8");
+    press("8Z");
     changeParameters();
+    EXPECT_EQ(readKey(), 'Z');   // every key was read where it was meant
 
-    EXPECT_EQ(state.maxIterations, -5);
-    EXPECT_EQ(rowText(7), indent + "  1. Maximum number of iterations (-5)");
+    EXPECT_EQ(state.maxIterations, 25);
+    EXPECT_EQ(rowText(7), indent + "  1. Maximum number of iterations (25)");
     EXPECT_EQ(rowText(8), indent + "  2. Convergence criterion ( 0.000010000000)");
     // Typed values are of Cell precision: 0.0005 as a float is 0.000500000024.
     EXPECT_EQ(rowText(9), indent + (softBuild ? "  3. Tolerance criterion ( 0.000500000000)"

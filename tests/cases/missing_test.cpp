@@ -112,7 +112,8 @@ TEST_F(MissingValues, DialogueOffersTheLargestValueAndAdjustsAFactor)
 {
     for (int r = 1; r <= 7; ++r) cellAt(r, A) = Cell(double(r % 3 + 1));
     cellAt(5, A) = Cell(9.0);
-    state.categoryCount[A] = 4;
+    state.categoryCount[A] = 4;   // 1, 2, 3 and {9}
+    for (int k = 1; k <= 3; ++k) state.cutpoints[k][A] = Cell(k + 0.5);
 
     typeKeys("A\rY");
     defineMissingValue();
@@ -144,6 +145,48 @@ TEST_F(MissingValues, DialogueOffersTheLargestValueAndAdjustsAFactor)
     defineMissingValue();
     EXPECT_EQ(toDouble(state.missingValue[B]), 0.0);
     EXPECT_EQ(state.categoryCount[B], 0);
+}
+
+// A code on a factor's top category that holds other values too asks first: N leaves the
+// factor as it was, Y pools those values into the category below (or takes the design
+// variables of a two-category factor). A top category of the code alone asks nothing.
+TEST_F(MissingValues, CodeOnATopCategoryWithOtherValuesAsksFirst)
+{
+    struct {
+        const char* what;
+        std::vector<double> values;     // of A in records 1..7
+        std::vector<double> cutpoints;
+        const char* keys;
+        const char* second;             // the question's second line, "" for none
+        double code;                    // A's missing value afterwards
+        int categories;                 // A's category count afterwards
+    } const cases[] = {
+        {"GRP 1/2/3/{4,9}, N", {1, 2, 3, 4, 9, 1, 2}, {1.5, 2.5, 3.5}, "A\rYN",
+         "Its other values join category 3. Define it anyway? (Y/N) N", 0, 4},
+        {"GRP 1/2/3/{4,9}, Y", {1, 2, 3, 4, 9, 1, 2}, {1.5, 2.5, 3.5}, "A\rYY",
+         "Its other values join category 3. Define it anyway? (Y/N) Y", 9, 3},
+        {"two categories {0}/{1,9}, Y", {0, 1, 9, 0, 1, 0, 1}, {0.5}, "A\rYY",
+         "The factor loses its design variables. Define it anyway? (Y/N) Y", 9, 1},
+        {"top category {9} alone", {1, 2, 3, 9, 9, 1, 2}, {1.5, 2.5, 3.5}, "A\rY", "", 9, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetConsoleForTest();
+        state.missingValue[A] = 0.0;
+        for (int r = 1; r <= 7; ++r) cellAt(r, A) = Cell(c.values[std::size_t(r - 1)]);
+        for (std::size_t k = 0; k < c.cutpoints.size(); ++k) state.cutpoints[k + 1][A] = Cell(c.cutpoints[k]);
+        state.categoryCount[A] = std::uint8_t(c.cutpoints.size() + 1);
+        typeKeys(std::string(c.keys) + "Z");
+        defineMissingValue();
+        EXPECT_EQ(readKey(), 'Z');
+        bool asked = *c.second != '\0';
+        EXPECT_EQ(rowHolding("WARNING: The top category holds other values as well.") > 0, asked) << screenText();
+        if (asked) {
+            EXPECT_GT(rowHolding(c.second), 0) << screenText();
+        }
+        EXPECT_EQ(toDouble(state.missingValue[A]), c.code);
+        EXPECT_EQ(state.categoryCount[A], c.categories);
+    }
 }
 
 TEST_F(MissingValues, NameNotInTheDictionaryChangesNothing)

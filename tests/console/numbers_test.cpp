@@ -139,4 +139,37 @@ TEST(ReadReal, InitialTextIsTheRoundedValueWithItsDecimals)
     EXPECT_EQ(toDouble(readReal(Real(0.0), 3)), 1.0);
 }
 
+// The initial text rounds halves away from zero, as the reports do (0.0625 and -2.5 are
+// exact halves in every build; printf would round them to even).
+TEST(ReadReal, InitialTextRoundsHalvesAwayFromZero)
+{
+    const struct {
+        double initial;
+        int decimals;
+        const char* shown;
+    } cases[] = {{0.0625, 3, "0.063"}, {-2.5, 0, "-3"}, {0.125, 2, "0.13"}, {-0.00001, 4, "0.0000"}};
+    for (const auto& c : cases) {
+        resetConsoleForTest();
+        gotoXY(1, 2);
+        typeKeys("\r");
+        readReal(Real(c.initial), c.decimals);
+        EXPECT_EQ(rowText(2), c.shown) << c.initial;
+    }
+}
+
+// With refuseNegative a value below 0 is an invalid number; 0 is accepted.
+TEST(ReadReal, RefusesNegativeValuesWhenAsked)
+{
+    resetConsoleForTest();
+    gotoXY(1, 2);
+    typeKeys("-0.5\r ");
+    queueKey(keyEscape);
+    typeKeys("0\r");
+    EXPECT_EQ(toDouble(readReal(Real(0.0), 3, true)), 0.0);
+    queueKey(keyEscape);
+    typeKeys("0.25\rZ");
+    EXPECT_EQ(toDouble(readReal(Real(0.0), 3, true)), 0.25);
+    EXPECT_EQ(readKey(), 'Z');
+}
+
 }  // namespace

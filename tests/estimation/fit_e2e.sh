@@ -1,5 +1,6 @@
 # The fit in the real program on the sample data: the cycle list, a singular model and a
-# model without cases reported as errors, and a conditional fit whose figures agree with
+# model without cases reported as errors (choice 4 then prints no covariance matrix),
+# and a conditional fit whose figures agree with
 # R's survival::clogit (method "exact") on the same file:
 #   smoke 0.9628 (0.2646), chol 0.0081 (0.0033); log-likelihoods -141.873156977 and
 #   -132.014451029 (EXPYRS in preceding coding: EXPYRS(3) = -0.1226 - (-0.0398)).
@@ -18,6 +19,12 @@ text "SMOKE SMOKE*SMOKE"; keys Enter
 wait_file "$report" "ERROR: SINGULAR MATRIX. " 30 || fail "singular matrix not reported"
 tr -d '\r' < "$report" | grep -qF -x "SMOKE SMOKE*SMOKE " || fail "terms line missing from the report"
 wait_for "Enter choice? " 20 || fail "no menu after the singular fit"
+
+# The failed fit leaves no covariance matrix of its model.
+text "4"; keys Enter
+wait_file "$report" "NO COVARIANCE MATRIX: THE LAST FIT FAILED." 20 || fail "covariance of a failed fit printed"
+tr -d '\r' < "$report" | grep -qE "^ +SMOKE +-?[0-9]" && fail "a matrix row follows the failed fit"
+wait_for "Enter choice? " 20 || fail "no menu after the covariance report"
 
 # Conditional method, matched by SET.
 text "5"; keys Enter
@@ -43,6 +50,16 @@ grep -qE "^ +SINGLE +CHOL +0\.0081 +0\.0033 " <<< "$rows" || fail "CHOL row diff
 grep -qF "LOG-LIKELIHOOD (CYCLE  1) =    -141.8732" <<< "$rows" || fail "initial log-likelihood differs"
 grep -qE "LOG-LIKELIHOOD \(CYCLE +[0-9]+\) = +-132\.0145" <<< "$rows" || fail "final log-likelihood differs"
 grep -qF "CONDITIONAL" <<< "$rows" || fail "method not named"
+
+# After a completed fit choice 4 prints the matrix again: SMOKE's variance is 0.2646^2.
+text "4"; keys Enter
+wait_file "$report" "COVARIANCE MATRIX " 20 || fail "no covariance title"
+deadline=$((SECONDS + 20))
+until tr -d '\r' < "$report" | grep -qE "^ +SMOKE +0\.0700[0-9] *$"; do
+    (( SECONDS < deadline )) || fail "no covariance row for SMOKE after a completed fit"
+    sleep 0.1
+done
+wait_for "Enter choice? " 20 || fail "no menu after the covariance report"
 
 text "13"; keys Enter
 wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question"

@@ -21,6 +21,14 @@ TEST(DateText, NamesWeekdayMonthDayAndYear)
         {on(1988, 2, 29), "Monday, Feb 29, 1988"},
         {on(2000, 12, 31), "Sunday, Dec 31, 2000"},
         {on(2026, 12, 22), "Tuesday, Dec 22, 2026"},
+        // 2100 is no leap year, 2000 and 2400 are (weekdays from date(1) of GNU coreutils).
+        {on(2000, 2, 29), "Tuesday, Feb 29, 2000"},
+        {on(2000, 3, 1), "Wednesday, Mar  1, 2000"},
+        {on(2100, 2, 28), "Sunday, Feb 28, 2100"},
+        {on(2100, 3, 1), "Monday, Mar  1, 2100"},
+        {on(2100, 12, 31), "Friday, Dec 31, 2100"},
+        {on(2200, 6, 15), "Sunday, Jun 15, 2200"},
+        {on(2400, 3, 1), "Wednesday, Mar  1, 2400"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(dateTextFor(c.clock), c.expected) << c.clock.year << "-" << c.clock.month << "-" << c.clock.day;

@@ -9,10 +9,61 @@
 
 namespace {
 
-// The normal tail is the 26.2.17 approximation, good to 7.5e-8; the chi-square series
-// stops at terms below 1e-8. Rounding of the working real adds far less in either build.
-constexpr double normalTolerance = 7.5e-8 + 1e-10;
-constexpr double chiSquareTolerance = 1e-7;
+// Both tails are computed in double precision in either build; these tolerances are
+// far above their errors, which the boundary table below checks to 1e-13.
+constexpr double normalTolerance = 1e-12;
+constexpr double chiSquareTolerance = 1e-12;
+
+// Statistics whose P-value lies within 5e-8 of a rounding boundary of the printed four
+// decimals, where an approximation good to 1e-7 prints the wrong last digit. Found and
+// evaluated in R 4.2.2 with options(digits = 17):
+//   z <- round(seq(0.0001, 4.9999, by = 0.0001), 4); p <- 2 * pnorm(z, lower.tail = FALSE)
+//   z[abs(p * 1e4 - floor(p * 1e4) - 0.5) < 5e-4]
+//   (the same over x <- round(seq(0.0001, 40, by = 0.0001), 4) with pchisq(x, n,
+//   lower.tail = FALSE) for n = 1..6)
+struct BoundaryCase {
+    double statistic;
+    int degrees;          // 0 for the two-sided normal P-value
+    double expected;      // R
+    const char* printed;  // the expected value with four decimals, halves away from zero
+};
+
+const BoundaryCase boundaryCases[] = {
+    {0.2463, 0, 8.0545000994510652e-01, "0.8055"},
+    {0.9376, 0, 3.4845001138969373e-01, "0.3485"},
+    {1.4137, 0, 1.5745000536160839e-01, "0.1575"},
+    {1.6852, 0, 9.1949991076433160e-02, "0.0919"},
+    {1.9734, 0, 4.8450007624697498e-02, "0.0485"},
+    {2.4879, 0, 1.2849985916224677e-02, "0.0128"},
+    {2.7975, 0, 5.1499767215108429e-03, "0.0051"},
+    {2.9729, 0, 2.9500054596667976e-03, "0.0030"},
+    {3.2510, 0, 1.1499985766096844e-03, "0.0011"},
+    {3.7911, 0, 1.4998154728455775e-04, "0.0001"},
+    {4.0556, 0, 5.0005772475312747e-05, "0.0001"},
+    {4.0557, 0, 4.9984381146216301e-05, "0.0000"},
+    {16.4481, 1, 5.0000269288352653e-05, "0.0001"},
+    {10.5690, 1, 1.1499991987148519e-03, "0.0011"},
+    {16.5881, 2, 2.4999991002552303e-04, "0.0002"},
+    {0.9255, 2, 6.2955000033644881e-01, "0.6296"},
+    {9.3528, 3, 2.4950000082536339e-02, "0.0250"},
+    {15.4788, 3, 1.4499998801911023e-03, "0.0014"},
+    {9.5391, 4, 4.8949999896367599e-02, "0.0489"},
+    {1.2497, 4, 8.6984999984373468e-01, "0.8698"},
+    {2.6926, 5, 7.4724999995487063e-01, "0.7472"},
+    {27.2937, 5, 5.0000167280295961e-05, "0.0001"},
+    {6.8405, 6, 3.3584999970760043e-01, "0.3358"},
+    {29.4497, 6, 5.0000544552094493e-05, "0.0001"},
+};
+
+TEST(PValues, ExactToThePrintedDecimalNextToRoundingBoundaries)
+{
+    for (const BoundaryCase& c : boundaryCases) {
+        double p = c.degrees == 0 ? 2 * normalTailProbability(c.statistic)
+                                  : chiSquareTailProbability(c.statistic, c.degrees);
+        EXPECT_NEAR(p, c.expected, 1e-13 * c.expected) << "statistic " << c.statistic << ", df " << c.degrees;
+        EXPECT_EQ(formatFixed(p, 7, 4), std::string(" ") + c.printed) << "statistic " << c.statistic << ", df " << c.degrees;
+    }
+}
 
 TEST(NormalTail, MatchesTheNormalDistribution)
 {
@@ -26,7 +77,7 @@ TEST(NormalTail, MatchesTheNormalDistribution)
     for (const auto& c : cases)
         EXPECT_NEAR(normalTailProbability(c.x), c.expected, normalTolerance) << "x = " << c.x;
     EXPECT_EQ(normalTailProbability(1.96), normalTailProbability(-1.96));
-    EXPECT_EQ(formatFixed(2 * normalTailProbability(1.96), 6, 4), "0.0500");
+    EXPECT_EQ(formatFixed(2 * normalTailProbability(1.96), 7, 4), " 0.0500");
 }
 
 TEST(NormalTail, IsExactlyZeroFromFiveOn)

@@ -26,7 +26,8 @@ TEST(OddsRatioColumns, FixedPointBetweenTheBoundsScientificBeyond)
         {0.0, " 0.000E+0000", " 0.00000E+00"},                  // boundedExp below its bound
         {1.0, "       1.000", "       1.000"},
         {0.0625, "       0.063", "       0.063"},                 // a half rounds away from zero
-        {99999999.999, "99999999.999", "99999999.999"},         // the upper bound itself: fixed
+        // The upper bound itself: fixed, filling the field, so a blank keeps it apart.
+        {99999999.999, " 99999999.999", " 99999999.999"},
         {100000000.0, " 1.000E+0008", " 1.00000E+08"},
         {1.0e30, " 1.000E+0030", " 1.00000E+30"},               // an odds ratio has no ND
     };

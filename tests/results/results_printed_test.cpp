@@ -111,24 +111,30 @@ struct ClosingCase {
     std::int32_t startMillis, endMillis;
     int extraParameters;       // parameters added to the golden fixture (df > 30)
     double previousRatio;      // for the addition test
+    bool emptyTerms;           // terms AGE RACE SMOKE*RACE with RACE a factor of one
+                               // category: RACE and SMOKE*RACE give no parameter
     const char* wantedLine;    // the line, or its start
 };
 
 TEST(PrintedResults, ClosingSectionCases)
 {
     const ClosingCase cases[] = {
-        {"limit reached", 5, 5, 0, 0, 0, 0, "ERROR OR WARNING MESSAGES ...  NO CONVERGENCE"},
-        {"limit 1, one cycle", 1, 1, 0, 0, 0, 0, "ERROR OR WARNING MESSAGES ...  NO CONVERGENCE"},
-        {"limit 0, one cycle", 0, 1, 0, 0, 0, 0, "ERROR OR WARNING MESSAGES ...            NONE"},
-        {"limit setting shown", 0, 1, 0, 0, 0, 0, "ITERATIONS ..................               0"},
-        {"cycles in 2 columns", 15, 12, 0, 0, 0, 0, "LOG-LIKELIHOOD (CYCLE 12) =    -100.7240"},
+        {"limit reached", 5, 5, 0, 0, 0, 0, false, "ERROR OR WARNING MESSAGES ...  NO CONVERGENCE"},
+        {"limit 1, one cycle", 1, 1, 0, 0, 0, 0, false, "ERROR OR WARNING MESSAGES ...  NO CONVERGENCE"},
+        {"limit 0, one cycle", 0, 1, 0, 0, 0, 0, false, "ERROR OR WARNING MESSAGES ...            NONE"},
+        {"limit setting shown", 0, 1, 0, 0, 0, 0, false, "ITERATIONS ..................               0"},
+        {"cycles in 2 columns", 15, 12, 0, 0, 0, 0, false, "LOG-LIKELIHOOD (CYCLE 12) =    -100.7240"},
         // 23:59:59.00 to 00:00:01.50 is 2.5 seconds, not a negative time.
-        {"across midnight", 15, 5, 86399000, 1500, 0, 0, "TIME (SECONDS) ..............           2.500"},
+        {"across midnight", 15, 5, 86399000, 1500, 0, 0, false, "TIME (SECONDS) ..............           2.500"},
         // 9 + 23 parameters, the constant not tested: 31 df.
-        {"31 df, score", 15, 5, 0, 0, 23, 0, "SCORE                     30.1234     31 "},
-        {"31 df, ratio", 15, 5, 0, 0, 23, 0, "LIKELIHOOD RATIO          33.2240     31 "},
+        {"31 df, score", 15, 5, 0, 0, 23, 0, false, "SCORE                     30.1234     31 "},
+        {"31 df, ratio", 15, 5, 0, 0, 23, 0, false, "LIKELIHOOD RATIO          33.2240     31 "},
         // An addition that lowered the statistic: the negative statistic's error value.
-        {"negative addition", 15, 5, 0, 0, 0, 40.0, "LIKELIHOOD RATIO          -6.7760      9    -3.0000"},
+        {"negative addition", 15, 5, 0, 0, 0, 40.0, false, "LIKELIHOOD RATIO          -6.7760      9    -3.0000"},
+        {"term without parameters", 15, 5, 0, 0, 0, 0, true,
+         "ERROR OR WARNING MESSAGES ...  NO PARAMETERS: RACE SMOKE*RACE"},
+        {"and no convergence", 5, 5, 0, 0, 0, 0, true,
+         "ERROR OR WARNING MESSAGES ...  NO CONVERGENCE; NO PARAMETERS: RACE SMOKE*RACE"},
     };
     for (const ClosingCase& c : cases) {
         loadUnconditionalFixture();
@@ -149,6 +155,17 @@ TEST(PrintedResults, ClosingSectionCases)
             state.parameterCutpointLabel[last] = "";
             state.coefficients[last] = Cell(-0.8473);
             state.covariance[packedIndex(last, last)] = Cell(0.04);
+        }
+        if (c.emptyTerms) {
+            // Only the terms: the fixture's parameters stay as they are.
+            state.categoryCount[3] = 1;
+            state.termCount = 3;
+            const int first[] = {0, 2, 3, 4}, second[] = {0, 0, 0, 3};
+            for (int t = 1; t <= 3; ++t) {
+                state.termFirstVariable[t] = std::uint8_t(first[t]);
+                state.termSecondVariable[t] = std::uint8_t(second[t]);
+            }
+            deriveTermKinds();
         }
         if (c.previousRatio != 0) {
             state.extendingModel = true;

@@ -1,0 +1,91 @@
+// refitPreviousModel: the previous model fitted again on the records of an extended fit.
+//
+// The test of added terms is the difference of two likelihood-ratio statistics, a
+// likelihood-ratio test only when both fits saw the same records. An added variable
+// with missing codes (or a selection of cases between the fits) leaves the extended fit
+// fewer records: then the previous model, terms 1..previousTermCount, is fitted again,
+// without showing its cycles, on the records 1..recordCount of the extended fit, and
+// its statistic replaces previousLikelihoodRatio. Both statistics then start from the
+// same log-likelihood of cycle 1, and their difference is twice the difference of the
+// two maximised log-likelihoods. When the previous model no longer has the parameters
+// it was reported with (a factor redefined since) or its fit fails, additionUntested is
+// set and the report says that the two fits cannot be compared.
+//
+// Everything the refit overwrites (coefficients, covariance, the work matrix, the
+// initial log-likelihood, the parameter count, labels and roles) is the extended fit's
+// result: it is kept aside and put back.
+#include <cstring>
+
+#include "control/state.h"
+#include "estimation/estimation.h"
+#include "model/model.h"
+
+namespace {
+
+struct KeptFit {
+    std::uint16_t termCount;
+    std::uint16_t parameterCount;
+    Real coefficients[maxFitParameters + 1];
+    Real covariance[maxPacked + 1];
+    Real informationMatrix[maxPacked + 1];
+    Real initialLogLikelihood;
+    std::string label[maxFitParameters + 1];
+    std::string cutpointLabel[maxFitParameters + 1];
+    std::uint8_t role[maxFitParameters + 1];
+};
+
+KeptFit kept;
+
+void keepFit()
+{
+    kept.termCount = state.termCount;
+    kept.parameterCount = state.parameterCount;
+    std::memcpy(kept.coefficients, state.coefficients, sizeof kept.coefficients);
+    std::memcpy(kept.covariance, state.covariance, sizeof kept.covariance);
+    std::memcpy(kept.informationMatrix, state.informationMatrix, sizeof kept.informationMatrix);
+    kept.initialLogLikelihood = state.initialLogLikelihood;
+    for (int p = 0; p <= maxFitParameters; ++p) {
+        kept.label[p] = state.parameterLabel[p];
+        kept.cutpointLabel[p] = state.parameterCutpointLabel[p];
+        kept.role[p] = state.parameterRole[p];
+    }
+}
+
+void restoreFit()
+{
+    state.termCount = kept.termCount;
+    state.parameterCount = kept.parameterCount;
+    std::memcpy(state.coefficients, kept.coefficients, sizeof kept.coefficients);
+    std::memcpy(state.covariance, kept.covariance, sizeof kept.covariance);
+    std::memcpy(state.informationMatrix, kept.informationMatrix, sizeof kept.informationMatrix);
+    state.initialLogLikelihood = kept.initialLogLikelihood;
+    for (int p = 0; p <= maxFitParameters; ++p) {
+        state.parameterLabel[p] = kept.label[p];
+        state.parameterCutpointLabel[p] = kept.cutpointLabel[p];
+        state.parameterRole[p] = kept.role[p];
+    }
+}
+
+}  // namespace
+
+void refitPreviousModel()
+{
+    keepFit();
+    state.additionUntested = true;
+    state.termCount = std::uint16_t(state.previousTermCount);
+    deriveTermKinds();
+    int parameters = countParameters();
+    // The unconditional fit adds the constant to the count it was reported with.
+    int reported = parameters + (state.analysisMethod == 1 ? 0 : 1);
+    if (state.previousTermCount >= 0 && parameters <= maxParameters && reported == state.previousParameterCount) {
+        state.parameterCount = std::uint16_t(parameters);
+        buildParameterLabels();
+        CycleOutcome previous = iterateFit(false);
+        if (!previous.singular) {
+            state.previousLikelihoodRatio = Real(2) * (previous.logLikelihood - state.initialLogLikelihood);
+            state.additionUntested = false;
+        }
+    }
+    restoreFit();
+    deriveTermKinds();
+}
