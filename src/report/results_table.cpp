@@ -73,9 +73,13 @@ std::string limit(const ResultsRow& r, Real value)
     return full(value);
 }
 
-// A chi-square P-value to full precision, for any degrees of freedom (the report's
-// stops at 30); nothing for a negative statistic.
-std::string chiSquareP(Real statistic, int df) { return full(chiSquareUpperTail(toDouble(statistic), df)); }
+// A chi-square P-value to full precision; nothing where the tail has no value (a
+// negative statistic, no degrees of freedom).
+std::string chiSquareP(Real statistic, int df)
+{
+    double tail = chiSquareTailProbability(toDouble(statistic), df);
+    return tail < 0 ? std::string() : full(tail);
+}
 
 struct ResultsColumn {
     const char* heading;

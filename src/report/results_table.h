@@ -15,6 +15,3 @@ void useResultsTable(const std::string& path);
 void appendResultsRows(const ResultsSummary& s);
 // The text of the rows of the current fit, the header row first when header is set.
 std::string resultsRowsText(const ResultsSummary& s, int fitNumber, const ClockReading& clock, bool header);
-// The chi-square upper tail of x with df degrees of freedom to full double precision
-// (NaN for a negative x or df below 1).
-double chiSquareUpperTail(double x, int df);
