@@ -22,3 +22,6 @@ void freeDataMatrix();
 // variableCount variables: the reserve kept back, the charge per record, rounded up,
 // at most maxRecords.
 std::uint16_t recordCapacityFor(std::uint64_t available, int variableCount);
+
+// Sets extendedReport from the command line (--extended) or BRAXEL_EXTENDED=1.
+void readExtendedOption(int argc, char** argv);

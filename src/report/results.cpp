@@ -2,6 +2,7 @@
 // destination or both, and the likelihood-ratio statistic kept for the next test of
 // added terms.
 #include "control/state.h"
+#include "report/extended_report.h"
 #include "report/report.h"
 #include "report/results_layout.h"
 
@@ -11,5 +12,6 @@ void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int
     ResultsSummary s = summariseResults(startMillis, endMillis, logLikelihood, scoreStatistic, cycles);
     if (resultsOnScreen) writeResultsScreens(s);
     if (!isScreen()) writePrintedResults(s);
+    if (state.extendedReport) writeExtendedSection(resultsOnScreen, logLikelihood);
     state.previousLikelihoodRatio = s.likelihoodRatio;
 }
