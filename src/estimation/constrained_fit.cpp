@@ -14,7 +14,7 @@
 // that lowers the objective is halved, so that a start far from the maximum, as in a
 // profile at several standard errors, still climbs. The fit has converged when the
 // predicted gain of the next step is below 1e-10 and no free coefficient would move by
-// more than 1e-5 of (1 + its size): a coefficient that keeps moving while the
+// more than 1e-7 of (1 + its size): a coefficient that keeps moving while the
 // likelihood stops rising is running off to infinity, and counts as not converged.
 // The objective returned includes the predicted gain of the step not taken.
 #include <cmath>
@@ -27,7 +27,7 @@
 namespace {
 
 constexpr double gainLimit = 1.0e-10;
-constexpr double stepLimit = 1.0e-5;
+constexpr double stepLimit = 1.0e-7;
 constexpr int maxHalvings = 30;
 
 CycleSums sums;
@@ -39,10 +39,12 @@ ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool pena
 {
     ConstrainedOutcome out{};
     int freeIndex[maxFitParameters + 1];   // free parameter f is parameter freeIndex[f]
+    // The gradient of the penalty is wanted for the held parameters as well: a profile
+    // reads their score.
     bool wanted[maxFitParameters + 1];
     int nf = 0;
     for (int i = 1; i <= p; ++i) {
-        wanted[i] = !held[i];
+        wanted[i] = true;
         if (!held[i]) freeIndex[++nf] = i;
     }
     for (int i = 1; i <= p; ++i) beta[i] = storedCoefficient(beta[i]);

@@ -14,8 +14,8 @@
 // contraction of the third cumulants of every set. Both are taken here as the central
 // difference of the log-determinant, with the information of each side summed by the
 // fit's own contributions: one routine for both methods, at the cost of two passes over
-// the records per parameter. The step is 1/1000 of the parameter's standard error,
-// where the difference is accurate to about 1e-6 of the derivative, and it is divided
+// the records per parameter. The step is 1/10000 of the parameter's standard error,
+// where the difference is accurate to about 1e-8 of the derivative, and it is divided
 // by the distance between the coefficients as stored, not as asked for.
 #include <cmath>
 #include <cstring>
@@ -62,7 +62,7 @@ bool penaltyAt(int p, const Real* beta, const Real* information, const bool* wan
         gradient[k] = Real(0.0);
         if (!wanted[k]) continue;
         double se = std::sqrt(std::fabs(toDouble(inverse[packedIndex(k, k)])));
-        Real h = Real(1.0e-3 * (se > 0.0 && std::isfinite(se) ? se : 1.0));
+        Real h = Real(1.0e-4 * (se > 0.0 && std::isfinite(se) ? se : 1.0));
         Real up = storedCoefficient(beta[k] + h);
         Real down = storedCoefficient(beta[k] - h);
         Real halfUp = Real(0.0), halfDown = Real(0.0);

@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int maxTrials = 40;
-constexpr double rootTolerance = 1.0e-6;
+constexpr double rootTolerance = 1.0e-9;
 constexpr double logOddsReach = 40.0;
 
 ProfileLimit searchSide(int p, int j, int direction, const Real* beta, Real maximum, Real se, Real scale,
@@ -84,7 +84,16 @@ ProfileLimit searchSide(int p, int j, int direction, const Real* beta, Real maxi
             next = 2.0 * t;
         }
         atReach = next >= reach;
-        t = atReach ? reach : next;
+        if (atReach) next = reach;
+        // The root is found once the next step would not move the stored coefficient
+        // by more than its last digits.
+        Real moved = storedCoefficient(beta[j] + Real(direction * next));
+        if (std::fabs(next - t) <= rootTolerance * (1.0 + std::fabs(toDouble(trial[j]))) || moved == trial[j]) {
+            limit.status = limitFound;
+            limit.value = moved;
+            return limit;
+        }
+        t = next;
     }
     return limit;
 }

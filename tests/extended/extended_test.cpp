@@ -4,105 +4,12 @@
 // ratio term tests by refitting without the term, the c-statistic from the Wilcoxon
 // statistic with DeLong's standard error, Hosmer-Lemeshow and Firth's penalised fit
 // written out in R. Every figure must agree at the 4 decimals the section prints.
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "control/state.h"
-#include "dataset/dataset.h"
-#include "estimation/estimation.h"
-#include "estimation/extended.h"
-#include "model/model.h"
-#include "report/extended_report.h"
-#include "support/dataset.h"
+#include "extended/extended_fixture.h"
 
 namespace {
 
-using Figures = std::map<std::string, double>;   // "MODEL KEY [INDEX]" -> value
-
-Figures readFigures()
-{
-    std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/tests/extended/reference/figures.txt");
-    Figures out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        std::string s;
-        while (words >> s) w.push_back(s);
-        std::string key = w[0] + " " + w[1] + (w.size() == 4 ? " " + w[2] : "");
-        out[key] = std::stod(w.back());
-    }
-    return out;
-}
-
-std::vector<std::vector<double>> readRecords(const std::string& path)
-{
-    std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/" + path);
-    EXPECT_TRUE(in.good()) << path;
-    std::vector<std::vector<double>> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::vector<double> rec;
-        double x;
-        while (words >> x) rec.push_back(x);
-        if (!rec.empty()) out.push_back(rec);
-    }
-    return out;
-}
-
-std::string printed(double x)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4f", x);
-    // -0.0000 prints as 0.0000, as the report's fields do.
-    return std::string(text) == "-0.0000" ? "0.0000" : text;
-}
-
-class ExtendedFigureTest : public testing::Test {
+class ExtendedFigureTest : public ExtendedFixture {
 protected:
-    void SetUp() override { resetForTest(); }
-    void TearDown() override { freeRows(); }
-
-    static void load(const std::vector<std::string>& names, const std::string& file, int outcome, int setVariable)
-    {
-        std::vector<std::vector<double>> records = readRecords(file);
-        makeRecords(names, int(records.size()));
-        for (std::size_t r = 0; r < records.size(); ++r) setRecord(int(r + 1), records[r]);
-        state.outcomeVariable = std::int16_t(outcome);
-        state.matchedSetVariable = std::int16_t(setVariable);
-        state.analysisMethod = setVariable != 0 ? 1 : 2;
-        if (setVariable != 0) {
-            sortBySet();
-            orderWithinSets();
-            countSets();
-        }
-    }
-
-    // The sample data: 1 SET 2 CASE 3 AGEGRP 4 SMOKE 5 WEIGHT 6 CHOL 7 EXPYRS.
-    static void loadSample(int setVariable)
-    {
-        load({"SET", "CASE", "AGEGRP", "SMOKE", "WEIGHT", "CHOL", "EXPYRS"}, "examples/casectl.dat", 2, setVariable);
-        makeFactor(3, {1.5, 2.5, 3.5}, 1);
-        makeFactor(7, {10, 20}, 2);
-    }
-
-    static ExtendedFigures fitAndCompute()
-    {
-        CycleOutcome out = iterateFit(false);
-        EXPECT_FALSE(out.singular);
-        static ExtendedFigures x;
-        computeExtendedFigures(x, out.logLikelihood);
-        return x;
-    }
-
     static void expectFigure(const Figures& f, const std::string& key, double value)
     {
         auto it = f.find(key);
