@@ -4,8 +4,9 @@
 // places: on the screen (when the report was shown there) in pages of the screen's
 // rows less two, each closed by the MORE box like the result screens, and to the
 // printer or file after the printed results, without a page break. When the results
-// went to a printed destination as well, their last screen waits for a key before the
-// section replaces it, and the section's own last page stays, as that screen would.
+// went to a printed destination as well, their last screen, which would otherwise stay
+// only until the menu is drawn, waits for a key before the section replaces it; the
+// section's last page waits too, so that every page can be read.
 #include "console/console.h"
 #include "control/state.h"
 #include "estimation/extended.h"
@@ -34,7 +35,7 @@ void writeScreens(const std::vector<std::string>& lines)
         endLine();
         ++row;
     }
-    if (isScreen()) showMore();
+    showMore();
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(ExtendedReportTest, ScreenPagesWaitForAKeyEach)
 
 // With a file destination the section follows the printed results in the file, and
 // the screen's last results page waits for a key before the section's pages replace
-// it; the section's own last page then stays.
+// it, each page closed by the MORE box.
 TEST_F(ExtendedReportTest, FileDestinationGetsTheSectionAfterThePrintedResults)
 {
     loadSample(0);
@@ -133,8 +133,8 @@ TEST_F(ExtendedReportTest, FileDestinationGetsTheSectionAfterThePrintedResults)
     ExtendedFigures x;
     computeExtendedFigures(x, out.logLikelihood);
     const int pages = (int(extendedLines(x).size()) + 22) / 23;
-    // Two results screens, then one key before the section and one between its pages.
-    typeKeys(std::string(std::size_t(2 + pages), ' ') + "Z");
+    // Two results screens, then one key before the section and one for each page.
+    typeKeys(std::string(std::size_t(3 + pages), ' ') + "Z");
     openForReport();
     writeResultsReport(true, 0, 0, out.logLikelihood, out.scoreStatistic, out.cycles);
     closeReport();
