@@ -16,7 +16,8 @@
 // predicted gain of the next step is below 1e-10 and no free coefficient would move by
 // more than 1e-7 of (1 + its size): a coefficient that keeps moving while the
 // likelihood stops rising is running off to infinity, and counts as not converged.
-// The objective returned includes the predicted gain of the step not taken.
+// The objective returned includes the predicted gain of the last step; an unpenalised
+// fit whose step would gain less than 1e-7 takes it and stops there.
 #include <cmath>
 
 #include "control/state.h"
@@ -29,6 +30,8 @@ namespace {
 constexpr double gainLimit = 1.0e-10;
 constexpr double stepLimit = 1.0e-7;
 constexpr int maxHalvings = 30;
+constexpr double closeGain = 1.0e-7;
+constexpr double closeStep = 1.0e-3;
 
 CycleSums sums;
 Real freeInformation[maxPacked + 1];
@@ -110,9 +113,16 @@ ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool pena
             gain += 0.5 * d * toDouble(out.score[freeIndex[f]]);
             largest = std::fmax(largest, std::fabs(d) / (1.0 + std::fabs(toDouble(beta[freeIndex[f]]))));
         }
-        if (gain <= gainLimit && largest <= stepLimit) {
+        // Near the maximum of the likelihood a Newton step gains what it predicts up to
+        // a term of the order of gain^(3/2), so a small predicted gain ends the fit with
+        // the step taken and its gain added, without a pass to confirm it. The penalised
+        // iteration uses the information in place of its Hessian and must settle.
+        bool close = !penalised && gain <= closeGain && largest <= closeStep;
+        if ((gain <= gainLimit && largest <= stepLimit) || close) {
             out.objective = objective + Real(gain);
             out.converged = true;
+            if (close)
+                for (int f = 1; f <= nf; ++f) beta[freeIndex[f]] = storedCoefficient(beta[freeIndex[f]] + delta[f]);
             return out;
         }
         for (int i = 1; i <= p; ++i) previous[i] = beta[i];
