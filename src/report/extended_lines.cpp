@@ -200,8 +200,10 @@ void discrimination(std::vector<std::string>& out, const ExtendedFigures& x)
     out.push_back(dotted("  UPPER " + percentText() + " LIMIT") + formatFixed(toDouble(x.cUpper), 15, 4));
     out.push_back(dotted("HOSMER-LEMESHOW STATISTIC") + formatFixed(toDouble(x.hosmerLemeshow), 15, 4));
     out.push_back(dotted("  GROUPS") + formatInteger(x.hosmerGroups, 15));
-    out.push_back(dotted("  D.F.") + formatInteger(x.hosmerDegrees, 15));
-    out.push_back(dotted("  P-VALUE") + formatFixed(toDouble(x.hosmerP), 15, 4));
+    // Fewer than three groups leave no degree of freedom for the test.
+    const bool tested = x.hosmerDegrees >= 1;
+    out.push_back(dotted("  D.F.") + (tested ? formatInteger(x.hosmerDegrees, 15) : formatText(undefinedMark, 15)));
+    out.push_back(dotted("  P-VALUE") + (tested ? formatFixed(toDouble(x.hosmerP), 15, 4) : formatText(undefinedMark, 15)));
 }
 
 }  // namespace

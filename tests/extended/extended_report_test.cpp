@@ -151,4 +151,35 @@ TEST_F(ExtendedReportTest, FileDestinationGetsTheSectionAfterThePrintedResults)
     EXPECT_TRUE(contains(lines, "HOSMER-LEMESHOW STATISTIC ...         11.0984"));
 }
 
+// The constant alone, as automatic mode writes to a file (not shown on the screen): no
+// key is read, the section goes to the file. One covariate pattern: every fitted
+// probability ties, the c-statistic is 1/2 and Hosmer-Lemeshow has one group and no
+// degree of freedom. The constant's limits, from R:
+//   f <- glm(case ~ 1, binomial); uniroot on 2 (logLik(f) - LL(b)) - 1.96^2: -1.2193 -0.7774
+TEST_F(ExtendedReportTest, ConstantAloneWrittenWithoutTheScreen)
+{
+    loadSample(0);
+    setTerms({});
+    Real ll = fit();
+    std::string path = freshTestFile("extended", "constant");
+    state.destinationName = path;
+    passRunHeader();
+    typeKeys("Z");
+    openForReport();
+    writeExtendedSection(false, ll);
+    closeReport();
+    EXPECT_EQ(readKey(), 'Z');
+    std::vector<std::string> lines = reportLines(readWholeFile(path));
+    std::remove(path.c_str());
+    const char* expected[] = {
+        "ADDITIONAL STATISTICS",
+        "            CONSTANT    -1.2193    -0.7774",
+        "C-STATISTIC (ROC AREA) ......          0.5000",
+        "  GROUPS ....................               1",
+        "  D.F. ......................       UNDEFINED",
+        "  P-VALUE ...................       UNDEFINED",
+    };
+    for (const char* line : expected) EXPECT_TRUE(contains(lines, line)) << line;
+}
+
 }  // namespace
