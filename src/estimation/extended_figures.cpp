@@ -5,10 +5,10 @@
 //
 // The fit is first continued from its coefficients to the maximum (a cycle or two
 // after a converged fit), which gives the maximum every refit is measured from. When
-// the continuation does not settle in 25 cycles the estimates are running off: the
-// parameters whose coefficients moved by more than 5 units of log odds across their
-// column's range are named, and with them (or with fitted probabilities of 0 or 1) the
-// model is fitted again with Firth's penalty. The state's coefficients are restored at
+// the estimates are running off, the continuation moves them on: the parameters whose
+// coefficients moved by more than 5 units of log odds across their column's range (or
+// stand beyond 30) are named, and with them (or with fitted probabilities of 0 or 1)
+// the model is fitted again with Firth's penalty. The state's coefficients are restored at
 // the end; the covariance of the fit is read and never changed.
 #include <cmath>
 #include <cstring>
@@ -24,6 +24,10 @@ namespace {
 
 constexpr int continuationCycles = 25;
 constexpr double runOffLogOdds = 5.0;
+// A fit run for many cycles may have gone so far that the score has vanished at the
+// working precision and the continuation stands still: a coefficient that changes the
+// log odds by more than 30 across its column's range (odds by 1e13) has run off too.
+constexpr double farLogOdds = 30.0;
 // Fitted probabilities this close to 0 or 1 are 0 or 1 at the working precision.
 constexpr double extremeProbability = 2.2e-15;
 
@@ -103,7 +107,9 @@ void computeExtendedFigures(ExtendedFigures& x, Real logLikelihood)
     }
     if (!more.singular)
         for (int i = 1; i <= p; ++i) {
-            x.diverging[i] = toDouble(realAbs(beta[i] - start[i]) * range[i]) > runOffLogOdds;
+            double moved = toDouble(realAbs(beta[i] - start[i]) * range[i]);
+            double size = toDouble(realAbs(beta[i]) * range[i]);
+            x.diverging[i] = moved > runOffLogOdds || size > farLogOdds;
             if (x.diverging[i]) x.separation = true;
         }
 
