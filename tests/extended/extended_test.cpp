@@ -165,6 +165,21 @@ TEST_F(ExtendedFigureTest, ConditionalSeparationGetsTheConditionalFirthFit)
     expectFirth(f, "S2", x);
 }
 
+// Sets of two cases and two controls as well as 1:2 sets, the cases holding as many of
+// their set's exposures as they can: the Firth fit of the exact conditional likelihood.
+TEST_F(ExtendedFigureTest, SeveralCasesPerSetGetTheExactConditionalFirthFit)
+{
+    Figures f = readFigures();
+    load({"SET", "CASE", "EXPO", "X"}, "tests/extended/reference/sets.dat", 2, 1);
+    setTerms({{3, 0}, {4, 0}});
+    ExtendedFigures x = fitAndCompute();
+    ASSERT_TRUE(x.separation);
+    EXPECT_TRUE(x.diverging[1]);
+    EXPECT_FALSE(x.diverging[2]);
+    EXPECT_EQ(x.sets.informative, 10);
+    expectFirth(f, "S3", x);
+}
+
 // Set counts by hand: a 1:2 set, a set of two cases, one of three controls and a 2:2 set.
 TEST_F(ExtendedFigureTest, MatchedSetsCountTheInformativeOnes)
 {

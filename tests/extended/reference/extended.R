@@ -190,3 +190,40 @@ out("S2", "firthpll", NA, f$pll)
 cx <- coxph(Surv(rep(1, nrow(pr)), case) ~ expo + x + strata(set), data = pr, method = "exact",
             init = f$b, control = coxph.control(iter.max = 0))
 cat(sprintf("# S2 clogit at the Firth estimates: %.10f\n", cx$loglik[2] - 0.5 * as.numeric(determinant(cx$var)$modulus)))
+
+# S3: matched sets of two cases and two controls and of one case and two controls, in
+# which the cases hold as many of their set's exposures as they can (EXPO X,
+# conditional). The penalised conditional log-likelihood is taken from clogit's own
+# log-likelihood and covariance at given coefficients (no iteration), maximised by optim
+# and polished by Newton steps on its numerical derivatives; the profile of one
+# coefficient maximises over the other with optimize().
+st <- read.table("sets.dat", col.names = c("set", "case", "expo", "x"))
+cpll <- function(b) {
+  f <- coxph(Surv(rep(1, nrow(st)), case) ~ expo + x + strata(set), data = st, method = "exact",
+             init = b, control = coxph.control(iter.max = 0))
+  f$loglik[2] - 0.5 * as.numeric(determinant(f$var)$modulus)
+}
+o <- optim(c(0, 0), function(b) -cpll(b), method = "BFGS", control = list(reltol = 1e-15, maxit = 500))
+b <- o$par
+for (it in 1:5) {   # Newton polish with central differences
+  h <- 1e-4; g <- numeric(2); H <- matrix(0, 2, 2)
+  for (i in 1:2) { e <- c(0, 0); e[i] <- h; g[i] <- (cpll(b + e) - cpll(b - e)) / (2 * h) }
+  for (i in 1:2) for (k in 1:2) {
+    ei <- c(0, 0); ei[i] <- h; ek <- c(0, 0); ek[k] <- h
+    H[i, k] <- (cpll(b + ei + ek) - cpll(b + ei - ek) - cpll(b - ei + ek) + cpll(b - ei - ek)) / (4 * h^2)
+  }
+  b <- b - solve(H, g)
+}
+pmax <- cpll(b)
+fi <- coxph(Surv(rep(1, nrow(st)), case) ~ expo + x + strata(set), data = st, method = "exact",
+            init = b, control = coxph.control(iter.max = 0))
+se <- sqrt(diag(fi$var))
+for (j in 1:2) {
+  prof <- function(v) optimize(function(w) { bb <- b; bb[j] <- v; bb[3 - j] <- w; cpll(bb) },
+                               b[3 - j] + c(-8, 8) * se[3 - j], maximum = TRUE, tol = 1e-12)$objective
+  g <- function(v) 2 * (pmax - prof(v)) - q
+  out("S3", "firth", j, b[j]); out("S3", "firthse", j, se[j])
+  out("S3", "firthlower", j, uniroot(g, c(b[j] - 8 * se[j], b[j]), tol = 1e-12)$root)
+  out("S3", "firthupper", j, uniroot(g, c(b[j], b[j] + 8 * se[j]), tol = 1e-12)$root)
+}
+out("S3", "firthpll", NA, pmax)
