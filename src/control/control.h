@@ -23,3 +23,6 @@ void freeDataMatrix();
 // for its file work), what a record really costs (its row as a heap block, its entries
 // in the row table and the per-set arrays), rounded up, at most maxRecords.
 std::uint16_t recordCapacityFor(std::uint64_t available, int variableCount);
+
+// Sets extendedReport from the command line (--extended) or BRAXEL_EXTENDED=1.
+void readExtendedOption(int argc, char** argv);

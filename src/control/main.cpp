@@ -4,6 +4,7 @@
 
 int main(int argc, char** argv)
 {
+    readExtendedOption(argc, argv);
     int status = takeSessionOptions(argc, argv);
     if (status >= 0) return status;
     return runProgram();

@@ -11,7 +11,7 @@ namespace {
 
 int wrongCommandLine(const std::string& message)
 {
-    std::fprintf(stderr, "braxel: %s\nusage: braxel [--results FILE.csv] [--record FILE.keys]\n", message.c_str());
+    std::fprintf(stderr, "braxel: %s\nusage: braxel [--extended] [--results FILE.csv] [--record FILE.keys]\n", message.c_str());
     return 2;
 }
 
@@ -21,6 +21,7 @@ int takeSessionOptions(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--extended") continue;   // taken by readExtendedOption
         std::string value;
         std::size_t eq = arg.find('=');
         if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {

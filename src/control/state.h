@@ -111,6 +111,7 @@ struct AnalysisState {
     std::int16_t restrictionVariable;    // variable of the case-selection rule; 0 = none
     Cell restrictionValue;               // comparison value of the rule
     char relation;                       // relation code '1'..'6'
+    bool extendedReport;                 // --extended: additional statistics after each results report
 };
 
 extern AnalysisState state;

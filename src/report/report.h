@@ -53,9 +53,8 @@ void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int
                         Real logLikelihood, Real scoreStatistic, int cycles);
 // The odds ratios within levels of the interaction terms and the test for trend of the
 // factors of the last fit, whose maximised log-likelihood is given; after the results
-// report when extendedSectionRequested (BRAXEL_EXTENDED=1).
+// report, last of the additional statistics.
 void writeEffectModificationSection(Real fittedLogLikelihood);
-bool extendedSectionRequested();
 
 double normalTailProbability(double x);
 double chiSquareTailProbability(double x, int n);

@@ -2,6 +2,7 @@
 // destination or both, and the likelihood-ratio statistic kept for the next test of
 // added terms, with the records it was computed on.
 #include "control/state.h"
+#include "report/extended_report.h"
 #include "report/report.h"
 #include "report/results_layout.h"
 #include "report/results_table.h"
@@ -12,7 +13,12 @@ void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int
     ResultsSummary s = summariseResults(startMillis, endMillis, logLikelihood, scoreStatistic, cycles);
     if (resultsOnScreen) writeResultsScreens(s);
     if (!isScreen()) writePrintedResults(s);
-    if (extendedSectionRequested()) writeEffectModificationSection(logLikelihood);
+    // The additional statistics, with the effect modification of the model's
+    // interactions and the trend of its factors last.
+    if (state.extendedReport) {
+        writeExtendedSection(resultsOnScreen, logLikelihood);
+        writeEffectModificationSection(logLikelihood);
+    }
     appendResultsRows(s);
     state.previousLikelihoodRatio = s.likelihoodRatio;
     state.previousRecordCount = state.recordCount;

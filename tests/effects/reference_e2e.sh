@@ -45,10 +45,12 @@ fit_model() {
     keys Enter
     wait_for "ERROR OR WARNING MESSAGES" || fail "no closing screen for $1"
     keys Enter
+    # Past the pages of the additional statistics, to the first line of this section.
+    page_until "$2" || fail "no section for $1"
 }
 
 open_dataset birthwt
-fit_model "AGE SMOKE RACE SMOKE*RACE"
+fit_model "AGE SMOKE RACE SMOKE*RACE" "ODDS RATIOS WITHIN LEVELS"
 expect_lines "SMOKE*RACE: SMOKE PER UNIT WITHIN EACH LEVEL OF RACE" \
     "            RACE(1)      1.6629      0.6057       5.274       1.609      17.289" \
     "            RACE(2)      1.3263      0.8577       3.767       0.701      20.236" \
@@ -56,7 +58,7 @@ expect_lines "SMOKE*RACE: SMOKE PER UNIT WITHIN EACH LEVEL OF RACE" \
     "      RACE     0.7602     0.2783     0.0063       2.139       1.240       3.690" \
     "      RACE      2.2446      2     0.3255" "MORE"
 keys Enter
-fit_model "AGE SMOKE RACE"
+fit_model "AGE SMOKE RACE" "TEST FOR TREND"
 expect_lines "TEST FOR TREND" \
     "      RACE     0.5291     0.2011     0.0085       1.697       1.144       2.518" \
     "      RACE      1.1399      1     0.2857" "MORE"
@@ -73,14 +75,14 @@ wait_for "Name for variable identifying the matched sets ?" || fail "no matched-
 text STRATUM; keys Enter
 wait_for "6. Type of analysis (CONDITIONAL)" || fail "method not changed"
 text 8
-fit_model "SPONT INDUCED INDUCED*SPONT"
+fit_model "SPONT INDUCED INDUCED*SPONT" "ODDS RATIOS WITHIN LEVELS"
 expect_lines "INDUCED*SPONT: SPONT PER UNIT WITHIN EACH LEVEL OF INDUCED" \
     "         INDUCED(1)      1.9229      0.3801       6.841       3.247      14.410" \
     "         INDUCED(2)      2.2505      0.5842       9.493       3.021      29.830" \
     "         INDUCED(3)      1.9300      1.0087       6.890       0.954      49.748" \
     "DEPARTURE FROM LINEAR TREND" "MORE"
 keys Enter
-fit_model "SPONT INDUCED"
+fit_model "SPONT INDUCED" "TEST FOR TREND"
 expect_lines "   INDUCED     1.4090     0.3607     0.0001       4.092       2.018       8.298" \
     "   INDUCED      0.0099      1     0.9208" "MORE"
 keys Enter

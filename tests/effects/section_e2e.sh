@@ -19,7 +19,8 @@ expect_lines() {
 }
 
 # fit_model MODEL: types the model at choice 1 and pages through the three result
-# screens up to the first screen of the section.
+# screens and the first pages of the additional statistics up to the first screen of
+# the section.
 fit_model() {
     menu_choice 1
     wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
@@ -30,7 +31,7 @@ fit_model() {
     keys Enter
     wait_for "ERROR OR WARNING MESSAGES" || fail "no closing screen for $1"
     keys Enter
-    wait_for "ODDS RATIOS WITHIN LEVELS" || fail "no section for $1"
+    page_until "ODDS RATIOS WITHIN LEVELS" || fail "no section for $1"
 }
 
 reach_main_menu "$program" S || fail "no main menu"

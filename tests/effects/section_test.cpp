@@ -1,5 +1,5 @@
 // The section written after the results report: its printed layout for one fit, its
-// absence without BRAXEL_EXTENDED=1, the screen paging of a long table, and the rows of
+// absence without the additional statistics, the screen paging of a long table, and the rows of
 // undetermined limits. The figures of the printed layout are R's (reference/figures.txt,
 // BSR and BTI): smoking within each race in birthwt AGE SMOKE RACE SMOKE*RACE, and the
 // trend of RACE with SMOKE*RACE taking the category number too.
@@ -15,7 +15,7 @@ class Section : public EffectsFixture {
 protected:
     void TearDown() override
     {
-        unsetenv("BRAXEL_EXTENDED");
+        state.extendedReport = false;
         EffectsFixture::TearDown();
     }
 
@@ -77,19 +77,20 @@ TEST_F(Section, PrintedAfterTheResultsWhenAskedFor)
     std::string classic = printedReport(ll);
     EXPECT_EQ(classic.find("ODDS RATIOS WITHIN LEVELS"), std::string::npos);
 
-    setenv("BRAXEL_EXTENDED", "1", 1);
+    state.extendedReport = true;
     std::string extended = printedReport(ll);
-    // The results report itself is unchanged; the section follows on a page of its own.
+    // The results report itself is unchanged; the section ends the additional
+    // statistics on a page of its own.
     ASSERT_EQ(extended.substr(0, classic.size()), classic);
     std::vector<std::string> lines = reportLines(extended.substr(classic.size()));
     for (std::string& l : lines) l = l.substr(0, l.find("   Page") == std::string::npos ? l.size() : l.find("   Page") + 7);
-    ASSERT_EQ(lines.size(), std::size(expectedSection));
+    ASSERT_GE(lines.size(), std::size(expectedSection));
+    lines.erase(lines.begin(), lines.end() - std::ptrdiff_t(std::size(expectedSection)));
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expectedSection[i]) << "line " << i + 1;
     // The fit is the same after the refit of the trend.
     EXPECT_EQ(printedReport(ll), extended);
 
-    // Any other value leaves the section out.
-    setenv("BRAXEL_EXTENDED", "yes", 1);
+    state.extendedReport = false;
     EXPECT_EQ(printedReport(ll), classic);
 }
 
@@ -97,15 +98,17 @@ TEST_F(Section, NothingForAModelWithoutInteractionOrFactor)
 {
     Real ll = fit(birthwt, {}, {{2, 0}, {5, 0}});
     std::string classic = printedReport(ll);
-    setenv("BRAXEL_EXTENDED", "1", 1);
-    EXPECT_EQ(printedReport(ll), classic);
+    state.extendedReport = true;
+    std::string extended = printedReport(ll);
+    EXPECT_EQ(extended.find("ODDS RATIOS WITHIN LEVELS"), std::string::npos);
+    EXPECT_EQ(extended.find("TEST FOR TREND"), std::string::npos);
 }
 
 // A refit stopped by the cycle limit is named below the trend table.
 TEST_F(Section, TrendModelAtTheCycleLimitIsNamed)
 {
     Real ll = fit(birthwt, {{4, {1.5, 2.5}, 1}}, {{2, 0}, {5, 0}, {4, 0}});
-    setenv("BRAXEL_EXTENDED", "1", 1);
+    state.extendedReport = true;
     std::vector<std::string> converged = reportLines(printedReport(ll));
     state.maxIterations = 2;
     std::vector<std::string> stopped = reportLines(printedReport(ll));

@@ -97,6 +97,26 @@ wait_exit() {
     return 1
 }
 
+# page_until TEXT [SECONDS]: closes MORE boxes, one page at a time (each key waits for
+# the screen to change), until the screen shows TEXT.
+page_until() {
+    local text=$1 limit=${2:-30}
+    local deadline=$((SECONDS + limit)) before
+    while (( SECONDS < deadline )); do
+        before=$(screen_text)
+        if grep -qF -- "$text" <<< "$before"; then return 0; fi
+        if grep -qF "MORE" <<< "$before"; then
+            keys Enter
+            while (( SECONDS < deadline )) && [ "$(screen_text)" = "$before" ]; do sleep 0.1; done
+        else
+            sleep 0.1
+        fi
+    done
+    echo "timed out paging to: $text" >&2
+    screen_text >&2
+    return 1
+}
+
 # menu_choice N: waits for the main menu's prompt and types choice N.
 menu_choice() {
     wait_for "Enter choice? " 20 || fail "no main menu before choice $1"

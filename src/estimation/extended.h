@@ -1,0 +1,138 @@
+// The additional statistics of a completed fit: matched-set counts, tests of terms as
+// a whole, profile-likelihood limits, separation and the penalised (Firth) refit, and
+// for unconditional fits the c-statistic and the Hosmer-Lemeshow test.
+//
+// Every figure is computed on the records and the model of the fit just reported
+// (records 1..recordCount, ordered by set for the conditional method) and gathered in
+// one ExtendedFigures, which the report section and any table writer read. Nothing
+// here touches the screen. The fit's coefficients and covariance are left as they were.
+#pragma once
+
+#include "control/config.h"
+#include "control/state.h"
+
+struct MatchedSetCounts {
+    int sets;               // sets in the analysis
+    int informative;        // sets with at least one case and one control
+    int cases;              // cases in the informative sets
+    int controls;           // controls in the informative sets
+    int uninformative;      // sets dropped: all cases or all controls
+    int largest;            // records of the largest set
+};
+
+// A test of one term's parameters first..first+degrees-1 together.
+struct TermTest {
+    int term;               // term number
+    int first;              // its first parameter
+    int degrees;            // its parameters
+    bool waldDefined;       // its block of the covariance could be inverted
+    Real wald;
+    Real waldP;
+    bool ratioDefined;      // the fit without it converged
+    Real likelihoodRatio;   // 2 (LL of the fit - LL without the term)
+    Real ratioP;
+};
+
+enum LimitStatus { limitFound = 0, limitInfinite, limitNotFound };
+
+struct ProfileLimit {
+    LimitStatus status;
+    Real value;             // on the coefficient scale, when found
+};
+
+struct ProfileLimits {
+    ProfileLimit lower;
+    ProfileLimit upper;
+};
+
+struct FirthFigures {
+    bool fitted;                                   // the penalised fit converged
+    int cycles;
+    Real penalisedLogLikelihood;
+    Real coefficient[maxFitParameters + 1];
+    Real standardError[maxFitParameters + 1];      // 0 where undefined
+    ProfileLimits limits[maxFitParameters + 1];
+};
+
+struct ExtendedFigures {
+    bool conditional;
+    int parameters;                                // parameters of the fit, the constant included
+    int tested;                                    // parameters with an odds ratio
+    MatchedSetCounts sets;                         // conditional fits
+
+    int testCount;
+    TermTest tests[maxTerms + 1];                  // 1..testCount
+
+    ProfileLimits limits[maxFitParameters + 1];    // ordinary profile limits
+
+    bool separation;                               // estimates diverge
+    bool diverging[maxFitParameters + 1];          // parameters that run off
+    int extremeRecords;                            // unconditional: fitted probability 0 or 1
+    FirthFigures firth;                            // when separation
+
+    bool discrimination;                           // unconditional fits
+    Real cStatistic;
+    Real cLower, cUpper;                           // at the confidence level
+    int hosmerGroups;
+    Real hosmerLemeshow;
+    int hosmerDegrees;
+    Real hosmerP;
+};
+
+// The figures of the fit in the state (coefficients, covariance, parameterCount with
+// the constant of the unconditional method), for maximum log-likelihood logLikelihood.
+void computeExtendedFigures(ExtendedFigures& figures, Real logLikelihood);
+
+// The building blocks, one per file.
+
+// Outcome of a fit in which some parameters are held at given values.
+struct ConstrainedOutcome {
+    bool converged;
+    bool singular;          // the information of the free parameters could not be inverted
+    int cycles;
+    Real objective;         // log-likelihood (plus half the log-determinant when penalised)
+    Real score[maxFitParameters + 1];    // gradient of the objective at beta
+};
+
+// Maximises the log-likelihood of the current model (p parameters) over the
+// parameters not held, with Newton steps warm-started from beta; the held ones keep
+// their values. penalised adds half the log-determinant of the whole information
+// matrix (Firth's penalty). beta is overwritten by the solution.
+ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool penalised, int maxCycles);
+
+// Log-likelihood, score and packed information at beta (p parameters), at working
+// precision; the coefficients in the state are set to beta.
+struct CycleSums;
+void sumsAt(CycleSums& sums, int p, const Real* beta);
+// The value a coefficient x takes once stored in the state.
+Real storedCoefficient(Real x);
+
+// Half the log-determinant of information (packed, p rows, at beta), and its gradient
+// with respect to the parameters flagged in wanted (the others 0). False when the
+// information is not positive definite.
+bool penaltyAt(int p, const Real* beta, const Real* information, const bool* wanted, Real& halfLogDet,
+               Real* gradient);
+
+// Lower and upper profile limits of parameter j: where twice the drop of the
+// (penalised) profile log-likelihood from maximum equals z^2. beta holds the maximum,
+// se the parameter's standard error there, scale the range of its design column,
+// covariance (packed, or null) the covariance of the estimates there.
+ProfileLimits profileLimits(int p, int j, const Real* beta, Real maximum, Real se, Real scale, Real z,
+                            bool penalised, const Real* covariance);
+
+// Ranges of the design columns over the records of the analysis (the constant: 1).
+void designRanges(int p, Real* range);
+
+MatchedSetCounts countMatchedSets();
+
+// Wald and likelihood-ratio tests of every factor and every interaction term with more
+// than one parameter; beta holds the fit's maximum.
+int testTerms(TermTest* tests, int p, const Real* beta, Real maximum);
+
+// Fitted probabilities of records 1..recordCount at beta (unconditional, constant last).
+void fittedProbabilities(int p, const Real* beta, double* fitted);
+// Area under the ROC curve of the fitted probabilities, with DeLong's standard error.
+void cStatistic(const double* fitted, Real& c, Real& se);
+// Hosmer-Lemeshow statistic over groups of the fitted probabilities cut at their
+// deciles (ties in one group); returns the number of groups.
+int hosmerLemeshow(const double* fitted, Real& statistic);

@@ -1,0 +1,147 @@
+// computeExtendedFigures: every additional statistic of the fit just reported.
+//
+// figures        overwritten.
+// logLikelihood  the log-likelihood the fit reported.
+//
+// The fit is first continued from its coefficients to the maximum (a cycle or two
+// after a converged fit), which gives the maximum every refit is measured from. When
+// the estimates are running off, the continuation moves them on: the parameters whose
+// coefficients moved by more than 5 units of log odds across their column's range (or
+// stand beyond 30) are named, and with them (or with fitted probabilities of 0 or 1)
+// the model is fitted again with Firth's penalty. The state's coefficients are restored at
+// the end; the covariance of the fit is read and never changed.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "control/state.h"
+#include "estimation/contributions.h"
+#include "estimation/estimation.h"
+#include "estimation/extended.h"
+#include "report/report.h"
+
+namespace {
+
+constexpr int continuationCycles = 25;
+constexpr double runOffLogOdds = 5.0;
+// A fit run for many cycles may have gone so far that the score has vanished at the
+// working precision and the continuation stands still: a coefficient that changes the
+// log odds by more than 30 across its column's range (odds by 1e13) has run off too.
+constexpr double farLogOdds = 30.0;
+// Fitted probabilities this close to 0 or 1 are 0 or 1 at the working precision.
+constexpr double extremeProbability = 2.2e-15;
+
+CycleSums sums;
+Real firthCovariance[maxPacked + 1];
+
+Real standardError(const Real* covariance, int j)
+{
+    double v = toDouble(covariance[packedIndex(j, j)]);
+    return Real(v > 0.0 && std::isfinite(v) ? std::sqrt(v) : 0.0);
+}
+
+void firthFit(ExtendedFigures& x, int p, const Real* range)
+{
+    FirthFigures& f = x.firth;
+    Real beta[maxFitParameters + 1];
+    bool none[maxFitParameters + 1];
+    for (int i = 1; i <= p; ++i) {
+        beta[i] = Real(0.0);
+        none[i] = false;
+    }
+    if (!x.conditional) {
+        int cases = 0;
+        unconditionalDataProblem(cases);
+        beta[p] = realLog(Real(cases) / Real(state.recordCount - cases));
+    }
+    ConstrainedOutcome out = fitConstrained(p, none, beta, true, 100);
+    f.fitted = out.converged;
+    f.cycles = out.cycles;
+    if (!f.fitted) return;
+    f.penalisedLogLikelihood = out.objective;
+    sumsAt(sums, p, beta);
+    std::memcpy(firthCovariance, sums.information, sizeof(Real) * std::size_t(packedSize(p) + 1));
+    int status = 0;
+    invertPacked(firthCovariance, p, Real(0.0), status);
+    if (status < 0) {
+        f.fitted = false;
+        return;
+    }
+    for (int j = 1; j <= p; ++j) {
+        f.coefficient[j] = beta[j];
+        f.standardError[j] = standardError(firthCovariance, j);
+    }
+    for (int j = 1; j <= p; ++j)
+        f.limits[j] = profileLimits(p, j, beta, out.objective, f.standardError[j], range[j], state.confidenceZ, true,
+                                    firthCovariance);
+}
+
+}  // namespace
+
+void computeExtendedFigures(ExtendedFigures& x, Real logLikelihood)
+{
+    x = ExtendedFigures{};
+    const int p = state.parameterCount;
+    x.conditional = state.analysisMethod == 1;
+    x.parameters = p;
+    x.tested = x.conditional ? p : p - 1;
+    if (x.conditional) x.sets = countMatchedSets();
+
+    auto saved = std::vector<unsigned char>(sizeof state.coefficients);
+    std::memcpy(saved.data(), state.coefficients, sizeof state.coefficients);
+
+    Real start[maxFitParameters + 1], beta[maxFitParameters + 1], range[maxFitParameters + 1];
+    bool none[maxFitParameters + 1];
+    for (int i = 1; i <= p; ++i) {
+        start[i] = beta[i] = Real(state.coefficients[i]);
+        none[i] = false;
+    }
+    designRanges(p, range);
+
+    ConstrainedOutcome more = fitConstrained(p, none, beta, false, continuationCycles);
+    Real maximum = logLikelihood;
+    if (more.singular) {
+        for (int i = 1; i <= p; ++i) beta[i] = start[i];
+    } else if (more.objective > maximum) {
+        maximum = more.objective;
+    }
+    if (!more.singular)
+        for (int i = 1; i <= p; ++i) {
+            double moved = toDouble(realAbs(beta[i] - start[i]) * range[i]);
+            double size = toDouble(realAbs(beta[i]) * range[i]);
+            x.diverging[i] = moved > runOffLogOdds || size > farLogOdds;
+            if (x.diverging[i]) x.separation = true;
+        }
+
+    std::vector<double> fitted;
+    if (!x.conditional) {
+        fitted.assign(std::size_t(state.recordCount) + 1, 0.0);
+        fittedProbabilities(p, beta, fitted.data());
+        for (int r = 0; r < state.recordCount; ++r)
+            if (fitted[std::size_t(r)] < extremeProbability || 1.0 - fitted[std::size_t(r)] < extremeProbability)
+                ++x.extremeRecords;
+        if (x.extremeRecords > 0) x.separation = true;
+    }
+
+    x.testCount = testTerms(x.tests, p, beta, maximum);
+    for (int j = 1; j <= p; ++j)
+        x.limits[j] = profileLimits(p, j, beta, maximum, standardError(state.covariance, j), range[j],
+                                    state.confidenceZ, false, state.covariance);
+
+    if (x.separation) firthFit(x, p, range);
+
+    if (!x.conditional && state.recordCount > 0) {
+        x.discrimination = true;
+        Real se = Real(0.0);
+        cStatistic(fitted.data(), x.cStatistic, se);
+        double lower = toDouble(x.cStatistic - state.confidenceZ * se);
+        double upper = toDouble(x.cStatistic + state.confidenceZ * se);
+        x.cLower = Real(lower < 0.0 ? 0.0 : lower);
+        x.cUpper = Real(upper > 1.0 ? 1.0 : upper);
+        x.hosmerGroups = hosmerLemeshow(fitted.data(), x.hosmerLemeshow);
+        x.hosmerDegrees = x.hosmerGroups - 2;
+        x.hosmerP = Real(chiSquareTailProbability(toDouble(x.hosmerLemeshow), x.hosmerDegrees));
+    }
+
+    std::memcpy(state.coefficients, saved.data(), sizeof state.coefficients);
+}

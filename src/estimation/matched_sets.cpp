@@ -1,0 +1,31 @@
+// countMatchedSets: the matched sets of a conditional fit after its exclusions (records
+// 1..recordCount ordered by set, setSizes of setCount sets): how many take part, how
+// many inform the likelihood (at least one case and one control) with their cases and
+// controls, how many carry no information, and the size of the largest.
+#include <algorithm>
+
+#include "control/state.h"
+#include "estimation/extended.h"
+
+MatchedSetCounts countMatchedSets()
+{
+    MatchedSetCounts c{};
+    c.sets = state.setCount;
+    int r = 1;
+    for (int s = 1; s <= state.setCount; ++s) {
+        int n = state.setSizes[s];
+        int m = 0;
+        for (int k = r; k < r + n; ++k)
+            if (toDouble(cellAt(k, state.outcomeVariable)) == 1.0) ++m;
+        if (m > 0 && m < n) {
+            ++c.informative;
+            c.cases += m;
+            c.controls += n - m;
+        } else {
+            ++c.uninformative;
+        }
+        c.largest = std::max(c.largest, n);
+        r += n;
+    }
+    return c;
+}

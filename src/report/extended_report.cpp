@@ -1,0 +1,58 @@
+// writeExtendedSection: the additional statistics after a results report.
+//
+// The figures are computed under the WAIT box, then written in the results report's
+// places: on the screen (when the report was shown there) in pages of the screen's
+// rows less two, each closed by the MORE box like the result screens, and to the
+// printer or file after the printed results, without a page break. When the results
+// went to a printed destination as well, their last screen, which would otherwise stay
+// only until the menu is drawn, waits for a key before the section replaces it; the
+// section's last page waits too, so that every page can be read.
+#include "console/console.h"
+#include "control/state.h"
+#include "estimation/extended.h"
+#include "report/extended_report.h"
+#include "report/report.h"
+
+namespace {
+
+ExtendedFigures figures;   // the last section's figures
+
+void writeScreens(const std::vector<std::string>& lines)
+{
+    const int pageRows = state.screenRows - 2;
+    if (!isScreen()) showMore();
+    clearScreen();
+    endLine();
+    int row = 0;
+    for (const std::string& line : lines) {
+        if (row == pageRows) {
+            showMore();
+            clearScreen();
+            endLine();
+            row = 0;
+        }
+        writeText(line);
+        endLine();
+        ++row;
+    }
+    showMore();
+}
+
+}  // namespace
+
+const ExtendedFigures& lastExtendedFigures() { return figures; }
+
+void writeExtendedSection(bool resultsOnScreen, Real logLikelihood)
+{
+    if (resultsOnScreen) showWait(true);
+    computeExtendedFigures(figures, logLikelihood);
+    if (resultsOnScreen) showWait(false);
+    std::vector<std::string> lines = extendedLines(figures);
+    if (resultsOnScreen) writeScreens(lines);
+    if (isScreen()) return;
+    for (const std::string& line : lines) {
+        reportWrite(line);
+        reportEndLine();
+    }
+    reportEndLine();
+}
