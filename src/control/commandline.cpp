@@ -117,26 +117,42 @@ int refuse(const char* format, const char* text)
 
 }  // namespace
 
+namespace {
+
+// The option that word names (with "=value" after the name or not), or nullptr.
+const CommandLineOption* optionNamed(const char* word)
+{
+    const char* equals = std::strchr(word, '=');
+    std::size_t length = equals ? std::size_t(equals - word) : std::strlen(word);
+    for (const CommandLineOption& option : options)
+        if (std::strlen(option.name) == length && std::strncmp(option.name, word, length) == 0) return &option;
+    return nullptr;
+}
+
+}  // namespace
+
 int readCommandLine(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const char* word = argv[i];
-        const char* equals = std::strchr(word, '=');
-        std::size_t length = equals ? std::size_t(equals - word) : std::strlen(word);
-        const CommandLineOption* found = nullptr;
-        for (const CommandLineOption& option : options)
-            if (std::strlen(option.name) == length && std::strncmp(option.name, word, length) == 0) found = &option;
-        if (!found) return refuse("unknown argument '%s'", word);
-        const char* argument = nullptr;
-        if (found->argument) {
-            if (equals) argument = equals + 1;
-            else if (i + 1 < argc) argument = argv[++i];
-            else return refuse("%s needs an argument", found->name);
-        } else if (equals) {
-            return refuse("%s takes no argument", found->name);
+    // The whole line is checked before any option acts, so that --help --bogus is refused.
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (int i = 1; i < argc; ++i) {
+            const char* word = argv[i];
+            const CommandLineOption* option = optionNamed(word);
+            if (!option) return refuse("unknown argument '%s'", word);
+            const char* equals = std::strchr(word, '=');
+            const char* argument = nullptr;
+            if (option->argument) {
+                if (equals) argument = equals + 1;
+                else if (i + 1 < argc) argument = argv[++i];
+                else return refuse("%s needs an argument", option->name);
+            } else if (equals) {
+                return refuse("%s takes no argument", option->name);
+            }
+            if (pass == 2) {
+                int status = option->apply(argument);
+                if (status != commandLineRun) return status;
+            }
         }
-        int status = found->apply(argument);
-        if (status != commandLineRun) return status;
     }
     return commandLineRun;
 }
