@@ -7,6 +7,7 @@
 # (BRAXEL_NO_INSTALL=1 only lists them).
 
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 PREFIX ?= /usr/local
 
 .PHONY: all programs build run test test-plain test-sanitize bench install package clean

@@ -9,7 +9,11 @@ E2E_SOCKET="braxel-e2e-$$-$RANDOM"
 E2E_STARTS=0
 E2E_RC=""
 
-e2e_cleanup() { tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true; }
+# Ends the server and removes its socket, which tmux leaves behind.
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET"
+}
 trap e2e_cleanup EXIT
 
 # start_program PROGRAM DIR [ROWS]: starts PROGRAM in DIR in a private tmux server; the
