@@ -1,24 +1,40 @@
 # Two commands for a fresh machine:
-#   make run    builds braxel87 and starts it in examples/ on the sample data
-#   make test   builds both programs and runs every test, then again under the sanitizers
+#   make run    installs what is missing, builds braxel87 and braxel-soft and starts
+#               braxel87 in examples/ on the sample data
+#   make test   installs what is missing, builds both programs with their tests and runs
+#               every test, then again under the sanitizers
+# Every target first runs tools/install-deps, which installs missing Debian packages
+# (BRAXEL_NO_INSTALL=1 only lists them).
 
 JOBS ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
+PREFIX ?= /usr/local
 
-.PHONY: all build run test test-plain test-sanitize bench clean
+.PHONY: all programs build run test test-plain test-sanitize bench install package clean
 
 all: build
 
+# The two programs only. The tests are left out of a new build folder; in one that
+# make test has set up they stay configured, but only the programs are built here.
+programs:
+	@tools/install-deps run
+	@[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAXEL_TESTS=OFF > /dev/null
+	@cmake --build build -j $(JOBS) --target braxel87 braxel-soft
+
+# Programs and tests.
 build:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@tools/install-deps test
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAXEL_TESTS=ON > /dev/null
 	cmake --build build -j $(JOBS)
 
-run: build
+run: programs
 	cd examples && ../build/braxel87
 
 test-plain: build
 	cd build && ctest -j $(JOBS) --output-on-failure
 
 test-sanitize:
+	@tools/install-deps test
 	cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DBRAXEL_SANITIZE=ON > /dev/null
 	cmake --build build-sanitize -j $(JOBS)
 	cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest -j $(JOBS) --output-on-failure
@@ -26,8 +42,16 @@ test-sanitize:
 test: test-plain test-sanitize
 
 bench:
+	@tools/install-deps test bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBRAXEL_BENCHMARKS=ON > /dev/null
 	cmake --build build-bench -j $(JOBS)
+
+install: programs
+	cmake --install build --prefix $(PREFIX)
+
+# build/braxel_VERSION_ARCH.deb
+package: programs
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-sanitize build-bench

@@ -6,6 +6,10 @@
 
 // Runs the whole program; returns the exit status of a normal end.
 int runProgram();
+// Reads the command line: commandLineRun when the program is to run, else the exit
+// status of an option that has answered (--help, --version: 0) or of a wrong one (2).
+constexpr int commandLineRun = -1;
+int readCommandLine(int argc, char** argv);
 void runMainMenu();
 // The fit sequence of main menu choices 1 and 2 after a model has been accepted.
 void runFitSequence();
@@ -24,5 +28,3 @@ void freeDataMatrix();
 // in the row table and the per-set arrays), rounded up, at most maxRecords.
 std::uint16_t recordCapacityFor(std::uint64_t available, int variableCount);
 
-// Sets extendedReport from the command line (--extended) or BRAXEL_EXTENDED=1.
-void readExtendedOption(int argc, char** argv);

@@ -1,11 +1,8 @@
 // braxel87 and braxel-soft: multiple logistic regression for case-control data.
 #include "control/control.h"
-#include "control/sessionoptions.h"
 
 int main(int argc, char** argv)
 {
-    readExtendedOption(argc, argv);
-    int status = takeSessionOptions(argc, argv);
-    if (status >= 0) return status;
-    return runProgram();
+    int status = readCommandLine(argc, argv);
+    return status == commandLineRun ? runProgram() : status;
 }

@@ -226,13 +226,19 @@ void sendCursorStyle(int style)
     cursorStyleSent = style;
 }
 
+// The size of the terminal now, taken into ncurses after a resize.
+void takeTerminalSize()
+{
+    struct winsize ws;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resizeterm(ws.ws_row, ws.ws_col);
+}
+
 void handleResize()
 {
     resizePending = 0;
     if (mode != DeviceMode::terminal) return;
-    struct winsize ws;
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
-        resizeterm(ws.ws_row, ws.ws_col);
+    takeTerminalSize();
     clearok(curscr, TRUE);
     erase();
     refreshTerminal();
@@ -247,6 +253,48 @@ void finishDevice()
     if (dumpAtExit) {
         std::fflush(stdout);
         writeScreenText(stderr);
+    }
+}
+
+// A terminal smaller than 80 x 25 on start-up: says so with the size it has and waits.
+// True once the window has been made large enough; false when the user leaves (Esc, q,
+// Ctrl-C) or the input ends.
+bool waitForLargerTerminal()
+{
+    raw();
+    noecho();
+    curs_set(0);
+    for (;;) {
+        if (resizePending) {
+            resizePending = 0;
+            takeTerminalSize();
+        }
+        if (LINES >= 25 && COLS >= 80) {
+            erase();
+            refresh();
+            return true;
+        }
+        erase();
+        // Short lines, so that a narrow window shows them whole.
+        mvaddstr(0, 0, "braxel needs a terminal of at least 80 x 25");
+        mvprintw(1, 0, "(this one is %d x %d).", COLS, LINES);
+        mvaddstr(3, 0, "Make the window larger to start,");
+        mvaddstr(4, 0, "or press Esc or q to leave.");
+        refresh();
+
+        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+        int n = poll(&p, 1, -1);
+        if (n < 0 && errno == EINTR) continue;   // a resize
+        unsigned char byte = 0;
+        if (n < 0 || read(STDIN_FILENO, &byte, 1) != 1) return false;
+        if (byte == 'q' || byte == 'Q' || byte == 3) return false;
+        if (byte == 27) {
+            // Esc alone leaves; the escape sequence of another key is read and ignored.
+            struct pollfd more = {STDIN_FILENO, POLLIN, 0};
+            if (poll(&more, 1, 25) <= 0) return false;
+            unsigned char rest[64];
+            if (read(STDIN_FILENO, rest, sizeof rest) <= 0) return false;
+        }
     }
 }
 
@@ -279,15 +327,6 @@ void openCurses()
     installSignalHandlers();
     cursesScreen = newterm(nullptr, stdout, stdin);
     if (!cursesScreen) refuseTerminal("the terminal could not be opened. TERM =", term);
-    if (LINES < 25 || COLS < 80) {
-        int haveRows = LINES, haveColumns = COLS;
-        endwin();
-        delscreen(cursesScreen);
-        cursesScreen = nullptr;
-        std::fprintf(stderr, "braxel needs a terminal of at least 80 x 25 (this one is %d x %d).\n", haveColumns,
-                     haveRows);
-        std::exit(1);
-    }
     raw();
     noecho();
     nonl();
@@ -306,6 +345,20 @@ void openCurses()
     appendRestore(capability("rmcup"));
     if (cursorStyleEntry || rawCursorStyle) appendRestore(capability("Se") ? capability("Se") : "\033[0 q");
     mode = DeviceMode::terminal;
+
+    // Too small: an interactive terminal waits to be made larger, anything else ends.
+    if ((LINES < 25 || COLS < 80) && !(isatty(STDOUT_FILENO) && waitForLargerTerminal())) {
+        int haveRows = LINES, haveColumns = COLS;
+        endwin();
+        delscreen(cursesScreen);
+        cursesScreen = nullptr;
+        mode = DeviceMode::closed;
+        std::fprintf(stderr, "braxel needs a terminal of at least 80 x 25 (this one is %d x %d).\n", haveColumns,
+                     haveRows);
+        std::exit(1);
+    }
+    curs_set(1);
+    deviceRows = LINES >= 43 ? 43 : 25;
 }
 
 }  // namespace

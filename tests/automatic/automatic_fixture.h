@@ -34,8 +34,8 @@ protected:
         state.destinationName = "CON";
         // A test that starts over calls SetUp again: the file of the last start goes.
         if (!reportFile.empty()) std::remove(reportFile.c_str());
-        char name[] = "/tmp/braxel-automatic-XXXXXX";
-        int fd = mkstemp(name);
+        std::string name = testFolder() + "/automatic-XXXXXX";
+        int fd = mkstemp(name.data());
         ASSERT_GE(fd, 0);
         close(fd);
         reportFile = name;

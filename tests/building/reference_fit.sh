@@ -9,6 +9,7 @@
 #
 # usage: reference_fit.sh PROGRAM_PATH PROGRAM_NAME
 set -u
+export LC_ALL=C.UTF-8
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/braxel-reference.XXXXXX")

@@ -28,9 +28,7 @@ class TempFolder : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/braxel-platform-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        dir = freshTestFolder("platform").string();
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
     std::string dir;

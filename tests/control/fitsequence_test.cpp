@@ -11,6 +11,7 @@
 #include "model/model.h"
 #include "report/report.h"
 #include "support/dataset.h"
+#include "support/files.h"
 #include "support/keys.h"
 
 namespace {
@@ -70,12 +71,9 @@ int runConditionalFit(const char* reportFile)
 
 TEST(FitSequence, RestoresTheCountAndKeepsTheNewOrder)
 {
-    char reportFile[] = "/tmp/braxel-fitsequence-XXXXXX";
-    int fd = mkstemp(reportFile);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    EXPECT_EXIT(std::exit(runConditionalFit(reportFile)), testing::ExitedWithCode(0), "");
-    std::remove(reportFile);
+    std::string reportFile = freshTestFile("fitsequence", "");
+    EXPECT_EXIT(std::exit(runConditionalFit(reportFile.c_str())), testing::ExitedWithCode(0), "");
+    std::remove(reportFile.c_str());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 # Scripted input: with standard input not a terminal the keys come from it, nothing is
 # drawn, and each screen goes to standard output as text when it is cleared and at exit.
 set -u
+export LC_ALL=C.UTF-8
 PROGRAM=$(realpath "$1")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/braxel-scripted.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT

@@ -22,10 +22,11 @@ while IFS='|' read -r args message; do
     grep -qF "$message" err.txt || fail "'$args': message $(cat err.txt)"
     [ -s out.txt ] && fail "'$args': something was drawn"
 done <<'CASES'
---colour|braxel: unknown argument --colour
---results|braxel: option --results needs a file name
---results=|braxel: option --results needs a file name
---record no/such/folder/keys|braxel: cannot record the keys to no/such/folder/keys: No such file or directory
+--colour|: unknown argument '--colour'
+--results|: --results needs an argument
+--results=|: --results needs a file name
+--record=|: --record needs a file name
+--record no/such/folder/keys|: cannot record the keys to no/such/folder/keys: No such file or directory
 CASES
 
 printf 'casectl.dat\rcasectl.dic\rFfit.txt\r1\rSMOKE\r  13\rN' \

@@ -1,6 +1,7 @@
-# The terminal device: a terminal smaller than 80 x 25 or one that cannot place the
-# cursor is refused with a message and status 1; every signal that ends the program
-# restores the terminal, SIGXFSZ and SIGPIPE do not end it; a resize redraws the screen.
+# The terminal device: a terminal smaller than 80 x 25 waits to be made larger (or is
+# refused with status 1 when not interactive); one that cannot place the cursor is
+# refused with a message and status 1; every signal that ends the program restores the
+# terminal, SIGXFSZ and SIGPIPE do not end it; a resize redraws the screen.
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
 screen_text() { tmux -L "$E2E_SOCKET" capture-pane -p -N; }
@@ -25,14 +26,25 @@ exec "$PROGRAM" ${5:-}
 SCRIPT
     chmod +x "$SAMPLE_DIR/launch.sh"
     tmux -f /dev/null -L "$E2E_SOCKET" new-session -d -x "$1" -y "$2" -e LANG=C.UTF-8 \
-        "cd '$SAMPLE_DIR' && ./launch.sh; echo \$? > '$E2E_RC.tmp'; stty -a > '$STTY'; mv '$E2E_RC.tmp' '$E2E_RC'; sleep 30"
+        bash -c "cd '$SAMPLE_DIR' && ./launch.sh; echo \$? > '$E2E_RC.tmp'; stty -a > '$STTY'; mv '$E2E_RC.tmp' '$E2E_RC'; sleep 30"
 }
 
-for size in "79 25" "80 24"; do
-    start_sized $size screen-256color
-    rc=$(wait_exit) || fail "$size: did not end"
-    [ "$rc" = 1 ] || fail "$size: exit status $rc"
-    wait_for "braxel needs a terminal of at least 80 x 25 (this one is ${size/ / x })" || fail "$size: no message"
+# Too small: the message with the size it has, a wait, and Esc or q leaves with status 1
+# (the message stays on the normal screen); an arrow key is not an Esc.
+for case in "79 25 q" "80 24 Escape"; do
+    read -r columns rows key <<<"$case"
+    start_sized "$columns" "$rows" screen-256color
+    wait_for "braxel needs a terminal of at least 80 x 25" || fail "$case: no message"
+    wait_for "(this one is $columns x $rows)." || fail "$case: no size"
+    wait_for "press Esc or q to leave" || fail "$case: no way out shown"
+    keys Up
+    sleep 0.3
+    [ -s "$E2E_RC" ] && fail "$case: an arrow key ended the wait"
+    keys "$key"
+    rc=$(wait_exit) || fail "$case: did not end"
+    [ "$rc" = 1 ] || fail "$case: exit status $rc"
+    wait_for "braxel needs a terminal of at least 80 x 25 (this one is $columns x $rows)." ||
+        fail "$case: no message after the end"
 done
 
 # Standard output redirected from a terminal: refused, nothing drawn into the file.
@@ -42,6 +54,37 @@ rc=$(wait_exit) || fail "redirected: did not end"
 wait_for "standard output is not a terminal" || fail "redirected: no message"
 [ -s "$SAMPLE_DIR/out.log" ] && fail "redirected: output written into the file: $(od -c "$SAMPLE_DIR/out.log" | head -3)"
 grep -q ' icanon' "$STTY" && grep -q ' echo ' "$STTY" || fail "redirected: terminal modes changed"
+
+# Made large enough while it waits (in two steps, the first still too small), the
+# program starts; the new size is shown while it still waits.
+start_sized 60 20 screen-256color
+wait_for "(this one is 60 x 20)" || fail "resize: no message"
+tmux -L "$E2E_SOCKET" resize-window -x 80 -y 22
+wait_for "(this one is 80 x 22)" || fail "resize: size not followed"
+tmux -L "$E2E_SOCKET" resize-window -x 80 -y 25
+wait_for "Enter name of file? " || fail "resize: no start at 80 x 25"
+wait_for "MULTIPLE LOGISTIC REGRESSION" || fail "resize: no title"
+keys Enter
+rc=$(wait_exit) || fail "resize: did not end"
+[ "$rc" = 0 ] || fail "resize: exit status $rc"
+
+# Not interactive (standard output not a terminal), and too small as well: refused at
+# once with the message on standard error and status 1, no wait.
+start_sized 80 25 screen-256color
+wait_for "Enter name of file? " || fail "redirect: no start"
+keys Enter
+wait_exit > /dev/null || fail "redirect: first run did not end"
+cat > "$SAMPLE_DIR/launch.sh" <<SCRIPT
+#!/bin/bash
+export TERM=screen-256color LINES=24 COLUMNS=80
+"$PROGRAM" > "$SAMPLE_DIR/out.txt" 2> "$SAMPLE_DIR/err.txt"
+SCRIPT
+rm -f "$E2E_RC"
+tmux -L "$E2E_SOCKET" respawn-pane -k bash -c "cd '$SAMPLE_DIR' && ./launch.sh; echo \$? > '$E2E_RC'; sleep 30"
+rc=$(wait_exit) || fail "redirect: did not end"
+[ "$rc" = 1 ] || fail "redirect: exit status $rc"
+grep -qF "standard output is not a terminal" "$SAMPLE_DIR/err.txt" ||
+    fail "redirect: message $(cat "$SAMPLE_DIR/err.txt")"
 
 start_sized 80 25 dumb
 rc=$(wait_exit) || fail "dumb: did not end"

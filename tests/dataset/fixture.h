@@ -15,6 +15,7 @@
 #include "control/state.h"
 #include "dataset/dataset.h"
 #include "support/dataset.h"
+#include "support/files.h"
 #include "support/keys.h"
 
 namespace datasettest {
@@ -25,12 +26,7 @@ inline double value(int r, int v) { return recordValue(r, v); }
 inline std::filesystem::path tempFolder()
 {
     auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    auto dir = std::filesystem::temp_directory_path() /
-               (std::string("braxel-dataset-") + info->test_suite_name() + "-" + info->name() + "-" +
-                std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
+    return freshTestFolder(std::string("dataset-") + info->test_suite_name() + "-" + info->name());
 }
 
 inline void writeFile(const std::filesystem::path& path, const std::string& bytes)

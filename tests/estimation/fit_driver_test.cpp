@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "estimation/fit_fixture.h"
+#include "support/files.h"
 #include "report/report.h"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
 
     std::string tempFile(const char* name)
     {
-        std::string path = testing::TempDir() + name;
+        std::string path = testFolder() + "/" + name;
         std::remove(path.c_str());
         return path;
     }

@@ -28,9 +28,7 @@ protected:
     {
         resetConsoleForTest();
         resetAnalysisState(true);
-        folder = fs::temp_directory_path() / ("braxel-report-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = freshTestFolder("report");
     }
     void TearDown() override { fs::remove_all(folder); }
 

@@ -9,6 +9,7 @@
 
 #include "control/state.h"
 #include "report/report.h"
+#include "support/files.h"
 #include "support/keys.h"
 
 namespace {
@@ -22,9 +23,7 @@ protected:
         resetConsoleForTest();
         resetAnalysisState(true);
         home = fs::current_path();
-        folder = fs::temp_directory_path() / ("braxel-destination-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = freshTestFolder("destination");
         fs::current_path(folder);
     }
     void TearDown() override

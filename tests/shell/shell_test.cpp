@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/shell.h"
+#include "support/files.h"
 #include "support/keys.h"
 
 namespace fs = std::filesystem;
@@ -38,9 +39,7 @@ class Shell : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("braxel-shell-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = freshTestFolder("shell");
         save("COMSPEC", comspec);
         save("SHELL", shell);
         phases.clear();

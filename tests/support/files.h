@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -53,10 +55,43 @@ inline std::string maskPageHeaders(std::string out)
     return out;
 }
 
-// prefix-name-pid.txt in the test's temporary folder, removed if it exists.
+// The temporary folder of this test program: made fresh under TMPDIR (or /tmp) on first
+// use and removed with all it holds when the program ends. A death test's child, which
+// shares it, leaves it to the parent.
+inline const std::string& testFolder()
+{
+    static std::string folder;
+    static pid_t owner = 0;
+    if (folder.empty()) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/braxel-test.XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            std::perror("braxel tests: no temporary folder");
+            std::abort();
+        }
+        folder = pattern;
+        owner = getpid();
+        std::atexit([] {
+            std::error_code ignored;
+            if (getpid() == owner) std::filesystem::remove_all(folder, ignored);
+        });
+    }
+    return folder;
+}
+
+// An empty folder NAME (which may hold slashes) inside the test program's folder.
+inline std::filesystem::path freshTestFolder(const std::string& name)
+{
+    std::filesystem::path dir = std::filesystem::path(testFolder()) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// prefix-name.txt in the test program's folder, removed if it exists.
 inline std::string freshTestFile(const std::string& prefix, const std::string& name)
 {
-    std::string path = testing::TempDir() + "/" + prefix + name + "-" + std::to_string(getpid()) + ".txt";
+    std::string path = testFolder() + "/" + prefix + name + ".txt";
     std::remove(path.c_str());
     return path;
 }

@@ -1,12 +1,19 @@
 # Helpers for end-to-end tests that run the real program in tmux at 80 x 25.
 # Source this file; call start_program with the program path and a working folder.
 set -u
+# The tests' own locale, whatever the caller's: UTF-8 text, so that lengths count
+# characters and the program draws its box characters.
+export LC_ALL=C.UTF-8
 
 E2E_SOCKET="braxel-e2e-$$-$RANDOM"
 E2E_STARTS=0
 E2E_RC=""
 
-e2e_cleanup() { tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true; }
+# Ends the server and removes its socket, which tmux leaves behind.
+e2e_cleanup() {
+    tmux -L "$E2E_SOCKET" kill-server 2>/dev/null || true
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$E2E_SOCKET"
+}
 trap e2e_cleanup EXIT
 
 # start_program PROGRAM DIR [ROWS]: starts PROGRAM in DIR in a private tmux server; the
@@ -21,7 +28,7 @@ start_program() {
     E2E_RC="$dir/.rc"
     rm -f "$E2E_RC"
     tmux -f /dev/null -L "$E2E_SOCKET" new-session -d -x 80 -y "$rows" -e LANG=C.UTF-8 -e TERM=screen-256color \
-        "cd '$dir' && '$program'; echo \$? > '$E2E_RC'; tmux -L '$E2E_SOCKET' wait-for -S done; sleep 30"
+        bash -c "cd '$dir' && '$program'; echo \$? > '$E2E_RC'; tmux -L '$E2E_SOCKET' wait-for -S done; sleep 30"
 }
 
 screen_text() { tmux -L "$E2E_SOCKET" capture-pane -p; }

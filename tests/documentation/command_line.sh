@@ -1,0 +1,59 @@
+#!/bin/bash
+# The command line: --version shows the name, the project's version and the build;
+# --help a usage on standard output that names every environment variable the program
+# reads; anything else the usage on standard error with status 2; no argument runs the
+# program as before. The manual page names every one of those variables too.
+#
+# usage: command_line.sh PROGRAM_PATH PROGRAM_NAME
+set -u
+export LC_ALL=C.UTF-8
+program=$(realpath "$1")
+name=$2
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/braxel-command-line.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# run ARGUMENTS...: the exit status; standard output and error in out.txt and err.txt.
+run() { "$program" "$@" < /dev/null > "$work/out.txt" 2> "$work/err.txt"; echo $?; }
+
+version=$(sed -n 's/^project(braxel VERSION \([0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
+[ -n "$version" ] || fail "no version in CMakeLists.txt"
+[ "$name" = braxel87 ] && build="WITH 8087 SUPPORT" || build="WITHOUT 8087 SUPPORT"
+
+[ "$(run --version)" = 0 ] || fail "--version: status"
+[ "$(cat "$work/out.txt")" = "$name $version ($build)" ] || fail "--version: $(cat "$work/out.txt")"
+[ -s "$work/err.txt" ] && fail "--version wrote to standard error"
+
+[ "$(run --help)" = 0 ] || fail "--help: status"
+help=$(cat "$work/out.txt")
+[ -s "$work/err.txt" ] && fail "--help wrote to standard error"
+for text in "Usage: $name [--help] [--version]" "interactive" "standard input is not a terminal" \
+    "Exit status:" "braxel(1)"; do
+    grep -qF -- "$text" <<<"$help" || fail "--help does not say: $text"
+done
+awk 'length > 80 { exit 1 }' <<<"$help" || fail "--help has lines over 80 columns"
+
+# Every variable that the sources read by name.
+variables=$(grep -rhoE '(getenv|environmentValue|getEnvironment)\("[A-Z_]+"\)' "$source_dir/src" |
+            sed 's/.*("\(.*\)")/\1/' | sort -u)
+[ -n "$variables" ] || fail "no environment variables found in the sources"
+manual=$(MANWIDTH=200 man -l "$source_dir/man/braxel.1" 2>/dev/null || cat "$source_dir/man/braxel.1")
+for variable in $variables; do
+    grep -qw -- "$variable" <<<"$help" || fail "--help does not mention $variable"
+    grep -qw -- "$variable" <<<"$manual" || fail "the manual page does not mention $variable"
+done
+
+for arguments in "--bogus" "data.dat" "--help --bogus" "--version=1" "-h"; do
+    # shellcheck disable=SC2086
+    [ "$(run $arguments)" = 2 ] || fail "$arguments: status not 2"
+    [ -s "$work/out.txt" ] && fail "$arguments: wrote to standard output"
+    grep -qF "Usage: $name" "$work/err.txt" || fail "$arguments: no usage on standard error"
+done
+
+# No argument: the program itself (scripted input; an empty data file name ends it).
+printf '\r' | "$program" > "$work/out.txt" 2> "$work/err.txt"
+rc=$?
+[ "$rc" = 0 ] || fail "no argument: status $rc"
+grep -qF "Enter name of file?" "$work/out.txt" || fail "no argument: no data file prompt"
+echo ok
