@@ -1,5 +1,6 @@
 # Two commands for a fresh machine:
-#   make run    installs what is missing, builds braxel87 and braxel-soft and starts
+#   make run    installs what is missing, builds braxel87, braxel-soft and braxel-import
+#               and starts
 #               braxel87 in examples/ on the sample data
 #   make test   installs what is missing, builds both programs with their tests and runs
 #               every test, then again under the sanitizers
@@ -19,7 +20,7 @@ all: build
 programs:
 	@tools/install-deps run
 	@[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAXEL_TESTS=OFF > /dev/null
-	@cmake --build build -j $(JOBS) --target braxel87 braxel-soft
+	@cmake --build build -j $(JOBS) --target braxel87 braxel-soft braxel-import
 
 # Programs and tests.
 build:
