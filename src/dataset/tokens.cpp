@@ -2,6 +2,7 @@
 // commas, read through an 8192-byte buffer up to the end of the file or the mark 26.
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "dataset/dataset.h"
 #include "platform/platform.h"
@@ -60,9 +61,10 @@ void closeDataStream(DataStream& stream)
     stream.ended = true;
 }
 
-bool readToken(DataStream& s, std::string& token)
+bool readToken(DataStream& s, const char*& text, std::size_t& length)
 {
-    token.clear();
+    length = 0;
+    text = s.carry;
     if (s.ended) return false;
     // Skip blanks and line ends before the value.
     for (;;) {
@@ -80,13 +82,22 @@ bool readToken(DataStream& s, std::string& token)
         return true;
     }
     // The value runs to the next separator, which is consumed, or to the end of the
-    // data; a value that meets the end keeps every character it has.
+    // data; a value that meets the end keeps every character it has. A value that lies
+    // whole in the buffer is handed out where it lies; one cut by a refill is gathered
+    // in the carry area.
+    std::size_t start = s.position;
     for (;;) {
-        std::size_t start = s.position;
         while (s.position < s.length && classes.of[s.buffer[s.position]] == partOfValue) ++s.position;
-        std::size_t room = maxTokenLength + 1 - token.size();
         std::size_t run = s.position - start;
-        token.append(reinterpret_cast<const char*>(s.buffer + start), run < room ? run : room);
+        if (s.position < s.length && length == 0) {
+            text = reinterpret_cast<const char*>(s.buffer + start);
+            length = run;
+        } else {
+            std::size_t room = maxTokenLength + 1 - length;
+            if (run > room) run = room;
+            std::memcpy(s.carry + length, s.buffer + start, run);
+            length += run;
+        }
         if (s.position < s.length) {
             if (classes.of[s.buffer[s.position]] == fileMark)
                 s.ended = true;
@@ -95,14 +106,18 @@ bool readToken(DataStream& s, std::string& token)
             return true;
         }
         if (!fillBuffer(s)) return true;
+        start = 0;
     }
 }
 
 ValueStatus convertDataValue(const std::string& token, double& value)
 {
-    std::size_t n = token.size();
+    return convertDataValue(token.data(), token.size(), value);
+}
+
+ValueStatus convertDataValue(const char* t, std::size_t n, double& value)
+{
     if (n == 0 || n > maxTokenLength) return valueNotNumber;
-    const char* t = token.data();
 
     // One pass checks the syntax and gathers the digits: optional sign, digits,
     // optionally a point and digits, optionally an exponent. A leading point stands for

@@ -1,5 +1,9 @@
 // The data file format and the loading screen: one line per case, read through the
 // real file reader into the data matrix.
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
 #include "dataset/fixture.h"
 
 using namespace datasettest;
@@ -85,6 +89,54 @@ TEST_F(DatasetTest, ValueIsRoundedToCell)
     EXPECT_EQ(value(1, 2), softBuild ? 16777217.0 : 16777216.0);
     EXPECT_EQ(value(1, 3), roundToCell(123456.789));
     EXPECT_EQ(value(1, 4), -2.5);
+}
+
+// Values are converted where they lie in the read buffer, or gathered when a refill cuts
+// them: every stored cell must be the one the whole numeral converts to (byte for byte,
+// the sign of zero included) and agree with strtod. Numerals of every length, with
+// leading zeros, points and exponents; several megabytes, so that hundreds of them are
+// cut by refills.
+TEST_F(DatasetTest, ValuesReadInPlaceEqualWholeNumeralConversion)
+{
+    std::mt19937_64 rng(2024);
+    auto digits = [&](int n) {
+        std::string d;
+        for (int i = 0; i < n; ++i) d += char('0' + rng() % 10);
+        return d;
+    };
+    const char* separators[] = {" ", "\n", "\r\n", ",", " \r\n  "};
+    constexpr int variables = 7;
+    constexpr int records = 30000;
+    std::vector<std::string> numerals;
+    std::string text;
+    for (int n = 0; n < variables * records; ++n) {
+        int whole = int(rng() % 26), fraction = int(rng() % 27) - 1;   // -1: no point
+        std::string t = whole > 0 && rng() % 4 == 0 ? std::string(1, "+-"[rng() % 2]) : std::string();
+        t += digits(whole);
+        if (fraction >= 0) t += "." + digits(fraction);
+        if (whole + fraction <= 0) t += "0";
+        if (fraction != 0 && rng() % 3 == 0) {   // "7.e3" is not a number
+            // Below 1e37 in size (within every Cell), down to far below the smallest.
+            int e = int(rng() % 398) - 360 - whole;
+            t += std::string(1, "eE"[rng() % 2]) + (e < 0 ? "-" : rng() % 2 ? "+" : "") + std::to_string(std::abs(e));
+        }
+        numerals.push_back(t);
+        text += t + separators[rng() % 5];
+    }
+    makeRows(variables, records);
+    writeFile(dir / "data.txt", text);
+    state.dataFileName = (dir / "data.txt").string();
+    loadRecords();
+    ASSERT_EQ(state.recordCount, records);
+    for (int n = 0; n < variables * records; ++n) {
+        const std::string& t = numerals[std::size_t(n)];
+        double whole = 0;
+        ASSERT_EQ(convertDataValue(t, whole), valueNumber) << t;
+        Cell expected(whole);
+        const Cell& got = state.rows[n / variables + 1][n % variables + 1];
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof(Cell)), 0) << t << ": " << toDouble(got);
+        ASSERT_EQ(toDouble(got), roundToCell(std::strtod(t.c_str(), nullptr))) << t;
+    }
 }
 
 }  // namespace
