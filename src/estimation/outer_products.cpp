@@ -9,11 +9,12 @@
 // all zero adds nothing and is skipped (a design column of zeros).
 //
 // The AVX2 path takes four entries of a row at a time, in two chains of fused
-// multiply-adds; the last one to three entries of a row go through masked loads and
-// stores, so no entry is touched twice and no byte beyond a row is read. It is chosen
-// once, when the processor reports both AVX2 and FMA.
+// multiply-adds; the last one to three entries of a row are done one at a time (masked
+// stores are slow on some processors), so no byte beyond a row is read or written. It is
+// chosen once, when the processor reports both AVX2 and FMA.
 #include "estimation/outer_products.h"
 
+#include <cmath>
 #include <immintrin.h>
 
 namespace {
@@ -48,11 +49,12 @@ __attribute__((target("avx2,fma"))) void avx2Rows(double* __restrict info, int p
 {
     for (int i = 1; i <= p; ++i) {
         __m256d c[R];
+        double cs[R];
         bool any = false;
         for (int j = 0; j < R; ++j) {
-            double cj = w[j] * x[j][i];
-            any |= cj != 0.0;
-            c[j] = _mm256_set1_pd(cj);
+            cs[j] = w[j] * x[j][i];
+            any |= cs[j] != 0.0;
+            c[j] = _mm256_set1_pd(cs[j]);
         }
         if (!any) continue;
         double* __restrict row = info + packedIndex(i, 1) - 1;
@@ -66,16 +68,10 @@ __attribute__((target("avx2,fma"))) void avx2Rows(double* __restrict info, int p
             }
             _mm256_storeu_pd(row + l, _mm256_add_pd(_mm256_loadu_pd(row + l), _mm256_add_pd(s0, s1)));
         }
-        if (l <= i) {
-            const long long left = i - l + 1;   // 1 to 3 entries
-            const __m256i mask = _mm256_set_epi64x(0, left > 2 ? -1 : 0, left > 1 ? -1 : 0, -1);
-            __m256d s0 = _mm256_mul_pd(c[0], _mm256_maskload_pd(x[0] + l, mask));
-            __m256d s1 = _mm256_mul_pd(c[1], _mm256_maskload_pd(x[1] + l, mask));
-            for (int j = 2; j < R; j += 2) {
-                s0 = _mm256_fmadd_pd(c[j], _mm256_maskload_pd(x[j] + l, mask), s0);
-                s1 = _mm256_fmadd_pd(c[j + 1], _mm256_maskload_pd(x[j + 1] + l, mask), s1);
-            }
-            _mm256_maskstore_pd(row + l, mask, _mm256_add_pd(_mm256_maskload_pd(row + l, mask), _mm256_add_pd(s0, s1)));
+        for (; l <= i; ++l) {
+            double s0 = cs[0] * x[0][l];
+            for (int j = 1; j < R; ++j) s0 = std::fma(cs[j], x[j][l], s0);
+            row[l] += s0;
         }
     }
 }
