@@ -61,6 +61,8 @@ enum ValueStatus { valueNumber, valueNotNumber, valueOutOfRange };
 // beyond the largest finite Cell is valueOutOfRange.
 ValueStatus convertDataValue(const char* text, std::size_t length, double& value);
 ValueStatus convertDataValue(const std::string& token, double& value);
+// The next value of the stream and what it converts to; false at the end of the data.
+bool readValue(DataStream& stream, double& value, ValueStatus& status);
 
 // The quicksort of orderWithinSets on the outcome, records left..right (1-based),
 // exchanging row contents through work (one row of variableCount + 1 cells).

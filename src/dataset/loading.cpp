@@ -50,12 +50,10 @@ void loadRecords()
         endLine();
         stopOnDataError("Error detected in reading file.\nThe file cannot be opened.");
     }
-    const char* text;
-    std::size_t length;
-    while (readToken(stream, text, length)) {
+    double value = 0.0;
+    ValueStatus status;
+    while (readValue(stream, value, status)) {
         ++k;
-        double value = 0.0;
-        ValueStatus status = convertDataValue(text, length, value);
         if (status != valueNumber) {
             std::string where = "Record # " + std::to_string(records + 1) + "  Variable # " + std::to_string(k);
             if (status == valueNotNumber)
