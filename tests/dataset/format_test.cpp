@@ -63,19 +63,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DatasetTest, CounterShowsLastRecordAtColumn72OfRow1)
 {
-    makeRows(3, 20);
-    std::string text;
-    for (int r = 1; r <= 12; ++r) text += std::to_string(r) + " 0 1\n";
-    text += "13 0";   // an incomplete last record
-    writeFile(dir / "data.txt", text);
-    state.dataFileName = (dir / "data.txt").string();
-    gotoXY(1, 7);
-    loadRecords();
-    // "Record# " at column 64, the count right-aligned in columns 72..76.
-    EXPECT_EQ(screenRowText(1).substr(63), "Record#    12");
-    EXPECT_EQ(screenRowText(7), "12 records read");
-    EXPECT_EQ(whereY(), 8);
-    EXPECT_EQ(whereX(), 1);
+    // The counter is redrawn every few hundred records: the last count shows all the same.
+    for (int records : {12, 600}) {
+        resetConsoleForTest();
+        makeRows(3, 1000);
+        std::string text;
+        for (int r = 1; r <= records; ++r) text += std::to_string(r) + " 0 1\n";
+        text += "13 0";   // an incomplete last record
+        writeFile(dir / "data.txt", text);
+        state.dataFileName = (dir / "data.txt").string();
+        gotoXY(1, 7);
+        loadRecords();
+        // "Record# " at column 64, the count right-aligned in columns 72..76.
+        char counter[16];
+        std::snprintf(counter, sizeof counter, "Record# %5d", records);
+        EXPECT_EQ(screenRowText(1).substr(63), counter) << records;
+        EXPECT_EQ(screenRowText(7), std::to_string(records) + " records read") << records;
+        EXPECT_EQ(whereY(), 8);
+        EXPECT_EQ(whereX(), 1);
+    }
 }
 
 TEST_F(DatasetTest, ValueIsRoundedToCell)
