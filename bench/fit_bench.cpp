@@ -8,18 +8,20 @@
 // the design rows, the probabilities and the set recursion:
 //   bareLoop*     one record at a time in the working real, as the compiler makes it;
 //   bareAvx2*     doubles in blocks of eight records, AVX2 fused multiply-adds on four
-//                 entries of a row at a time: the limit of this machine's vector units.
+//                 entries of a row at a time: the limit of this machine's vector units;
+//   programKernel the program's own accumulation on the same table.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <immintrin.h>
 #include <cstdint>
+#include <immintrin.h>
 #include <vector>
 
 #include "control/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
+#include "estimation/outer_products.h"
 #include "model/model.h"
 
 namespace {
@@ -189,6 +191,27 @@ void bareAvx2(benchmark::State& bench, int n, int p)
     bench.SetItemsProcessed(bench.iterations() * n);
 }
 
+// The program's own accumulation (the path chosen at run time) on the same ready table.
+void programKernel(benchmark::State& bench, int n, int p)
+{
+    const std::size_t stride = std::size_t(p) + 1;
+    std::vector<double> x(std::size_t(n) * stride), w(std::size_t(n), 0.21);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = double(i % 13) * 0.25 - 1.5;
+    std::vector<double> info(std::size_t(packedSize(p)) + 1);
+    for (auto _ : bench) {
+        std::fill(info.begin(), info.end(), 0.0);
+        for (int r = 0; r + 8 <= n; r += 8) {
+            const double* rows[8];
+            for (int j = 0; j < 8; ++j) rows[j] = &x[std::size_t(r + j) * stride];
+            accumulateOuterProducts(info.data(), p, rows, &w[std::size_t(r)], 8);
+        }
+        benchmark::DoNotOptimize(info[1]);
+    }
+    bench.SetItemsProcessed(bench.iterations() * n);
+}
+
+void programKernelUnconditional(benchmark::State& bench) { programKernel(bench, maxRecords, 60); }
+
 // Arguments: records, terms (the constant makes one parameter more).
 void bareAvx2Unconditional(benchmark::State& bench) { bareAvx2(bench, int(bench.range(0)), int(bench.range(1)) + 1); }
 void bareAvx2OneToThree(benchmark::State& bench) { bareAvx2(bench, maxRecords / 4 * 4, 20); }
@@ -216,6 +239,7 @@ void unconditionalFit(benchmark::State& bench)
 
 BENCHMARK(unconditionalCycle)->Apply(scalingTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareAvx2Unconditional)->Apply(scalingTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(programKernelUnconditional)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareLoopUnconditional)->Unit(benchmark::kMillisecond);
 BENCHMARK(conditionalOneToThree)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareAvx2OneToThree)->Unit(benchmark::kMillisecond);
