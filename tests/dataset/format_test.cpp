@@ -145,4 +145,53 @@ TEST_F(DatasetTest, ValuesReadInPlaceEqualWholeNumeralConversion)
     }
 }
 
+// The reader's own conversion (the usual numeral converted as it is scanned, the rest
+// as a whole) against convertDataValue of the whole text, status and value: odd texts,
+// each once within the buffer and once cut by a refill, and random strings of numeral
+// characters.
+TEST_F(DatasetTest, ReaderConvertsEveryTextAsTheWholeTextConverts)
+{
+    std::vector<std::string> odd = {
+        ".5", "7.", ".", "-7.", ".5e1", "+3", "0.001", "1E+2", "-2.5e-3", "007", "1e-400", "-1e-400",
+        "123456789012345678", "-.5", "+.5", "..", "5.e3", ".e5", "1e", "1e+", "-", "+", "0x10", "inf",
+        "nan", "1e39", "-1e39", "1e400", "-0", "-0.000", "999999999999999", "9999999999999999",
+        "-99999999.9999999", "1.00000000000000", "0000000000000001.5", "12-3", "1.2.3", "--1", "1e5.5",
+        std::string(300, '7')};
+    std::string text;
+    std::vector<std::string> order;
+    for (const std::string& t : odd) {
+        text += t + "\n";
+        order.push_back(t);
+        std::size_t before = (t.size() + 1) / 2;   // bytes of t before the buffer's end
+        std::size_t boundary = ((text.size() + before) / dataBufferBytes + 1) * dataBufferBytes;
+        text += std::string(boundary - text.size() - before, ' ') + t + "\r\n";
+        order.push_back(t);
+    }
+    std::mt19937_64 rng(5);
+    const std::string alphabet = "0123456789.-+eE";
+    for (int n = 0; n < 40000; ++n) {
+        std::string t;
+        for (int i = 0, length = 1 + int(rng() % 18); i < length; ++i) t += alphabet[rng() % alphabet.size()];
+        text += t + (n % 7 == 0 ? "," : " ");
+        order.push_back(t);
+    }
+    writeFile(dir / "data.txt", text);
+    static DataStream stream;
+    ASSERT_TRUE(openDataStream(stream, (dir / "data.txt").string()));
+    for (const std::string& t : order) {
+        double got = -99, whole = -99;
+        ValueStatus status;
+        ASSERT_TRUE(readValue(stream, got, status)) << t;
+        ValueStatus expected = convertDataValue(t, whole);
+        ASSERT_EQ(status, expected) << t;
+        if (status == valueNumber) {
+            ASSERT_EQ(std::memcmp(&got, &whole, sizeof got), 0) << t << ": " << got;
+        }
+    }
+    double rest;
+    ValueStatus status;
+    EXPECT_FALSE(readValue(stream, rest, status));
+    closeDataStream(stream);
+}
+
 }  // namespace
