@@ -13,9 +13,11 @@
 #   bench/fit_session.sh [-n RUNS] PROGRAM...      (default: build-bench/braxel87 and
 #                                                   build-bench/braxel-soft, RUNS 9)
 #
-# The two sides run in turn (program, R, program, R, ...) after one warm-up pair; each
-# figure is the median of the RUNS wall times, and the ratio is the median of the RUNS
-# ratios of a pair, so that a drift of the machine's speed cancels.
+# Before timing, each session's -2 log-likelihood is checked against R's (to 0.01), so
+# both sides are known to fit the same model. The two sides run in turn (program, R,
+# program, R, ...) after one warm-up pair; each figure is the median of the RUNS wall
+# times, and the ratio is the median of the RUNS ratios of a pair, so that a drift of the
+# machine's speed cancels.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -104,6 +106,21 @@ def check_report(program, keyfile, fitted):
     text = open("REPORT.TXT", encoding="latin-1").read() if os.path.exists("REPORT.TXT") else ""
     if fitted and "LOG-LIKELIHOOD" not in text:
         sys.exit("no report from %s on %s" % (program, keyfile))
+    return text
+
+def same_fit(report, file, k, kind):
+    # Both sides fit the same model: -2 log-likelihood of the program's report against
+    # R's, computed once apart from the timed runs.
+    ours = float(report.split("-2*MAXIMIZED LOG-LIKELIHOOD=")[1].split()[0])
+    fit = ("glm(f, family = binomial, data = d)" if kind == "glm" else
+           "{suppressPackageStartupMessages(library(survival)); "
+           "clogit(update(f, . ~ . + strata(set)), data = d, method = 'exact')}")
+    code = ("d <- read.table('%s', col.names = c('set', 'case', paste0('x', 1:%d)))\n"
+            "f <- reformulate(paste0('x', 1:%d), 'case')\n"
+            "cat(-2 * as.numeric(logLik(%s)))\n" % (file, k, k, fit))
+    theirs = float(subprocess.run(["Rscript", "--vanilla", "-e", code], capture_output=True, text=True).stdout)
+    if abs(ours - theirs) > 0.01:
+        sys.exit("%s: -2 log-likelihood %.4f, R %.4f" % (file, ours, theirs))
 
 r_version = subprocess.run(["Rscript", "--version"], capture_output=True, text=True)
 r_version = (r_version.stdout + r_version.stderr).strip().splitlines()[0]
@@ -146,7 +163,7 @@ for program in programs:
         keyfile = "keys-%s.txt" % file
         with open(keyfile, "w") as f:
             f.write(keys(file, k, conditional))
-        check_report(program, keyfile, True)
+        same_fit(check_report(program, keyfile, True), file, k, kind)
         r = r_script(file, k, kind)
         ours, theirs, ratios = [], [], []
         for i in range(runs + 1):
