@@ -1,19 +1,27 @@
-// One Newton-Raphson cycle at the largest scale, against a bare loop of the same
+// One Newton-Raphson cycle at the largest scale, against bare kernels of the same
 // multiply-adds (N records times P(P+1)/2 entries of the packed information matrix):
-//   unconditional: maxRecords records, 59 terms and the constant;
+//   unconditional: maxRecords records, 59 terms and the constant (and a scaling table of
+//                  1000, 4000 and maxRecords records by 10, 30 and 59 terms);
 //   conditional:   1:3 sets filling maxRecords (4000 sets in braxel87), 20 terms;
 //                  200 sets of 20 members with 5 cases each, 20 terms.
-// The bare loop reads its rows from a ready table of working reals, so the difference is
-// the cost of the design rows, the probabilities and the set recursion.
+// The bare kernels read their rows from a ready table, so the difference is the cost of
+// the design rows, the probabilities and the set recursion:
+//   bareLoop*     one record at a time in the working real, as the compiler makes it;
+//   bareAvx2*     doubles in blocks of eight records, AVX2 fused multiply-adds on four
+//                 entries of a row at a time: the limit of this machine's vector units;
+//   programKernel the program's own accumulation on the same table.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <immintrin.h>
 #include <vector>
 
 #include "control/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
+#include "estimation/outer_products.h"
 #include "model/model.h"
 #include "bench_dataset.h"
 
@@ -21,16 +29,18 @@ namespace {
 
 CycleSums sums;
 
+// Arguments: records, terms.
 void unconditionalCycle(benchmark::State& bench)
 {
-    Dataset data(maxRecords, 59, 0, 0);
-    const int p = 60;
+    const int n = int(bench.range(0)), terms = int(bench.range(1));
+    Dataset data(n, terms, 0, 0);
+    const int p = terms + 1;
     for (auto _ : bench) {
         clearCycleSums(sums, p);
         addUnconditionalContributions(sums, p);
         benchmark::DoNotOptimize(sums.information[1]);
     }
-    bench.SetItemsProcessed(bench.iterations() * maxRecords);
+    bench.SetItemsProcessed(bench.iterations() * n);
 }
 
 void conditionalCycle(benchmark::State& bench, int setSize, int casesPerSet, int sets)
@@ -73,6 +83,89 @@ void bareLoopUnconditional(benchmark::State& bench) { bareLoop(bench, maxRecords
 void bareLoopOneToThree(benchmark::State& bench) { bareLoop(bench, maxRecords / 4 * 4, 20); }
 void bareLoopFiveOfTwenty(benchmark::State& bench) { bareLoop(bench, 4000, 20); }
 
+// N rows of P doubles, eight at a time: for every row i of the triangle the eight
+// coefficients w x[i] are broadcast, and four entries at a time take eight fused
+// multiply-adds in two chains; the last one to three entries of a row are done one by one.
+__attribute__((target("avx2,fma"))) void bareAvx2Block(double* info, int p, const double* x, std::size_t stride,
+                                                        const double* w)
+{
+    for (int i = 1; i <= p; ++i) {
+        __m256d c[8];
+        double cs[8];
+        for (int j = 0; j < 8; ++j) {
+            cs[j] = w[j] * x[std::size_t(j) * stride + std::size_t(i)];
+            c[j] = _mm256_set1_pd(cs[j]);
+        }
+        double* row = info + packedIndex(i, 1) - 1;
+        int l = 1;
+        for (; l + 3 <= i; l += 4) {
+            __m256d s0 = _mm256_mul_pd(c[0], _mm256_loadu_pd(x + l));
+            __m256d s1 = _mm256_mul_pd(c[1], _mm256_loadu_pd(x + stride + std::size_t(l)));
+            for (int j = 2; j < 8; j += 2) {
+                s0 = _mm256_fmadd_pd(c[j], _mm256_loadu_pd(x + std::size_t(j) * stride + std::size_t(l)), s0);
+                s1 = _mm256_fmadd_pd(c[j + 1], _mm256_loadu_pd(x + std::size_t(j + 1) * stride + std::size_t(l)), s1);
+            }
+            _mm256_storeu_pd(row + l, _mm256_add_pd(_mm256_loadu_pd(row + l), _mm256_add_pd(s0, s1)));
+        }
+        for (; l <= i; ++l) {
+            double s = 0.0;
+            for (int j = 0; j < 8; ++j) s += cs[j] * x[std::size_t(j) * stride + std::size_t(l)];
+            row[l] += s;
+        }
+    }
+}
+
+void bareAvx2(benchmark::State& bench, int n, int p)
+{
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) {
+        bench.SkipWithError("no AVX2 and FMA");
+        return;
+    }
+    const std::size_t stride = std::size_t(p) + 1;
+    std::vector<double> x(std::size_t(n) * stride), w(std::size_t(n), 0.21);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = double(i % 13) * 0.25 - 1.5;
+    std::vector<double> info(std::size_t(packedSize(p)) + 1);
+    for (auto _ : bench) {
+        std::fill(info.begin(), info.end(), 0.0);
+        for (int r = 0; r + 8 <= n; r += 8)
+            bareAvx2Block(info.data(), p, &x[std::size_t(r) * stride], stride, &w[std::size_t(r)]);
+        benchmark::DoNotOptimize(info[1]);
+    }
+    bench.SetItemsProcessed(bench.iterations() * n);
+}
+
+// The program's own accumulation (the path chosen at run time) on the same ready table.
+void programKernel(benchmark::State& bench, int n, int p)
+{
+    const std::size_t stride = std::size_t(p) + 1;
+    std::vector<double> x(std::size_t(n) * stride), w(std::size_t(n), 0.21);
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = double(i % 13) * 0.25 - 1.5;
+    std::vector<double> info(std::size_t(packedSize(p)) + 1);
+    for (auto _ : bench) {
+        std::fill(info.begin(), info.end(), 0.0);
+        for (int r = 0; r + 8 <= n; r += 8) {
+            const double* rows[8];
+            for (int j = 0; j < 8; ++j) rows[j] = &x[std::size_t(r + j) * stride];
+            accumulateOuterProducts(info.data(), p, rows, &w[std::size_t(r)], 8);
+        }
+        benchmark::DoNotOptimize(info[1]);
+    }
+    bench.SetItemsProcessed(bench.iterations() * n);
+}
+
+void programKernelUnconditional(benchmark::State& bench) { programKernel(bench, maxRecords, 60); }
+
+// Arguments: records, terms (the constant makes one parameter more).
+void bareAvx2Unconditional(benchmark::State& bench) { bareAvx2(bench, int(bench.range(0)), int(bench.range(1)) + 1); }
+void bareAvx2OneToThree(benchmark::State& bench) { bareAvx2(bench, maxRecords / 4 * 4, 20); }
+void bareAvx2FiveOfTwenty(benchmark::State& bench) { bareAvx2(bench, 4000, 20); }
+
+void scalingTable(benchmark::internal::Benchmark* b)
+{
+    for (int terms : {10, 30, 59})
+        for (int n : {1000, 4000, maxRecords}) b->Args({n, terms});
+}
+
 // A whole fit without the screen: every cycle to convergence.
 void unconditionalFit(benchmark::State& bench)
 {
@@ -87,11 +180,15 @@ void unconditionalFit(benchmark::State& bench)
 
 }  // namespace
 
-BENCHMARK(unconditionalCycle)->Unit(benchmark::kMillisecond);
+BENCHMARK(unconditionalCycle)->Apply(scalingTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareAvx2Unconditional)->Apply(scalingTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(programKernelUnconditional)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareLoopUnconditional)->Unit(benchmark::kMillisecond);
 BENCHMARK(conditionalOneToThree)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareAvx2OneToThree)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareLoopOneToThree)->Unit(benchmark::kMillisecond);
 BENCHMARK(conditionalFiveOfTwenty)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareAvx2FiveOfTwenty)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareLoopFiveOfTwenty)->Unit(benchmark::kMillisecond);
 BENCHMARK(unconditionalFit)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

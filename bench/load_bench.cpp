@@ -1,16 +1,22 @@
 // Loading speed: loadRecords on a 16000-record, 60-variable data file (about 6 MB)
-// against two plain buffered passes over the same bytes that do nothing with them:
+// against plain passes over the same bytes:
+//   BM_PlainInPlaceParse   8192-byte fread blocks, each value parsed where it lies
+//                          (sign, digits, point, digits; one multiplication or division
+//                          by a power of ten) and stored as a Cell in one block: the
+//                          least a reader of this format must do;
 //   BM_PlainCharacterPass  getc on a stream with an 8192-byte buffer, one character at
-//                          a time, as the file format is read;
+//                          a time, doing nothing with them;
 //   BM_PlainBlockPass      8192-byte fread blocks scanned by a loop the compiler
 //                          vectorises: the floor set by the memory and the file cache.
-// Loading should stay within 3 times the character pass.
+// Loading should stay within 1.5 times the in-place parse.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -105,6 +111,51 @@ void BM_PlainBlockPass(benchmark::State& st)
     st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(std::filesystem::file_size(path)));
 }
 
+// The plain parser knows the bench file: decimal numerals with an optional minus sign,
+// one blank or line end after each; a value cut by the end of a block is carried over.
+void BM_PlainInPlaceParse(benchmark::State& st)
+{
+    const std::string& path = dataFile();
+    static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static unsigned char buffer[8192 + 64];
+    std::vector<Cell> cells(std::size_t(benchRecords) * (benchVariables + 1));
+    for (auto _ : st) {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        std::size_t stored = 0, kept = 0, n;
+        while ((n = std::fread(buffer + kept, 1, 8192, f)) > 0) {
+            const unsigned char* c = buffer;
+            const unsigned char* end = buffer + kept + n;
+            for (;;) {
+                const unsigned char* start = c;
+                while (c < end && (*c == ' ' || *c == '\n')) ++c;
+                start = c;
+                while (c < end && *c != ' ' && *c != '\n') ++c;
+                if (c == end) {   // cut: keep the part for the next block
+                    kept = std::size_t(end - start);
+                    std::memmove(buffer, start, kept);
+                    break;
+                }
+                const unsigned char* t = start;
+                bool negative = *t == '-';
+                t += negative;
+                std::uint64_t m = 0;
+                int scale = 0;
+                for (; *t >= '0' && *t <= '9'; ++t) m = m * 10 + (*t - '0');
+                if (*t == '.')
+                    for (++t; *t >= '0' && *t <= '9'; ++t, ++scale) m = m * 10 + (*t - '0');
+                double x = double(m) / powers[scale];
+                cells[stored++] = Cell(negative ? -x : x);
+                ++c;
+            }
+        }
+        std::fclose(f);
+        if (stored != std::size_t(benchRecords) * benchVariables) st.SkipWithError("not every value was read");
+        benchmark::DoNotOptimize(cells.data());
+    }
+    st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(std::filesystem::file_size(path)));
+}
+
+BENCHMARK(BM_PlainInPlaceParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCharacterPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainBlockPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecords)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 // Memory of the data matrix: the record capacity from the free memory, the row table,
-// the rows and the two per-set arrays, and the stop for shortage of memory.
+// the rows and the two per-set arrays, and the stop for shortage of memory. The rows
+// are one zeroed block, so setting aside the whole capacity costs one request, and the
+// system hands out the pages of that block only as records fill them.
 #include <cstdlib>
 
 #include "console/console.h"
@@ -24,15 +26,16 @@ std::int64_t recordCost(int variableCount)
            std::int64_t(sizeof(std::uint16_t) + sizeof(std::int16_t));
 }
 
-// Releases rows 1..allocated, the row table and the per-set arrays.
-void releaseRows(int allocated)
+Cell* rowBlock = nullptr;   // the cells of every row, row after row
+
+// Releases the rows, the row table and the per-set arrays.
+void releaseRows()
 {
-    if (state.rows) {
-        for (int r = 1; r <= allocated; ++r) std::free(state.rows[r]);
-        std::free(state.rows);
-    }
+    std::free(rowBlock);
+    std::free(state.rows);
     std::free(state.setSizes);
     std::free(state.setCases);
+    rowBlock = nullptr;
     state.rows = nullptr;
     state.setSizes = nullptr;
     state.setCases = nullptr;
@@ -66,26 +69,25 @@ void allocateDataMatrix()
     int capacity = state.recordCapacity;
 
     // Entry 0 of every table is unused; a row has cell 0 unused too.
+    std::size_t rowCells = std::size_t(state.variableCount) + 1;
     state.rows = static_cast<Cell**>(std::calloc(std::size_t(capacity) + 1, sizeof(Cell*)));
-    if (!state.rows) stopForMemory();
-    for (int r = 1; r <= capacity; ++r) {
-        state.rows[r] = static_cast<Cell*>(std::calloc(std::size_t(state.variableCount) + 1, sizeof(Cell)));
-        if (!state.rows[r]) {
-            releaseRows(r - 1);
-            stopForMemory();
-        }
+    rowBlock = static_cast<Cell*>(std::calloc(std::size_t(capacity) * rowCells + 1, sizeof(Cell)));
+    if (!state.rows || !rowBlock) {
+        releaseRows();
+        stopForMemory();
     }
+    for (int r = 1; r <= capacity; ++r) state.rows[r] = rowBlock + std::size_t(r - 1) * rowCells;
     state.setSizes = static_cast<std::uint16_t*>(std::calloc(std::size_t(capacity) + 1, sizeof(std::uint16_t)));
     state.setCases = static_cast<std::int16_t*>(std::calloc(std::size_t(capacity) + 1, sizeof(std::int16_t)));
     if (!state.setSizes || !state.setCases) {
-        releaseRows(capacity);
+        releaseRows();
         stopForMemory();
     }
 }
 
 void freeDataMatrix()
 {
-    releaseRows(state.rows ? state.recordCapacity : 0);
+    releaseRows();
     state.recordCapacity = 0;
 }
 

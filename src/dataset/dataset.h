@@ -59,6 +59,7 @@ constexpr int endOfFileMark = 26;
 struct DataStream {
     std::FILE* file;
     unsigned char buffer[dataBufferBytes];
+    char carry[maxTokenLength + 1];   // a value cut by a refill of the buffer
     std::size_t length;      // bytes in the buffer
     std::size_t position;    // next byte to hand out
     bool ended;              // end of file or the end-of-file mark met
@@ -68,15 +69,20 @@ struct DataStream {
 // Opens the file (resolved case-insensitively); false when it cannot be opened.
 bool openDataStream(DataStream& stream, const std::string& name);
 void closeDataStream(DataStream& stream);
-// The next value of the stream; false at the end of the data. A token longer than
-// maxTokenLength keeps maxTokenLength + 1 characters, so that it is refused as a number.
-bool readToken(DataStream& stream, std::string& token);
+// The next value of the stream, length characters at text (in the read buffer, valid up
+// to the next call); false at the end of the data. A value cut by a refill of the buffer
+// is gathered in the carry area, where one longer than maxTokenLength keeps
+// maxTokenLength + 1 characters, so that it is refused as a number either way.
+bool readToken(DataStream& stream, const char*& text, std::size_t& length);
 
 // What a token converts to.
 enum ValueStatus { valueNumber, valueNotNumber, valueOutOfRange };
 // Completes ".5" and "7." with zeros, checks the number syntax and converts; a number
 // beyond the largest finite Cell is valueOutOfRange.
+ValueStatus convertDataValue(const char* text, std::size_t length, double& value);
 ValueStatus convertDataValue(const std::string& token, double& value);
+// The next value of the stream and what it converts to; false at the end of the data.
+bool readValue(DataStream& stream, double& value, ValueStatus& status);
 
 // The quicksort of orderWithinSets on the outcome, records left..right (1-based),
 // exchanging row contents through work (one row of variableCount + 1 cells).

@@ -1,5 +1,6 @@
 // loadRecords: reads the data file value by value into rows 1, 2, ... with a live
-// record counter at column 72 of screen row 1.
+// record counter at column 72 of screen row 1. Values are converted where they lie in
+// the read buffer; the counter is redrawn every few hundred records and at the end.
 #include <cstdio>
 #include <cstring>
 
@@ -11,13 +12,23 @@ namespace {
 
 constexpr int counterColumn = 72;
 constexpr int labelColumn = 64;
-constexpr int refreshEvery = 256;   // records between redraws of the terminal
+constexpr int refreshEvery = 256;   // records between redraws of the counter
 
 DataStream stream;                  // one data file is read at a time
 Cell recordBuffer[maxVariables + 1];
 
-[[noreturn]] void stopReading(int y, const std::string& message)
+// Writes the count of complete records at the counter, once there is one.
+void showCount(int records)
 {
+    if (records == 0) return;
+    char counter[16];
+    std::snprintf(counter, sizeof counter, "%5d", records);
+    writeAt(counter, counterColumn, 1);
+}
+
+[[noreturn]] void stopReading(int y, int records, const std::string& message)
+{
+    showCount(records);
     closeDataStream(stream);
     gotoXY(1, y);
     endLine();
@@ -39,22 +50,21 @@ void loadRecords()
         endLine();
         stopOnDataError("Error detected in reading file.\nThe file cannot be opened.");
     }
-    std::string token;
-    char counter[16];
-    while (readToken(stream, token)) {
+    double value = 0.0;
+    ValueStatus status;
+    while (readValue(stream, value, status)) {
         ++k;
-        double value = 0.0;
-        ValueStatus status = convertDataValue(token, value);
         if (status != valueNumber) {
             std::string where = "Record # " + std::to_string(records + 1) + "  Variable # " + std::to_string(k);
             if (status == valueNotNumber)
-                stopReading(y, "Error detected in reading file.\nOnly numeric data.\n" + where);
-            stopReading(y, "Error detected in reading file.\nValue beyond the range of the program.\n" + where);
+                stopReading(y, records, "Error detected in reading file.\nOnly numeric data.\n" + where);
+            stopReading(y, records, "Error detected in reading file.\nValue beyond the range of the program.\n" + where);
         }
         recordBuffer[k] = Cell(value);
         if (k == state.variableCount) {
             ++records;
             if (records > state.recordCapacity) {
+                showCount(records - 1);
                 gotoXY(1, y);
                 closeDataStream(stream);
                 stopOnDataError("PROGRAM ABORTED - ADDITIONAL MEMORY REQUIRED.");
@@ -62,11 +72,13 @@ void loadRecords()
             std::memcpy(&state.rows[records][1], &recordBuffer[1], state.rowBytes);
             state.recordCount = std::uint16_t(records);
             k = 0;
-            std::snprintf(counter, sizeof counter, "%5d", records);
-            writeAt(counter, counterColumn, 1);
-            if (records % refreshEvery == 0) refreshTerminal();
+            if (records % refreshEvery == 0) {
+                showCount(records);
+                refreshTerminal();
+            }
         }
     }
+    showCount(records);
     bool failed = stream.failed;
     closeDataStream(stream);
     gotoXY(1, y);

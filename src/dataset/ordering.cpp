@@ -1,5 +1,7 @@
 // Ordering of the active records by matched set, cases first within each set, and the
 // counts of the sets. Rows are moved by copying their contents; handles never move.
+// Records already in order are left as they are: a fit after a change of method, or
+// data written set by set with the cases first, cost one pass over the keys.
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -36,6 +38,9 @@ void exchange(int a, int b, Cell* work)
 void sortBySet()
 {
     int n = state.recordCount;
+    int r = 2;
+    while (r <= n && keyOf(r - 1) <= keyOf(r)) ++r;
+    if (r > n) return;   // every key in ascending order: the sort would move nothing
     Cell* work = obtainWorkRow();
     int key = state.matchedSetVariable;
     int h = 1;
@@ -43,6 +48,7 @@ void sortBySet()
     do {
         h /= 3;
         for (int i = h + 1; i <= n; ++i) {
+            if (!(keyOf(i - h) > keyOf(i))) continue;   // in place already
             toWork(work, i);
             double k = toDouble(work[key]);
             int j = i;
@@ -75,21 +81,35 @@ void quicksortDescending(int left, int right, Cell* work)
     quicksortDescending(i + 1, right, work);
 }
 
+namespace {
+
+// Orders records first..last by descending outcome unless they are in that order.
+void orderRun(int first, int last, Cell*& work)
+{
+    int r = first + 1;
+    while (r <= last && outcomeOf(r - 1) >= outcomeOf(r)) ++r;
+    if (r > last) return;
+    if (work == nullptr) work = obtainWorkRow();
+    quicksortDescending(first, last, work);
+}
+
+}  // namespace
+
 void orderWithinSets()
 {
     int n = state.recordCount;
-    Cell* work = obtainWorkRow();
+    Cell* work = nullptr;   // obtained for the first run out of order
     int first = 1;
     int last = 1;
     for (int r = 2; r <= n; ++r) {
         if (keyOf(r) == keyOf(r - 1)) {
             last = r;
         } else {
-            quicksortDescending(first, last, work);
+            orderRun(first, last, work);
             first = r;
         }
     }
-    quicksortDescending(first, last, work);
+    orderRun(first, last, work);
     delete[] work;
 }
 

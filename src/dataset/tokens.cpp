@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "dataset/dataset.h"
 #include "platform/platform.h"
@@ -67,49 +68,74 @@ void closeDataStream(DataStream& stream)
     stream.ended = true;
 }
 
-bool readToken(DataStream& s, std::string& token)
+bool readToken(DataStream& s, const char*& text, std::size_t& length)
 {
-    token.clear();
+    length = 0;
+    text = s.carry;
     if (s.ended) return false;
+    // The scans work on local copies of the position, which the compiler can keep in a
+    // register (the buffer's bytes may alias anything).
+    const unsigned char* buffer = s.buffer;
+    std::size_t position = s.position;
     // Skip blanks and line ends before the value.
     for (;;) {
-        if (s.position == s.length && !fillBuffer(s)) return false;
-        ByteClass k = classes.of[s.buffer[s.position]];
+        if (position == s.length) {
+            if (!fillBuffer(s)) return false;
+            position = 0;
+        }
+        ByteClass k = classes.of[buffer[position]];
         if (k == fileMark) {
+            s.position = position;
             s.ended = true;
             return false;
         }
         if (k != skipped) break;
-        ++s.position;
+        ++position;
     }
-    if (classes.of[s.buffer[s.position]] == comma) {
-        ++s.position;
+    if (classes.of[buffer[position]] == comma) {
+        s.position = position + 1;
         return true;
     }
     // The value runs to the next separator, which is consumed, or to the end of the
-    // data; a value that meets the end keeps every character it has.
+    // data; a value that meets the end keeps every character it has. A value that lies
+    // whole in the buffer is handed out where it lies; one cut by a refill is gathered
+    // in the carry area.
+    std::size_t start = position;
     for (;;) {
-        std::size_t start = s.position;
-        while (s.position < s.length && classes.of[s.buffer[s.position]] == partOfValue) ++s.position;
-        std::size_t room = maxTokenLength + 1 - token.size();
-        std::size_t run = s.position - start;
-        token.append(reinterpret_cast<const char*>(s.buffer + start), run < room ? run : room);
-        if (s.position < s.length) {
-            if (classes.of[s.buffer[s.position]] == fileMark)
+        const std::size_t end = s.length;
+        while (position < end && classes.of[buffer[position]] == partOfValue) ++position;
+        std::size_t run = position - start;
+        if (position < end && length == 0) {
+            text = reinterpret_cast<const char*>(buffer + start);
+            length = run;
+        } else {
+            std::size_t room = maxTokenLength + 1 - length;
+            if (run > room) run = room;
+            std::memcpy(s.carry + length, buffer + start, run);
+            length += run;
+        }
+        if (position < end) {
+            if (classes.of[buffer[position]] == fileMark)
                 s.ended = true;
             else
-                ++s.position;
+                ++position;
+            s.position = position;
             return true;
         }
         if (!fillBuffer(s)) return true;
+        position = 0;
+        start = 0;
     }
 }
 
 ValueStatus convertDataValue(const std::string& token, double& value)
 {
-    std::size_t n = token.size();
+    return convertDataValue(token.data(), token.size(), value);
+}
+
+ValueStatus convertDataValue(const char* t, std::size_t n, double& value)
+{
     if (n == 0 || n > maxTokenLength) return valueNotNumber;
-    const char* t = token.data();
 
     // One pass checks the syntax and gathers the digits: optional sign, digits,
     // optionally a point and digits, optionally an exponent. A leading point stands for
@@ -118,26 +144,18 @@ ValueStatus convertDataValue(const std::string& token, double& value)
     bool leadingPoint = t[0] == '.';
     bool negative = t[0] == '-';
     if (!leadingPoint && (t[0] == '-' || t[0] == '+')) ++i;
-    std::uint64_t m = 0;   // the significant digits, while there are at most 19
-    int significant = 0;
-    int scale = 0;         // decimal exponent contributed by the fraction digits
+    std::uint64_t m = 0;   // the digits, exact while there are at most 19
     std::size_t start = i;
-    for (; i < n && isDigit(t[i]); ++i)
-        if (significant > 0 || t[i] != '0') {
-            m = m * 10 + std::uint64_t(t[i] - '0');
-            ++significant;
-        }
-    if (i == start && !leadingPoint) return valueNotNumber;
+    for (; i < n && isDigit(t[i]); ++i) m = m * 10 + std::uint64_t(t[i] - '0');
+    std::size_t digits = i - start;
+    if (digits == 0 && !leadingPoint) return valueNotNumber;
+    int scale = 0;         // decimal exponent contributed by the fraction digits
     if (i < n && t[i] == '.') {
         start = ++i;
-        for (; i < n && isDigit(t[i]); ++i) {
-            if (significant > 0 || t[i] != '0') {
-                m = m * 10 + std::uint64_t(t[i] - '0');
-                ++significant;
-            }
-            --scale;
-        }
+        for (; i < n && isDigit(t[i]); ++i) m = m * 10 + std::uint64_t(t[i] - '0');
         if (i == start && i != n) return valueNotNumber;   // "5.e3": no digit after the point
+        scale = -int(i - start);
+        digits += i - start;
     }
     int exponent = 0;
     if (i < n && (t[i] == 'E' || t[i] == 'e')) {
@@ -152,16 +170,18 @@ ValueStatus convertDataValue(const std::string& token, double& value)
     }
     if (i != n) return valueNotNumber;
 
-    // Exact fast path (most data values): at most 15 significant digits and a decimal
-    // exponent within 22 make both m and 10^e exact doubles, so one multiplication or
-    // division gives the correctly rounded value.
+    // Exact fast path (most data values): at most 15 digits and a decimal exponent within
+    // 22 make both m and 10^e exact doubles, so one multiplication or division gives the
+    // correctly rounded value. Longer numerals go to from_chars, also correctly rounded,
+    // so the value never depends on the path taken.
     static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     int e = exponent + scale;
-    if (significant <= 15 && e >= -22 && e <= 22) {
+    if (digits <= 15 && e >= -22 && e <= 22) {
         double x = double(m);
         x = e >= 0 ? x * powers[e] : x / powers[-e];
         value = negative ? -x : x;
+        return valueNumber;   // below 10^37: within every Cell
     } else {
         // from_chars reads ".5" and "7." as they are, but takes no plus sign.
         const char* first = t[0] == '+' ? t + 1 : t;
@@ -175,4 +195,50 @@ ValueStatus convertDataValue(const std::string& token, double& value)
         }
     }
     return std::fabs(value) > cellMaximum ? valueOutOfRange : valueNumber;
+}
+
+bool readValue(DataStream& s, double& value, ValueStatus& status)
+{
+    // The usual numeral, an optional minus sign, digits and optionally a point and
+    // digits, 15 digits at most, followed by a separator in the buffer, is converted as
+    // it is scanned, by the same exact arithmetic as convertDataValue; anything else goes
+    // the whole way from the numeral's first byte.
+    if (!s.ended) {
+        const unsigned char* buffer = s.buffer;
+        std::size_t position = s.position;
+        const std::size_t end = s.length;
+        while (position < end && classes.of[buffer[position]] == skipped) ++position;
+        s.position = position;
+        bool negative = position < end && buffer[position] == '-';
+        std::size_t c = position + (negative ? 1 : 0);
+        std::uint64_t m = 0;
+        std::size_t first = c;
+        while (c < end && isDigit(char(buffer[c]))) m = m * 10 + std::uint64_t(buffer[c++] - '0');
+        std::size_t whole = c - first;
+        std::size_t fraction = 0;
+        if (c < end && buffer[c] == '.') {
+            first = ++c;
+            while (c < end && isDigit(char(buffer[c]))) m = m * 10 + std::uint64_t(buffer[c++] - '0');
+            fraction = c - first;
+        }
+        if (c < end && whole > 0 && whole + fraction <= 15 && classes.of[buffer[c]] != partOfValue) {
+            static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            double x = double(m);
+            if (fraction > 0) x /= powers[fraction];
+            value = negative ? -x : x;
+            status = valueNumber;
+            if (classes.of[buffer[c]] == fileMark)
+                s.ended = true;
+            else
+                ++c;
+            s.position = c;
+            return true;
+        }
+    }
+    const char* text;
+    std::size_t length;
+    if (!readToken(s, text, length)) return false;
+    status = convertDataValue(text, length, value);
+    return true;
 }

@@ -1,13 +1,17 @@
 // Weighted outer products added to a packed lower triangle: the innermost loop of every
-// fit cycle. Rows are gathered four at a time, so that each entry of the triangle is
-// loaded, rounded to the working real and stored once for four records; the products
-// and their sum are formed at full precision first.
+// fit cycle. Rows are gathered in batches, so that each entry of the triangle is loaded,
+// rounded to the working real and stored once for a whole batch of records; the
+// products and their sum are formed at full precision first.
+//
+// braxel87 gathers eight rows and sums them with the vector units (AVX2 and FMA where
+// the processor has them, chosen once at run time; plain loops elsewhere). braxel-soft
+// gathers four and rounds every entry to the Real48 grid once per four records.
 #pragma once
 
 #include "control/config.h"
 #include "control/state.h"
 
-constexpr int outerProductRows = 4;
+constexpr int outerProductRows = softBuild ? 4 : 8;
 
 struct OuterProductBatch {
     Real x[outerProductRows][maxFitParameters + 1];   // the gathered rows, 1-based
@@ -15,7 +19,18 @@ struct OuterProductBatch {
     int pending = 0;                                  // rows gathered so far
 };
 
-// info += sum over the pending rows of w x x^T (p values); empties the batch.
+// info += sum over j < k of w[j] x[j] x[j]^T (entries 1..p of each row, 1-based), for
+// k of at most 8 rows: AVX2 with FMA where the processor has them, else plain loops.
+void accumulateOuterProducts(double* info, int p, const double* const* x, const double* w, int k);
+// The two paths themselves, for tests and benchmarks; the AVX2 one only where
+// outerProductsHaveAvx2() is true.
+void accumulateOuterProductsPortable(double* info, int p, const double* const* x, const double* w, int k);
+void accumulateOuterProductsAvx2(double* info, int p, const double* const* x, const double* w, int k);
+bool outerProductsHaveAvx2();
+
+#if BRAXEL_SOFT
+// info += sum over the pending rows of w x x^T (p values); empties the batch. Each entry
+// takes the four products summed in double and is rounded once, on its store.
 inline void flushOuterProducts(Real* __restrict info, int p, OuterProductBatch& batch)
 {
     const int k = batch.pending;
@@ -38,6 +53,16 @@ inline void flushOuterProducts(Real* __restrict info, int p, OuterProductBatch& 
     }
     batch.pending = 0;
 }
+#else
+inline void flushOuterProducts(Real* __restrict info, int p, OuterProductBatch& batch)
+{
+    if (batch.pending == 0) return;
+    const double* x[outerProductRows];
+    for (int j = 0; j < batch.pending; ++j) x[j] = batch.x[j];
+    accumulateOuterProducts(info, p, x, batch.w, batch.pending);
+    batch.pending = 0;
+}
+#endif
 
 // The next row of the batch to fill; addBatchRow then gives it its weight.
 inline Real* nextBatchRow(OuterProductBatch& batch) { return batch.x[batch.pending]; }

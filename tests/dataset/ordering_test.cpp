@@ -149,6 +149,25 @@ TEST_F(OrderingTest, OnlyActiveRecordsAreOrdered)
     EXPECT_EQ(column(3), (std::vector<double>{2, 1, 3, 4}));
 }
 
+TEST_F(OrderingTest, RecordsInOrderStayWhereTheyAreAndASecondPassMovesNothing)
+{
+    // Sets in ascending order, cases first, controls in no order of their own: nothing moves.
+    const std::vector<std::vector<double>> ordered = {{1, 1, 1}, {1, 0, 2}, {1, 0, 3}, {1, 0, 4},
+                                                      {3, 1, 5}, {3, 1, 6}, {3, 0, 7}, {5, 0, 8}};
+    prepare(ordered);
+    prepareSets();
+    EXPECT_EQ(column(3), (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(sizes(), (std::vector<int>{4, 3, 1}));
+    // Out of order, then prepared twice, as a change of method and the fit after it do:
+    // the second pass finds the order of the first.
+    prepare({{3, 0, 7}, {1, 0, 2}, {5, 0, 8}, {1, 1, 1}, {3, 1, 5}, {1, 0, 3}, {3, 1, 6}, {1, 0, 4}});
+    prepareSets();
+    std::vector<double> once = column(3);
+    prepareSets();
+    EXPECT_EQ(column(3), once);
+    EXPECT_EQ(column(2), (std::vector<double>{1, 0, 0, 0, 1, 1, 0, 0}));
+}
+
 // Random datasets against an independent count of sets, records and cases by key.
 TEST_F(OrderingTest, RandomDatasetsAgreeWithDirectCounts)
 {
