@@ -100,18 +100,18 @@ void computeExtendedFigures(ExtendedFigures& x, Real logLikelihood)
 
     ConstrainedOutcome more = fitConstrained(p, none, beta, false, continuationCycles);
     Real maximum = logLikelihood;
-    if (more.singular) {
-        for (int i = 1; i <= p; ++i) beta[i] = start[i];
-    } else if (more.objective > maximum) {
-        maximum = more.objective;
+    if (!more.singular && more.objective > maximum) maximum = more.objective;
+    // Judged on the point the continuation reached, also when its information became
+    // singular there: estimates running off make the weights of the separated records
+    // vanish, and with them the information of the terms that separate.
+    for (int i = 1; i <= p; ++i) {
+        double moved = toDouble(realAbs(beta[i] - start[i]) * range[i]);
+        double size = toDouble(realAbs(beta[i]) * range[i]);
+        x.diverging[i] = moved > runOffLogOdds || size > farLogOdds;
+        if (x.diverging[i]) x.separation = true;
     }
-    if (!more.singular)
-        for (int i = 1; i <= p; ++i) {
-            double moved = toDouble(realAbs(beta[i] - start[i]) * range[i]);
-            double size = toDouble(realAbs(beta[i]) * range[i]);
-            x.diverging[i] = moved > runOffLogOdds || size > farLogOdds;
-            if (x.diverging[i]) x.separation = true;
-        }
+    if (more.singular)
+        for (int i = 1; i <= p; ++i) beta[i] = start[i];
 
     std::vector<double> fitted;
     if (!x.conditional) {
