@@ -6,6 +6,8 @@
 
 // Runs the whole program; returns the exit status of a normal end.
 int runProgram();
+// Takes --plot FILE from the command line; false, after a message, when it has no file.
+bool readPlotOption(int argc, char** argv);
 void runMainMenu();
 // The fit sequence of main menu choices 1 and 2 after a model has been accepted.
 void runFitSequence();

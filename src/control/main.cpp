@@ -1,4 +1,8 @@
 // braxel87 and braxel-soft: multiple logistic regression for case-control data.
 #include "control/control.h"
 
-int main() { return runProgram(); }
+int main(int argc, char** argv)
+{
+    if (!readPlotOption(argc, argv)) return 1;
+    return runProgram();
+}

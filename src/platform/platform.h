@@ -75,6 +75,9 @@ std::uint64_t availableMemory();
 std::string resolvePath(const std::string& typed);
 bool isRegularFile(const std::string& typed);
 bool removeFile(const std::string& typed);
+// Replaces the file at path with bytes atomically (a synced temporary file in the same
+// folder renamed over it); false when it could not, with path untouched.
+bool writeFileAtomically(const std::string& path, const std::string& bytes);
 
 // Printer: hands the collected text of one report to the print spooler (BRAXEL_PRINT,
 // else lp, else lpr); false when none could take it.

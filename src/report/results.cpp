@@ -2,6 +2,7 @@
 // destination or both, and the likelihood-ratio statistic kept for the next test of
 // added terms.
 #include "control/state.h"
+#include "report/forest.h"
 #include "report/report.h"
 #include "report/results_layout.h"
 
@@ -11,6 +12,8 @@ void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int
     ResultsSummary s = summariseResults(startMillis, endMillis, logLikelihood, scoreStatistic, cycles);
     if (resultsOnScreen) writeResultsScreens(s);
     if (!isScreen()) writePrintedResults(s);
+    writePlotFile();
+    if (extendedSectionRequested()) writeForestPlot();
     if (extendedSectionRequested()) writeEffectModificationSection(logLikelihood);
     state.previousLikelihoodRatio = s.likelihoodRatio;
 }
