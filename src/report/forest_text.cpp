@@ -56,12 +56,13 @@ TextPage page;
 
 void emit(const std::string& text)
 {
+    std::size_t used = text.find_last_not_of(' ') + 1;   // 0 for a blank line
     if (page.screen) {
-        reportWrite(text);
+        reportWrite(text.substr(0, used));
     } else {
         std::string plain;
         char buffer[8];
-        for (unsigned char c : text) plain += plainGlyph(c, buffer);
+        for (std::size_t i = 0; i < used; ++i) plain += plainGlyph(std::uint8_t(text[i]), buffer);
         reportWrite(plain);
     }
     reportEndLine();
