@@ -272,11 +272,12 @@ void writePlotFile()
     collectForestRows(plot);
     std::string name = numberedPlotFileName(plotName, plotFits);
     if (writeFileAtomically(resolvePath(name), forestSvgText(plot, forestSvgTitles()))) return;
-    if (whereX() != 1) endLine();
+    // The results are read or printed by now; the menu redraws the screen after the key.
+    clearScreen();
+    endLine();
     writeText("Cannot write the plot to " + name + ".");
     endLine();
     writeText("Press any key to continue...");
-    endLine();
     beep();
     waitKey();
 }
