@@ -18,10 +18,12 @@ std::string trimmed(const std::string& text)
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-// The printed text read back as a number; C parsing would follow the locale's decimal
-// point.
-double printedValue(const std::string& text)
+// The printed text read back as a number, whatever the locale's decimal point (C
+// parsing would follow it; the report's numbers may carry it).
+double printedValue(std::string text)
 {
+    for (char& c : text)
+        if (c == ',') c = '.';
     double value = 0.0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;

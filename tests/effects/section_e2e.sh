@@ -30,6 +30,9 @@ fit_model() {
     keys Enter
     wait_for "ERROR OR WARNING MESSAGES" || fail "no closing screen for $1"
     keys Enter
+    # The forest plot of the fit comes first.
+    wait_for "ODDS RATIOS WITH 95% CONFIDENCE LIMITS ON A LOGARITHMIC SCALE" || fail "no forest plot for $1"
+    keys Enter
     wait_for "ODDS RATIOS WITHIN LEVELS" || fail "no section for $1"
 }
 

@@ -82,6 +82,10 @@ TEST_F(Section, PrintedAfterTheResultsWhenAskedFor)
     // The results report itself is unchanged; the section follows on a page of its own.
     ASSERT_EQ(extended.substr(0, classic.size()), classic);
     std::vector<std::string> lines = reportLines(extended.substr(classic.size()));
+    // The forest plot of the fit comes first, on a page of its own.
+    auto section = std::find(lines.begin(), lines.end(), "ODDS RATIOS WITHIN LEVELS");
+    ASSERT_GE(section - lines.begin(), 4);
+    lines.erase(lines.begin(), section - 4);
     for (std::string& l : lines) l = l.substr(0, l.find("   Page") == std::string::npos ? l.size() : l.find("   Page") + 7);
     ASSERT_EQ(lines.size(), std::size(expectedSection));
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expectedSection[i]) << "line " << i + 1;
@@ -98,7 +102,13 @@ TEST_F(Section, NothingForAModelWithoutInteractionOrFactor)
     Real ll = fit(birthwt, {}, {{2, 0}, {5, 0}});
     std::string classic = printedReport(ll);
     setenv("BRAXEL_EXTENDED", "1", 1);
-    EXPECT_EQ(printedReport(ll), classic);
+    std::string extended = printedReport(ll);
+    ASSERT_EQ(extended.substr(0, classic.size()), classic);
+    // Only the forest plot follows.
+    std::string rest = extended.substr(classic.size());
+    EXPECT_NE(rest.find("ODDS RATIOS WITH 95% CONFIDENCE LIMITS"), std::string::npos);
+    EXPECT_EQ(rest.find("ODDS RATIOS WITHIN LEVELS"), std::string::npos);
+    EXPECT_EQ(rest.find("TEST FOR TREND"), std::string::npos);
 }
 
 // A refit stopped by the cycle limit is named below the trend table.
