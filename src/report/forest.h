@@ -27,7 +27,7 @@ struct ForestAxis {
     double ticks[maxAxisTicks];     // ascending; 1 among them
 };
 
-// Whether a value has a place on a logarithmic axis: positive and finite.
+// Whether a value has a place on the logarithmic axis: from 1E-300 to 1E300.
 bool onLogAxis(double value);
 // The axis for the values (those off the axis are passed over) in `cells` cells (3 or
 // more).
@@ -51,6 +51,7 @@ std::string tickLabel(double value);
 
 // Where a figure goes: on the axis, beyond its left end (0, the exponential's lower
 // bound), beyond its right end ("ND", the overflow value), or nowhere (no limit shown).
+// Beyond an end of the axis means beyond what onLogAxis holds.
 enum class AxisPlace { on, below, above, none };
 
 struct ForestFigure {

@@ -90,7 +90,9 @@ bool labelsFit(const ForestAxis& axis)
 
 }  // namespace
 
-bool onLogAxis(double value) { return value > 0.0 && std::isfinite(value); }
+// Beyond 1E-300 .. 1E300 the grid's powers of ten underflow or overflow (a limit may be
+// a subnormal double); such a value lies beyond an end.
+bool onLogAxis(double value) { return value >= 1e-300 && value <= 1e300; }
 
 ForestAxis chooseForestAxis(const std::vector<double>& values, int cells)
 {

@@ -41,8 +41,8 @@ ForestFigure figure(const std::string& printed, Real value)
     f.text = trimmed(printed);
     f.value = printedValue(f.text);
     if (f.text == "ND" || isOverflow(value)) f.place = AxisPlace::above;
-    else if (!onLogAxis(f.value)) f.place = AxisPlace::below;
-    else f.place = AxisPlace::on;
+    else if (onLogAxis(f.value)) f.place = AxisPlace::on;
+    else f.place = f.value > 1.0 ? AxisPlace::above : AxisPlace::below;
     return f;
 }
 

@@ -39,8 +39,10 @@ const AxisCase axisCases[] = {
     // 600 decades in 29 cells: powers 10^(100k) would be 4.8 cells apart for labels of 6
     // characters; 10^(200k) are 9.7 apart.
     {"the double's range", {1e-300, 1e300}, 30, 1e-300, 1e300, {1e-200, 1, 1e200}},
-    // A finite value of any size has a place, values off the axis have none.
+    // Values off the axis have no say: 0, negative, infinite, subnormal (a lower limit
+    // of braxel87 may be one) or beyond 1E300.
     {"off the axis", {0.0, -1.0, std::numeric_limits<double>::infinity(), 0.7}, 30, 0.5, 1.0, {0.5, 1}},
+    {"subnormal", {4.9e-324, 1e-305, 1e305, 2.0}, 30, 1.0, 2.0, {1, 2}},
 };
 
 TEST(ForestAxis, EndsAndTicks)
