@@ -13,6 +13,7 @@
 #include "control/state.h"
 #include "platform/keyrecord.h"
 #include "platform/platform.h"
+#include "report/forest.h"
 #include "report/results_table.h"
 
 #ifndef BRAXEL_VERSION
@@ -33,6 +34,7 @@ int showVersion(const char*);
 int askExtended(const char*);
 int keepResults(const char* file);
 int recordKeys(const char* file);
+int plotFits(const char* file);
 
 const CommandLineOption options[] = {
     {"--help", nullptr, "show this help and exit", showHelp},
@@ -40,6 +42,7 @@ const CommandLineOption options[] = {
     {"--extended", nullptr, "add the additional statistics to every results report", askExtended},
     {"--results", "FILE.csv", "append every fit's terms to a CSV table", keepResults},
     {"--record", "FILE.keys", "write every key typed to a file, for a replay", recordKeys},
+    {"--plot", "FILE.svg", "write a forest plot of every fit (FILE, FILE-2.svg, ...)", plotFits},
 };
 
 // The part of the build line that names the build: "WITH 8087 SUPPORT" or "WITHOUT ...".
@@ -157,6 +160,13 @@ int recordKeys(const char* file)
     if (startKeyRecording(file, error)) return commandLineRun;
     std::fprintf(stderr, "%s: cannot record the keys to %s: %s\n", programFileName, file, error.c_str());
     return 2;
+}
+
+int plotFits(const char* file)
+{
+    if (*file == '\0') return refuse("%s needs a file name", "--plot");
+    setPlotFileName(file);
+    return commandLineRun;
 }
 
 // The option that word names (with "=value" after the name or not), or nullptr.

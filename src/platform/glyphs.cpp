@@ -49,6 +49,8 @@ char32_t cp437ToUnicode(std::uint8_t ch)
 char cp437ToAscii(std::uint8_t ch)
 {
     if (ch >= 0x20 && ch < 0x7F) return char(ch);
+    if (ch == 0x10 || ch == 0x1A) return '>';                  // arrows
+    if (ch == 0x11 || ch == 0x1B) return '<';
     if (ch == 0xB3 || ch == 0xBA) return '|';                  // vertical lines
     if (ch == 0xC4 || ch == 0xCD) return '-';                  // horizontal lines
     if ((ch >= 0xB4 && ch <= 0xDA)) return '+';                // corners and junctions

@@ -112,6 +112,10 @@ bool commitAtomicFile(AtomicFile& file);
 void abortAtomicFile(AtomicFile& file);
 // All of it at once; error (when given) gets the errno of a failure.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t n, int* error = nullptr);
+inline bool writeFileAtomically(const std::string& path, const std::string& bytes)
+{
+    return writeFileAtomically(path, bytes.data(), bytes.size());
+}
 
 // A failed allocation outside operator new (a stream, a directory scan): when err is
 // ENOMEM the program ends as for any other shortage of memory, by the new-handler.

@@ -3,6 +3,7 @@
 // added terms, with the records it was computed on.
 #include "control/state.h"
 #include "report/extended_report.h"
+#include "report/forest.h"
 #include "report/report.h"
 #include "report/results_layout.h"
 #include "report/results_table.h"
@@ -13,12 +14,14 @@ void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int
     ResultsSummary s = summariseResults(startMillis, endMillis, logLikelihood, scoreStatistic, cycles);
     if (resultsOnScreen) writeResultsScreens(s);
     if (!isScreen()) writePrintedResults(s);
-    // The additional statistics, with the effect modification of the model's
-    // interactions and the trend of its factors last.
+    // The additional statistics: the figures of the fit, its forest plot, and the
+    // effect modification of its interactions with the trend of its factors last.
     if (state.extendedReport) {
         writeExtendedSection(resultsOnScreen, logLikelihood);
+        writeForestPlot();
         writeEffectModificationSection(logLikelihood);
     }
+    writePlotFile();
     appendResultsRows(s);
     state.previousLikelihoodRatio = s.likelihoodRatio;
     state.previousRecordCount = state.recordCount;

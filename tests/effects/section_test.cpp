@@ -83,6 +83,10 @@ TEST_F(Section, PrintedAfterTheResultsWhenAskedFor)
     // statistics on a page of its own.
     ASSERT_EQ(extended.substr(0, classic.size()), classic);
     std::vector<std::string> lines = reportLines(extended.substr(classic.size()));
+    // The forest plot of the fit comes first, on a page of its own.
+    auto section = std::find(lines.begin(), lines.end(), "ODDS RATIOS WITHIN LEVELS");
+    ASSERT_GE(section - lines.begin(), 4);
+    lines.erase(lines.begin(), section - 4);
     for (std::string& l : lines) l = l.substr(0, l.find("   Page") == std::string::npos ? l.size() : l.find("   Page") + 7);
     ASSERT_GE(lines.size(), std::size(expectedSection));
     lines.erase(lines.begin(), lines.end() - std::ptrdiff_t(std::size(expectedSection)));
