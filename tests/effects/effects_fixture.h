@@ -70,21 +70,7 @@ enum Dataset { birthwt, infert, casectl };
 
 class EffectsFixture : public FitFixture {
 protected:
-    static std::vector<std::vector<double>> readData(const std::string& path)
-    {
-        std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/" + path);
-        EXPECT_TRUE(in.good()) << path;
-        std::vector<std::vector<double>> out;
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream words(line);
-            std::vector<double> rec;
-            double x;
-            while (words >> x) rec.push_back(x);
-            if (!rec.empty()) out.push_back(rec);
-        }
-        return out;
-    }
+    static std::vector<std::vector<double>> readData(const std::string& path) { return readNumberRows(path); }
 
     // birthwt: 1 LOW 2 AGE 3 LWT 4 RACE 5 SMOKE (unconditional). infert: 1 STRATUM 2 CASE
     // 3 SPONT 4 INDUCED 5 AGE (conditional, sets in order). casectl: the sample data,

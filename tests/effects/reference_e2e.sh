@@ -36,15 +36,7 @@ open_dataset() {
 }
 
 fit_model() {
-    menu_choice 1
-    wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
-    text "$1"; keys Enter
-    wait_for "P-VALUE" 20 || fail "no estimates screen for $1"
-    keys Enter
-    wait_for "REF.CATEG." || fail "no odds-ratio screen for $1"
-    keys Enter
-    wait_for "ERROR OR WARNING MESSAGES" || fail "no closing screen for $1"
-    keys Enter
+    fit_through_results "$1"
     # Past the pages of the additional statistics, to the first line of this section.
     page_until "$2" || fail "no section for $1"
 }

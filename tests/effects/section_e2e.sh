@@ -22,15 +22,7 @@ expect_lines() {
 # screens and the first pages of the additional statistics up to the first screen of
 # the section.
 fit_model() {
-    menu_choice 1
-    wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
-    text "$1"; keys Enter
-    wait_for "P-VALUE" 20 || fail "no estimates screen for $1"
-    keys Enter
-    wait_for "REF.CATEG." || fail "no odds-ratio screen for $1"
-    keys Enter
-    wait_for "ERROR OR WARNING MESSAGES" || fail "no closing screen for $1"
-    keys Enter
+    fit_through_results "$1"
     page_until "ODDS RATIOS WITHIN LEVELS" || fail "no section for $1"
 }
 

@@ -38,18 +38,7 @@ protected:
 
     static std::vector<std::vector<double>> readRecords(const std::string& file)
     {
-        std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/tests/estimation/reference/" + file);
-        EXPECT_TRUE(in.good()) << file;
-        std::vector<std::vector<double>> out;
-        std::string line;
-        while (std::getline(in, line)) {
-            std::istringstream words(line);
-            std::vector<double> rec;
-            double x;
-            while (words >> x) rec.push_back(x);
-            if (!rec.empty()) out.push_back(rec);
-        }
-        return out;
+        return readNumberRows("tests/estimation/reference/" + file);
     }
 
     // Counts the matched sets of records already ordered by the key of variable v.

@@ -37,21 +37,7 @@ inline Figures readFigures()
     return out;
 }
 
-inline std::vector<std::vector<double>> readRecords(const std::string& path)
-{
-    std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/" + path);
-    EXPECT_TRUE(in.good()) << path;
-    std::vector<std::vector<double>> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::vector<double> rec;
-        double x;
-        while (words >> x) rec.push_back(x);
-        if (!rec.empty()) out.push_back(rec);
-    }
-    return out;
-}
+inline std::vector<std::vector<double>> readRecords(const std::string& path) { return readNumberRows(path); }
 
 inline std::string printed(double x)
 {

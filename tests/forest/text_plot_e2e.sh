@@ -19,15 +19,7 @@ export BRAXEL_EXTENDED=1
 # results_to_plot MODEL: fits MODEL at choice 1 and pages through the results screens
 # and the pages of the additional statistics before it, up to the plot.
 results_to_plot() {
-    menu_choice 1
-    wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
-    text "$1"; keys Enter
-    wait_for "P-VALUE" 20 || fail "no estimates screen for $1"
-    keys Enter
-    wait_for "REF.CATEG." || fail "no odds-ratio screen for $1"
-    keys Enter
-    wait_for "ERROR OR WARNING MESSAGES" || fail "no closing screen for $1"
-    keys Enter
+    fit_through_results "$1"
     page_until "ODDS RATIOS WITH 95% CONFIDENCE LIMITS ON A LOGARITHMIC SCALE" || fail "no plot for $1"
     wait_for "MORE" || fail "no MORE box below the plot of $1"
 }

@@ -3,13 +3,35 @@
 // but apart from its memory budget, record values, factors and model terms.
 #pragma once
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "control/state.h"
 #include "model/model.h"
 #include "support/keys.h"
+
+// The rows of numbers of a text file of the repository (path from its top), one row for
+// each line that holds any.
+inline std::vector<std::vector<double>> readNumberRows(const std::string& path)
+{
+    std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/" + path);
+    EXPECT_TRUE(in.good()) << path;
+    std::vector<std::vector<double>> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<double> row;
+        double x;
+        while (words >> x) row.push_back(x);
+        if (!row.empty()) out.push_back(row);
+    }
+    return out;
+}
 
 // A fresh analysis state and console, the reports going to the screen.
 inline void resetForTest()

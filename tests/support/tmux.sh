@@ -124,6 +124,20 @@ page_until() {
     return 1
 }
 
+# fit_through_results MODEL: types MODEL at choice 1 and closes the three results
+# screens of its fit on the screen.
+fit_through_results() {
+    menu_choice 1
+    wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
+    text "$1"; keys Enter
+    wait_for "P-VALUE" 20 || fail "no estimates screen for $1"
+    keys Enter
+    wait_for "REF.CATEG." || fail "no odds-ratio screen for $1"
+    keys Enter
+    wait_for "ERROR OR WARNING MESSAGES" || fail "no closing screen for $1"
+    keys Enter
+}
+
 # menu_choice N: waits for the main menu's prompt and types choice N.
 menu_choice() {
     wait_for "Enter choice? " 20 || fail "no main menu before choice $1"
