@@ -14,63 +14,20 @@
 // Everything the refit overwrites (coefficients, covariance, the work matrix, the
 // initial log-likelihood, the parameter count, labels and roles) is the extended fit's
 // result: it is kept aside and put back.
-#include <cstring>
-
 #include "control/state.h"
 #include "estimation/estimation.h"
+#include "estimation/fit_snapshot.h"
 #include "model/model.h"
 
 namespace {
 
-struct KeptFit {
-    std::uint16_t termCount;
-    std::uint16_t parameterCount;
-    Real coefficients[maxFitParameters + 1];
-    Real covariance[maxPacked + 1];
-    Real informationMatrix[maxPacked + 1];
-    Real initialLogLikelihood;
-    std::string label[maxFitParameters + 1];
-    std::string cutpointLabel[maxFitParameters + 1];
-    std::uint8_t role[maxFitParameters + 1];
-};
-
-KeptFit kept;
-
-void keepFit()
-{
-    kept.termCount = state.termCount;
-    kept.parameterCount = state.parameterCount;
-    std::memcpy(kept.coefficients, state.coefficients, sizeof kept.coefficients);
-    std::memcpy(kept.covariance, state.covariance, sizeof kept.covariance);
-    std::memcpy(kept.informationMatrix, state.informationMatrix, sizeof kept.informationMatrix);
-    kept.initialLogLikelihood = state.initialLogLikelihood;
-    for (int p = 0; p <= maxFitParameters; ++p) {
-        kept.label[p] = state.parameterLabel[p];
-        kept.cutpointLabel[p] = state.parameterCutpointLabel[p];
-        kept.role[p] = state.parameterRole[p];
-    }
-}
-
-void restoreFit()
-{
-    state.termCount = kept.termCount;
-    state.parameterCount = kept.parameterCount;
-    std::memcpy(state.coefficients, kept.coefficients, sizeof kept.coefficients);
-    std::memcpy(state.covariance, kept.covariance, sizeof kept.covariance);
-    std::memcpy(state.informationMatrix, kept.informationMatrix, sizeof kept.informationMatrix);
-    state.initialLogLikelihood = kept.initialLogLikelihood;
-    for (int p = 0; p <= maxFitParameters; ++p) {
-        state.parameterLabel[p] = kept.label[p];
-        state.parameterCutpointLabel[p] = kept.cutpointLabel[p];
-        state.parameterRole[p] = kept.role[p];
-    }
-}
+FitSnapshot kept;   // the extended fit while the previous model is fitted again
 
 }  // namespace
 
 void refitPreviousModel()
 {
-    keepFit();
+    keepFit(kept);
     state.additionUntested = true;
     state.termCount = std::uint16_t(state.previousTermCount);
     deriveTermKinds();
@@ -86,6 +43,6 @@ void refitPreviousModel()
             state.additionUntested = false;
         }
     }
-    restoreFit();
+    restoreFit(kept);
     deriveTermKinds();
 }

@@ -23,65 +23,35 @@
 // Returns false, with out untouched, when v has no term of its own, fewer than two
 // categories, or is the outcome or the matched-set variable (its values are then needed
 // as they are).
-#include <cstring>
+#include <type_traits>
 
 #include "control/state.h"
 #include "estimation/effect_modification.h"
 #include "estimation/estimation.h"
+#include "estimation/fit_snapshot.h"
 #include "model/model.h"
 #include "report/report.h"
 
 namespace {
 
-// The fitted model's state while the trend model is fitted.
-struct SavedFit {
-    Cell column[maxRecords + 1];
-    std::uint8_t categories;
-    std::uint8_t termKind[maxTerms + 1];
-    std::uint16_t parameterCount;
-    std::string parameterLabel[maxFitParameters + 1];
-    std::string parameterCutpointLabel[maxFitParameters + 1];
-    std::uint8_t parameterRole[maxFitParameters + 1];
-    decltype(AnalysisState::coefficients) coefficients;
-    decltype(AnalysisState::covariance) covariance;
-    decltype(AnalysisState::informationMatrix) informationMatrix;
-    decltype(AnalysisState::initialLogLikelihood) initialLogLikelihood;
-};
-
-SavedFit saved;
+// The fitted model while the trend model is fitted: its results and the factor's
+// column, which the trend model holds the category numbers in.
+FitSnapshot saved;
+Cell savedColumn[maxRecords + 1];
+std::remove_reference_t<decltype(AnalysisState::categoryCount[0])> savedCategories;
 
 void saveFit(int v, int n)
 {
-    for (int r = 1; r <= n; ++r) saved.column[r] = cellAt(r, v);
-    saved.categories = state.categoryCount[v];
-    std::memcpy(saved.termKind, state.termKind, sizeof saved.termKind);
-    saved.parameterCount = state.parameterCount;
-    for (int p = 0; p <= maxFitParameters; ++p) {
-        saved.parameterLabel[p] = state.parameterLabel[p];
-        saved.parameterCutpointLabel[p] = state.parameterCutpointLabel[p];
-    }
-    std::memcpy(saved.parameterRole, state.parameterRole, sizeof saved.parameterRole);
-    std::memcpy(saved.coefficients, state.coefficients, sizeof saved.coefficients);
-    std::memcpy(saved.covariance, state.covariance, sizeof saved.covariance);
-    std::memcpy(saved.informationMatrix, state.informationMatrix, sizeof saved.informationMatrix);
-    saved.initialLogLikelihood = state.initialLogLikelihood;
+    for (int r = 1; r <= n; ++r) savedColumn[r] = cellAt(r, v);
+    savedCategories = state.categoryCount[v];
+    keepFit(saved);
 }
 
 void restoreFit(int v, int n)
 {
-    for (int r = 1; r <= n; ++r) cellAt(r, v) = saved.column[r];
-    state.categoryCount[v] = saved.categories;
-    std::memcpy(state.termKind, saved.termKind, sizeof saved.termKind);
-    state.parameterCount = saved.parameterCount;
-    for (int p = 0; p <= maxFitParameters; ++p) {
-        state.parameterLabel[p] = saved.parameterLabel[p];
-        state.parameterCutpointLabel[p] = saved.parameterCutpointLabel[p];
-    }
-    std::memcpy(state.parameterRole, saved.parameterRole, sizeof saved.parameterRole);
-    std::memcpy(state.coefficients, saved.coefficients, sizeof saved.coefficients);
-    std::memcpy(state.covariance, saved.covariance, sizeof saved.covariance);
-    std::memcpy(state.informationMatrix, saved.informationMatrix, sizeof saved.informationMatrix);
-    state.initialLogLikelihood = saved.initialLogLikelihood;
+    for (int r = 1; r <= n; ++r) cellAt(r, v) = savedColumn[r];
+    state.categoryCount[v] = savedCategories;
+    restoreFit(saved);
 }
 
 }  // namespace
@@ -99,7 +69,7 @@ bool trendTest(int v, Real fittedLogLikelihood, TrendTest& out)
     TrendTest t{};
     t.variable = v;
     t.categories = state.categoryCount[v];
-    for (int r = 1; r <= n; ++r) cellAt(r, v) = Cell(double(categoryOf(toDouble(saved.column[r]), v)));
+    for (int r = 1; r <= n; ++r) cellAt(r, v) = Cell(double(categoryOf(toDouble(savedColumn[r]), v)));
     state.categoryCount[v] = 0;
     deriveTermKinds();
     state.parameterCount = std::uint16_t(countParameters());
