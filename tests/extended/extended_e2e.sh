@@ -59,8 +59,7 @@ expect_lines "${page1[@]}" "MORE"
 keys Enter
 expect_lines "${page2[@]}" "MORE"
 screen_text | grep -qF "ADDITIONAL STATISTICS" && fail "the first page is still shown"
-# The odds ratios within levels of SMOKE*EXPYRS and the trends follow.
-keys Enter
+# The forest plot, the odds ratios within levels of SMOKE*EXPYRS and the trends follow.
 page_until "Enter choice? " || fail "no main menu after the section"
 quit_program
 e2e_cleanup
@@ -72,7 +71,6 @@ fit_model
 expect_lines "${page1[@]}" "MORE"
 keys Enter
 expect_lines "${page2[@]}" "MORE"
-keys Enter
 page_until "Enter choice? " || fail "no main menu after the section"
 quit_program
 report="$SAMPLE_DIR/OUT.TXT"

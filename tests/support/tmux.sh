@@ -104,17 +104,25 @@ wait_exit() {
     return 1
 }
 
-# page_until TEXT [SECONDS]: closes MORE boxes, one page at a time (each key waits for
-# the screen to change), until the screen shows TEXT.
+# page_until TEXT [SECONDS]: closes MORE boxes, one page at a time, until the screen
+# shows TEXT. Call it with the MORE box to close on the screen (not after pressing a key
+# for it yourself, or that page could be taken for the next and closed twice); after each
+# key it waits for the screen to change and then to settle before it looks again.
 page_until() {
     local text=$1 limit=${2:-30}
-    local deadline=$((SECONDS + limit)) before
+    local deadline=$((SECONDS + limit)) before now
     while (( SECONDS < deadline )); do
         before=$(screen_text)
         if grep -qF -- "$text" <<< "$before"; then return 0; fi
         if grep -qF "MORE" <<< "$before"; then
             keys Enter
             while (( SECONDS < deadline )) && [ "$(screen_text)" = "$before" ]; do sleep 0.1; done
+            now=$(screen_text)
+            while (( SECONDS < deadline )); do
+                sleep 0.15
+                before=$now; now=$(screen_text)
+                [ "$now" = "$before" ] && break
+            done
         else
             sleep 0.1
         fi
@@ -124,8 +132,8 @@ page_until() {
     return 1
 }
 
-# fit_through_results MODEL: types MODEL at choice 1 and closes the three results
-# screens of its fit on the screen.
+# fit_through_results MODEL: types MODEL at choice 1 and closes the first two results
+# screens of its fit; the closing screen is left with its MORE box (for page_until).
 fit_through_results() {
     menu_choice 1
     wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
@@ -135,7 +143,6 @@ fit_through_results() {
     wait_for "REF.CATEG." || fail "no odds-ratio screen for $1"
     keys Enter
     wait_for "ERROR OR WARNING MESSAGES" || fail "no closing screen for $1"
-    keys Enter
 }
 
 # menu_choice N: waits for the main menu's prompt and types choice N.
