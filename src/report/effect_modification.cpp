@@ -237,6 +237,9 @@ TrendTable trends;
 
 }  // namespace
 
+const LevelOddsTable& lastLevelOddsTable() { return levels; }
+const TrendTable& lastTrendTable() { return trends; }
+
 void writeEffectModificationSection(Real fittedLogLikelihood)
 {
     // The odds ratios read the fit itself, so they come before the refits of the trend.

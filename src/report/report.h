@@ -55,6 +55,11 @@ void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int
 // factors of the last fit, whose maximised log-likelihood is given; after the results
 // report, last of the additional statistics.
 void writeEffectModificationSection(Real fittedLogLikelihood);
+// The figures of the last such section, for the results table.
+struct LevelOddsTable;
+struct TrendTable;
+const LevelOddsTable& lastLevelOddsTable();
+const TrendTable& lastTrendTable();
 
 double normalTailProbability(double x);
 double chiSquareTailProbability(double x, int n);

@@ -1,6 +1,13 @@
 // The results table: a CSV file that gains one row per parameter of every reported fit,
 // so that the figures can be read by other programs without copying them from a report.
 // The columns are listed once, in resultColumns; each takes its text from the row.
+//
+// With the additional statistics the parameter rows also carry their profile limits,
+// the penalised (Firth) figures and the test of their term as a whole, every row the
+// fit's matched sets, c-statistic and Hosmer-Lemeshow test; and rows of two more kinds
+// follow: an odds ratio within a level of an interaction ("level"), and the trend of a
+// factor ("trend"), whose term-test columns hold the test of departure from a linear
+// trend.
 #include "report/results_table.h"
 
 #include <cmath>
@@ -8,6 +15,10 @@
 
 #include "console/console.h"
 #include "control/state.h"
+#include "estimation/effect_modification.h"
+#include "estimation/extended.h"
+#include "model/model.h"
+#include "report/extended_report.h"
 #include "report/report.h"
 
 namespace {
@@ -21,8 +32,16 @@ struct ResultsRow {
     int fit;
     const ClockReading* clock;
     const ResultsSummary* summary;
-    int p;                   // the parameter of the row
+    const char* kind;        // "parameter", "level" or "trend"
+    int p;                   // the parameter of a parameter row, else 0
+    std::string term;        // the label of the row
+    std::string cutpoint;
+    bool odds;               // the row has an odds ratio
+    bool limits;             // ... and its limits
     ParameterFigures figures;
+    const ExtendedFigures* extended;   // the additional statistics, or nullptr
+    const TermTest* test;    // the test of the parameter's term as a whole, or nullptr
+    const TrendTest* trend;  // a trend row's test
 };
 
 // A working real or a double, in full precision; nothing for a value that is not finite.
@@ -61,17 +80,45 @@ std::string modelLine()
     return line;
 }
 
-// The odds-ratio columns belong to the tested parameters (not the constant).
-bool tested(const ResultsRow& r) { return r.p <= r.summary->degreesOfFreedom; }
-
 // A limit that overflowed the bounded exponential has no figure; nor have the limits of
 // an interaction's design variable, which the report leaves out as well.
 std::string limit(const ResultsRow& r, Real value)
 {
-    if (!tested(r) || !r.figures.defined || trimmed(state.parameterCutpointLabel[r.p]) == "INTER.") return "";
+    if (!r.limits || !r.figures.defined) return "";
     if (toDouble(value) >= 1.0e30) return "";
     return full(value);
 }
+
+// The additional statistics of a parameter row.
+bool extendedParameter(const ResultsRow& r) { return r.extended != nullptr && r.p > 0; }
+
+std::string profileLimit(const ResultsRow& r, ProfileLimit ProfileLimits::*side)
+{
+    if (!extendedParameter(r)) return "";
+    const ProfileLimit& l = r.extended->limits[r.p].*side;
+    return l.status == limitFound ? full(l.value) : "";
+}
+
+std::string profileNote(const ResultsRow& r)
+{
+    if (!extendedParameter(r)) return "";
+    const ProfileLimits& l = r.extended->limits[r.p];
+    if (l.lower.status == limitInfinite || l.upper.status == limitInfinite) return "INFINITE";
+    if (l.lower.status == limitNotFound || l.upper.status == limitNotFound) return "NOT FOUND";
+    return "";
+}
+
+bool firthRow(const ResultsRow& r) { return extendedParameter(r) && r.extended->separation && r.extended->firth.fitted; }
+
+std::string firthLimit(const ResultsRow& r, ProfileLimit ProfileLimits::*side)
+{
+    if (!firthRow(r)) return "";
+    const ProfileLimit& l = r.extended->firth.limits[r.p].*side;
+    return l.status == limitFound ? full(l.value) : "";
+}
+
+bool discrimination(const ResultsRow& r) { return r.extended != nullptr && r.extended->discrimination; }
+bool matchedSets(const ResultsRow& r) { return r.extended != nullptr && r.extended->conditional; }
 
 // A chi-square P-value to full precision; nothing where the tail has no value (a
 // negative statistic, no degrees of freedom).
@@ -99,8 +146,8 @@ const ResultsColumn resultColumns[] = {
     {"data_file", [](const ResultsRow&) { return state.dataFileName; }},
     {"analysis", [](const ResultsRow&) { return std::string(state.analysisMethod == 1 ? "CONDITIONAL" : "UNCONDITIONAL"); }},
     {"model", [](const ResultsRow&) { return modelLine(); }},
-    {"term", [](const ResultsRow& r) { return trimmed(state.parameterLabel[r.p]); }},
-    {"cutpoint", [](const ResultsRow& r) { return trimmed(state.parameterCutpointLabel[r.p]); }},
+    {"term", [](const ResultsRow& r) { return r.term; }},
+    {"cutpoint", [](const ResultsRow& r) { return r.cutpoint; }},
     {"coefficient", [](const ResultsRow& r) { return full(r.figures.coefficient); }},
     {"standard_error", [](const ResultsRow& r) { return r.figures.defined ? full(r.figures.standardError) : ""; }},
     {"z", [](const ResultsRow& r) { return r.figures.defined ? full(r.figures.zScore) : ""; }},
@@ -109,7 +156,7 @@ const ResultsColumn resultColumns[] = {
     {"p_value", [](const ResultsRow& r) {
          return r.figures.defined ? full(std::erfc(std::fabs(toDouble(r.figures.zScore)) / std::sqrt(2.0))) : "";
      }},
-    {"odds_ratio", [](const ResultsRow& r) { return tested(r) ? full(r.figures.oddsRatio) : ""; }},
+    {"odds_ratio", [](const ResultsRow& r) { return r.odds ? full(r.figures.oddsRatio) : ""; }},
     {"lower", [](const ResultsRow& r) { return limit(r, r.figures.lower); }},
     {"upper", [](const ResultsRow& r) { return limit(r, r.figures.upper); }},
     {"confidence_level", [](const ResultsRow&) { return std::to_string(state.confidenceLevel); }},
@@ -125,7 +172,114 @@ const ResultsColumn resultColumns[] = {
     {"sets", [](const ResultsRow&) { return state.analysisMethod == 1 ? std::to_string(state.setCount) : std::string(); }},
     {"cycles", [](const ResultsRow& r) { return std::to_string(r.summary->cycles); }},
     {"warning", [](const ResultsRow& r) { return std::string(r.summary->converged ? "" : "NO CONVERGENCE"); }},
+    // The additional statistics (empty without them).
+    {"row", [](const ResultsRow& r) { return std::string(r.kind); }},
+    {"profile_lower", [](const ResultsRow& r) { return profileLimit(r, &ProfileLimits::lower); }},
+    {"profile_upper", [](const ResultsRow& r) { return profileLimit(r, &ProfileLimits::upper); }},
+    {"profile_note", [](const ResultsRow& r) { return profileNote(r); }},
+    {"diverging", [](const ResultsRow& r) {
+         return extendedParameter(r) ? std::string(r.extended->diverging[r.p] ? "1" : "0") : "";
+     }},
+    {"firth_coefficient", [](const ResultsRow& r) { return firthRow(r) ? full(r.extended->firth.coefficient[r.p]) : ""; }},
+    {"firth_standard_error", [](const ResultsRow& r) {
+         return firthRow(r) && toDouble(r.extended->firth.standardError[r.p]) > 0 ? full(r.extended->firth.standardError[r.p]) : "";
+     }},
+    {"firth_lower", [](const ResultsRow& r) { return firthLimit(r, &ProfileLimits::lower); }},
+    {"firth_upper", [](const ResultsRow& r) { return firthLimit(r, &ProfileLimits::upper); }},
+    {"term_test_df", [](const ResultsRow& r) {
+         if (r.trend) return r.trend->fitted ? std::to_string(r.trend->departureDegrees) : std::string();
+         return r.test ? std::to_string(r.test->degrees) : std::string();
+     }},
+    {"term_wald", [](const ResultsRow& r) { return r.test && r.test->waldDefined ? full(r.test->wald) : ""; }},
+    {"term_wald_p", [](const ResultsRow& r) { return r.test && r.test->waldDefined ? full(r.test->waldP) : ""; }},
+    {"term_likelihood_ratio", [](const ResultsRow& r) {
+         if (r.trend) return r.trend->fitted ? full(r.trend->departure) : std::string();
+         return r.test && r.test->ratioDefined ? full(r.test->likelihoodRatio) : "";
+     }},
+    {"term_likelihood_ratio_p", [](const ResultsRow& r) {
+         if (r.trend)
+             return r.trend->fitted && toDouble(r.trend->departurePValue) >= 0 ? full(r.trend->departurePValue) : std::string();
+         return r.test && r.test->ratioDefined ? full(r.test->ratioP) : "";
+     }},
+    {"informative_sets", [](const ResultsRow& r) { return matchedSets(r) ? std::to_string(r.extended->sets.informative) : ""; }},
+    {"uninformative_sets",
+     [](const ResultsRow& r) { return matchedSets(r) ? std::to_string(r.extended->sets.uninformative) : ""; }},
+    {"largest_set", [](const ResultsRow& r) { return matchedSets(r) ? std::to_string(r.extended->sets.largest) : ""; }},
+    {"c_statistic", [](const ResultsRow& r) { return discrimination(r) ? full(r.extended->cStatistic) : ""; }},
+    {"c_lower", [](const ResultsRow& r) { return discrimination(r) ? full(r.extended->cLower) : ""; }},
+    {"c_upper", [](const ResultsRow& r) { return discrimination(r) ? full(r.extended->cUpper) : ""; }},
+    {"hosmer_lemeshow", [](const ResultsRow& r) { return discrimination(r) ? full(r.extended->hosmerLemeshow) : ""; }},
+    {"hosmer_lemeshow_df",
+     [](const ResultsRow& r) { return discrimination(r) ? std::to_string(r.extended->hosmerDegrees) : ""; }},
+    {"hosmer_lemeshow_p", [](const ResultsRow& r) {
+         return discrimination(r) && r.extended->hosmerDegrees > 0 ? full(r.extended->hosmerP) : "";
+     }},
 };
+
+// The row of parameter p of the fit.
+ResultsRow parameterRow(const ResultsRow& base, int p)
+{
+    ResultsRow r = base;
+    r.kind = "parameter";
+    r.p = p;
+    r.term = trimmed(state.parameterLabel[p]);
+    r.cutpoint = trimmed(state.parameterCutpointLabel[p]);
+    // The odds-ratio columns belong to the tested parameters (not the constant).
+    r.odds = p <= base.summary->degreesOfFreedom;
+    r.limits = r.odds && r.cutpoint != "INTER.";
+    r.figures = parameterFigures(p);
+    if (r.extended)
+        for (int i = 1; i <= r.extended->testCount; ++i) {
+            const TermTest& t = r.extended->tests[i];
+            if (p >= t.first && p < t.first + t.degrees) r.test = &t;
+        }
+    return r;
+}
+
+// The figures of a sum of coefficients in the columns of one coefficient.
+ParameterFigures combinedFigures(const CombinedOddsRatio& c)
+{
+    ParameterFigures f{};
+    f.coefficient = c.logOdds;
+    f.defined = c.defined;
+    f.standardError = c.standardError;
+    f.zScore = c.defined ? c.logOdds / c.standardError : Real(0);
+    f.oddsRatio = c.oddsRatio;
+    f.lower = c.lower;
+    f.upper = c.upper;
+    return f;
+}
+
+ResultsRow levelRow(const ResultsRow& base, const LevelOddsRow& level)
+{
+    ResultsRow r = base;
+    r.kind = "level";
+    // "SMOKE*AGEGRP: SMOKE IN AGEGRP(2)", "SMOKE*CHOL: SMOKE AT P25 = 188.0000", and for
+    // two factors the combination "AGEGRP*EXPYRS: AGEGR(2)EXPYR(1)".
+    r.term = state.variableNames[state.termFirstVariable[level.term]] + "*" +
+             state.variableNames[state.termSecondVariable[level.term]] + ": ";
+    if (level.exposure != 0)
+        r.term += state.variableNames[level.exposure] +
+                  (state.termKind[level.term] == termSingleBySingle ? " AT " : " IN ");
+    r.term += trimmed(level.label);
+    r.odds = true;
+    r.limits = !level.reference;
+    r.figures = combinedFigures(level.figures);
+    if (level.reference) r.figures.defined = false;
+    return r;
+}
+
+ResultsRow trendRow(const ResultsRow& base, const TrendTest& trend)
+{
+    ResultsRow r = base;
+    r.kind = "trend";
+    r.term = state.variableNames[trend.variable] + " TREND";
+    r.odds = r.limits = trend.fitted;
+    r.figures = combinedFigures(trend.perCategory);
+    if (!trend.fitted) r.figures.defined = false;
+    r.trend = &trend;
+    return r;
+}
 
 // A CSV field, quoted when it holds a separator, a quote, a line end or edge blanks.
 std::string csvField(const std::string& text)
@@ -174,8 +328,7 @@ std::string resultsRowsText(const ResultsSummary& s, int fitNumber, const ClockR
         }
         text += '\n';
     }
-    for (int p = 1; p <= state.parameterCount; ++p) {
-        ResultsRow row{fitNumber, &clock, &s, p, parameterFigures(p)};
+    auto add = [&text](const ResultsRow& row) {
         bool first = true;
         for (const ResultsColumn& c : resultColumns) {
             if (!first) text += ',';
@@ -183,6 +336,19 @@ std::string resultsRowsText(const ResultsSummary& s, int fitNumber, const ClockR
             first = false;
         }
         text += '\n';
+    };
+    ResultsRow base{};
+    base.fit = fitNumber;
+    base.clock = &clock;
+    base.summary = &s;
+    base.kind = "parameter";
+    if (state.extendedReport) base.extended = &lastExtendedFigures();
+    for (int p = 1; p <= state.parameterCount; ++p) add(parameterRow(base, p));
+    if (state.extendedReport) {
+        const LevelOddsTable& levels = lastLevelOddsTable();
+        for (int i = 1; i <= levels.rowCount; ++i) add(levelRow(base, levels.rows[i]));
+        const TrendTable& trends = lastTrendTable();
+        for (int i = 1; i <= trends.count; ++i) add(trendRow(base, trends.tests[i]));
     }
     return text;
 }

@@ -76,7 +76,11 @@ TEST(ResultsTable, OneRowPerParameterWithItsFiguresInFullPrecision)
     EXPECT_EQ(lines[0],
               "fit,date,time,data_file,analysis,model,term,cutpoint,coefficient,standard_error,z,p_value,"
               "odds_ratio,lower,upper,confidence_level,minus2_log_likelihood,score,score_df,score_p,"
-              "likelihood_ratio,likelihood_ratio_df,likelihood_ratio_p,records,sets,cycles,warning");
+              "likelihood_ratio,likelihood_ratio_df,likelihood_ratio_p,records,sets,cycles,warning,"
+              "row,profile_lower,profile_upper,profile_note,diverging,firth_coefficient,firth_standard_error,"
+              "firth_lower,firth_upper,term_test_df,term_wald,term_wald_p,term_likelihood_ratio,"
+              "term_likelihood_ratio_p,informative_sets,uninformative_sets,largest_set,c_statistic,c_lower,"
+              "c_upper,hosmer_lemeshow,hosmer_lemeshow_df,hosmer_lemeshow_p");
     // A data file name with a comma is quoted; the rest of the row follows.
     EXPECT_EQ(lines[1].rfind("3,2026-03-07,12:05:09,\"LOW,BWT.DAT\",UNCONDITIONAL,AGE AGE*RACE,AGE,SINGLE,", 0), 0u)
         << lines[1];
@@ -102,7 +106,7 @@ TEST(ResultsTable, OneRowPerParameterWithItsFiguresInFullPrecision)
         std::vector<std::string> f = fieldsOf(row.substr(row.find("UNCONDITIONAL")));
         // From "analysis": 0 analysis, 1 model, 2 term, 3 cutpoint, 4 coefficient, 5 SE,
         // 6 Z, 7 P, 8 O.R., 9 lower, 10 upper, 11 level, ...
-        ASSERT_EQ(f.size(), 23u) << row;
+        ASSERT_EQ(f.size(), 46u) << row;
         EXPECT_EQ(f[2], e.term);
         EXPECT_EQ(f[3], e.cutpoint);
         auto check = [&](const std::string& field, double want, const char* what) {
@@ -130,6 +134,9 @@ TEST(ResultsTable, OneRowPerParameterWithItsFiguresInFullPrecision)
         EXPECT_EQ(f[20], "");
         EXPECT_EQ(f[21], "5");
         EXPECT_EQ(f[22], "");
+        // Without the additional statistics: a parameter row, the rest empty.
+        EXPECT_EQ(f[23], "parameter");
+        for (std::size_t i = 24; i < f.size(); ++i) EXPECT_EQ(f[i], "") << e.term << " column " << i;
     }
 }
 
@@ -149,7 +156,7 @@ TEST(ResultsTable, HeaderOnceAndAWriteFailureToldOnce)
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[0].rfind("fit,date,", 0), 0u);
     EXPECT_EQ(lines[10].rfind("2,", 0), 0u);   // the second fit is numbered 2
-    EXPECT_EQ(lines[18].substr(lines[18].size() - 18), ",15,NO CONVERGENCE");
+    EXPECT_NE(lines[18].find(",15,NO CONVERGENCE,parameter,"), std::string::npos) << lines[18];
 
     // A folder in place of the table: told once, with a key awaited; the next fit says nothing.
     fs::create_directory(dir + "/folder.csv");
