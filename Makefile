@@ -1,6 +1,6 @@
 # Two commands for a fresh machine:
 #   make run    builds braxel87 and starts it in examples/ on the sample data
-#   make test   builds both programs and runs every test, then again under the sanitizers
+#   make test   builds the three programs and runs every test, then again under the sanitizers
 
 JOBS ?= $(shell nproc)
 

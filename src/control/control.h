@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "control/config.h"
+
 // Runs the whole program; returns the exit status of a normal end.
 int runProgram();
 void runMainMenu();
@@ -16,13 +18,16 @@ void fitOnPreparedRecords(bool resultsOnScreen);
 
 void allocateDataMatrix();
 void freeDataMatrix();
+// Gives record r its row if it has none yet (braxel-large takes rows as it loads them;
+// the classic builds have every row from allocateDataMatrix); the memory stop on failure.
+void allocateRow(int r);
 [[noreturn]] void stopForMemory();
 
 // Records the data matrix can hold with available bytes of free memory and records of
 // variableCount variables: the reserves kept back (30000 bytes for the program, 512 KiB
 // for its file work), what a record really costs (its row as a heap block, its entries
 // in the row table and the per-set arrays), rounded up, at most maxRecords.
-std::uint16_t recordCapacityFor(std::uint64_t available, int variableCount);
+RecordCount recordCapacityFor(std::uint64_t available, int variableCount);
 
 // Sets extendedReport from the command line (--extended) or BRAXEL_EXTENDED=1.
 void readExtendedOption(int argc, char** argv);

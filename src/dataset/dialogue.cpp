@@ -88,7 +88,7 @@ void writeMatchedSetRefusal(int v, const MatchedSetCheck& check)
     const std::string record = std::to_string(check.record);
     if (check.problem == matchedSetNotWhole) {
         char value[40];
-        std::snprintf(value, sizeof value, "%.*g", softBuild ? 11 : 7, toDouble(cellAt(check.record, v)));
+        std::snprintf(value, sizeof value, "%.*g", softBuild ? 11 : largeBuild ? 15 : 7, toDouble(cellAt(check.record, v)));
         writeLine("   Matched-set values must be whole numbers of 0 or more.");
         writeLine("   Record " + record + " holds " + value + " in " + state.variableNames[v] + ".");
     } else {

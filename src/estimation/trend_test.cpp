@@ -35,7 +35,7 @@ namespace {
 
 // The fitted model's state while the trend model is fitted.
 struct SavedFit {
-    Cell column[maxRecords + 1];
+    RecordTable<Cell> column;   // the trend variable of the records of the fit
     std::uint8_t categories;
     std::uint8_t termKind[maxTerms + 1];
     std::uint16_t parameterCount;
@@ -52,7 +52,8 @@ SavedFit saved;
 
 void saveFit(int v, int n)
 {
-    for (int r = 1; r <= n; ++r) saved.column[r] = cellAt(r, v);
+    Cell* column = saved.column.fit(n);
+    for (int r = 1; r <= n; ++r) column[r] = cellAt(r, v);
     saved.categories = state.categoryCount[v];
     std::memcpy(saved.termKind, state.termKind, sizeof saved.termKind);
     saved.parameterCount = state.parameterCount;
@@ -69,7 +70,8 @@ void saveFit(int v, int n)
 
 void restoreFit(int v, int n)
 {
-    for (int r = 1; r <= n; ++r) cellAt(r, v) = saved.column[r];
+    Cell* column = saved.column.fit(n);
+    for (int r = 1; r <= n; ++r) cellAt(r, v) = column[r];
     state.categoryCount[v] = saved.categories;
     std::memcpy(state.termKind, saved.termKind, sizeof saved.termKind);
     state.parameterCount = saved.parameterCount;
@@ -99,7 +101,8 @@ bool trendTest(int v, Real fittedLogLikelihood, TrendTest& out)
     TrendTest t{};
     t.variable = v;
     t.categories = state.categoryCount[v];
-    for (int r = 1; r <= n; ++r) cellAt(r, v) = Cell(double(categoryOf(toDouble(saved.column[r]), v)));
+    const Cell* column = saved.column.fit(n);
+    for (int r = 1; r <= n; ++r) cellAt(r, v) = Cell(double(categoryOf(toDouble(column[r]), v)));
     state.categoryCount[v] = 0;
     deriveTermKinds();
     state.parameterCount = std::uint16_t(countParameters());
