@@ -183,6 +183,37 @@ TEST_F(ParametersMenu, RefusedMatchedSetVariableChangesNothing)
     EXPECT_EQ(state.matchedSetVariable, wholeDates ? DATE : 0);
 }
 
+// A set number at the limit of whole numbers a Cell tells apart is refused in every
+// build; braxel-large's 16-digit limit and longer name take three lines, not two, so
+// nothing passes column 80.
+TEST_F(ParametersMenu, SetNumberRefusalKeepsWithinTheLine)
+{
+    data.open({"OUT", "BMI", "NEG", "DATE"}, 2);
+    state.outcomeVariable = 1;
+    TestRecords::set(1, {1, 21, 1, 1});
+    TestRecords::set(2, {0, 24, 2, cellExactWholeLimit});
+    gotoXY(1, 1);
+    typeKeys("DATE\r\r");
+    EXPECT_FALSE(askMatchedSetVariable());
+    char limit[40];
+    std::snprintf(limit, sizeof limit, "%.0f", cellExactWholeLimit);
+    const std::string first = std::string("   Set numbers from ") + limit + " up cannot all be told apart in";
+    std::vector<std::string> expected = {"Name for variable identifying the matched sets ? DATE"};
+    if (largeBuild) {
+        expected.push_back(first);
+        expected.push_back("   braxel-large, so different sets would merge (record 2 holds one");
+        expected.push_back("   in DATE).");
+    } else {
+        expected.push_back(first + " " + programFileName + ",");
+        expected.push_back("   so different sets would merge (record 2 holds one in DATE).");
+    }
+    expected.push_back("   Renumber the matched sets 1, 2, 3, ... in the data file.");
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rowText(int(i) + 3), expected[i]) << "row " << i + 3;
+        EXPECT_LE(expected[i].size(), 79u);
+    }
+}
+
 TEST_F(ParametersMenu, ANewDatasetKeepsTheOptionsAndIsUnconditional)
 {
     state.maxIterations = 30;
