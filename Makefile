@@ -1,9 +1,8 @@
 # Two commands for a fresh machine:
-#   make run    installs what is missing, builds braxel87, braxel-soft and braxel-import
-#               and starts
-#               braxel87 in examples/ on the sample data
-#   make test   installs what is missing, builds both programs with their tests and runs
-#               every test, then again under the sanitizers
+#   make run    installs what is missing, builds braxel87, braxel-soft, braxel-large and
+#               braxel-import and starts braxel87 in examples/ on the sample data
+#   make test   installs what is missing, builds the three programs with their tests and
+#               runs every test, then again under the sanitizers
 # Every target first runs tools/install-deps, which installs missing Debian packages
 # (BRAXEL_NO_INSTALL=1 only lists them).
 
@@ -20,7 +19,7 @@ all: build
 programs:
 	@tools/install-deps run
 	@[ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRAXEL_TESTS=OFF > /dev/null
-	@cmake --build build -j $(JOBS) --target braxel87 braxel-soft braxel-import
+	@cmake --build build -j $(JOBS) --target braxel87 braxel-soft braxel-large braxel-import
 
 # Programs and tests.
 build:

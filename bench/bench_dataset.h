@@ -15,8 +15,8 @@
 struct Dataset {
     std::vector<std::vector<Cell>> storage;
     std::vector<Cell*> rows;
-    std::vector<std::uint16_t> sizes;
-    std::vector<std::int16_t> cases;
+    std::vector<RecordCount> sizes;
+    std::vector<SetCaseCount> cases;
 
     // Variables: 1 SET, 2 CASE, 3.. the terms. setSize 0 = unmatched.
     Dataset(int records, int terms, int setSize, int casesPerSet)
@@ -50,7 +50,7 @@ struct Dataset {
             }
         }
         state.rows = rows.data();
-        state.recordCount = std::uint16_t(records);
+        state.recordCount = RecordCount(records);
         state.outcomeVariable = 2;
         state.termCount = std::uint16_t(terms);
         for (int t = 1; t <= terms; ++t) state.termFirstVariable[t] = std::uint8_t(t + 2);
@@ -60,9 +60,9 @@ struct Dataset {
             state.analysisMethod = 1;
             state.matchedSetVariable = 1;
             int sets = records / setSize;
-            sizes.assign(std::size_t(sets) + 1, std::uint16_t(setSize));
-            cases.assign(std::size_t(sets) + 1, std::int16_t(casesPerSet));
-            state.setCount = std::uint16_t(sets);
+            sizes.assign(std::size_t(sets) + 1, RecordCount(setSize));
+            cases.assign(std::size_t(sets) + 1, SetCaseCount(casesPerSet));
+            state.setCount = RecordCount(sets);
             state.setSizes = sizes.data();
             state.setCases = cases.data();
         }

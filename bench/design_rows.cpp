@@ -30,7 +30,7 @@ struct Dataset {
             row[6] = (r * 7) % 5 + 1;
         }
         state.rows = rows.data();
-        state.recordCount = std::uint16_t(records);
+        state.recordCount = RecordCount(records);
         for (int v = 5; v <= 6; ++v) {
             for (int k = 1; k <= 4; ++k) state.cutpoints[k][v] = k + 0.5;
             state.categoryCount[v] = 5;

@@ -28,9 +28,12 @@ void descriptiveHeader()
         startPage();
     }
     reportEndLine();
-    reportWrite("       VARIABLE     CUTPOINT     TOTAL     CASES     CONTROLS    MISSING");
+    const int w = descriptiveCountWidth;
+    reportWrite(formatText("VARIABLE", 15) + formatText("CUTPOINT", 13) + formatText("TOTAL", w) +
+                formatText("CASES", w) + "     CONTROLS    MISSING");
     reportEndLine();
-    reportWrite("       --------     --------     -----     -----     --------    -------");
+    reportWrite(formatText("--------", 15) + formatText("--------", 13) + formatText("-----", w) +
+                formatText("-----", w) + "     --------    -------");
     reportEndLine();
     lineCount = isScreen() ? whereY() : 7;
 }
@@ -42,8 +45,8 @@ void printVariableRows(int v, const CategoryCounts& counts)
     const std::string& name = state.variableNames[v];
     if (r == 1) {
         reportEndLine();
-        reportWrite(formatText(name, 15) + formatText("SINGLE", 13) + formatInteger(counts.total[1], 10) +
-                    formatInteger(counts.cases[1], 10) + formatInteger(counts.controls[1], 13));
+        reportWrite(formatText(name, 15) + formatText("SINGLE", 13) + formatInteger(counts.total[1], descriptiveCountWidth) +
+                    formatInteger(counts.cases[1], descriptiveCountWidth) + formatInteger(counts.controls[1], 13));
         if (toDouble(state.missingValue[v]) != 0) reportWrite(formatText("*", 8));
     } else {
         for (int k = 1; k <= r; ++k) {
@@ -52,8 +55,8 @@ void printVariableRows(int v, const CategoryCounts& counts)
             // A range that fills its column keeps a blank before it.
             if (range.size() >= 13) range.insert(range.begin(), ' ');
             reportWrite(formatText(name + "(" + std::to_string(k) + ")", 15) + formatText(range, 13) +
-                        formatInteger(counts.total[k], 10) +
-                        formatInteger(counts.cases[k], 10) + formatInteger(counts.controls[k], 13));
+                        formatInteger(counts.total[k], descriptiveCountWidth) +
+                        formatInteger(counts.cases[k], descriptiveCountWidth) + formatInteger(counts.controls[k], 13));
         }
         if (toDouble(state.missingValue[v]) != 0) reportWrite(formatText("*", 8));
     }

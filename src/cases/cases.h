@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+#include "control/config.h"
+
 void defineMissingValue();
 bool modelUsesMissingValues();
-std::uint16_t excludeIncompleteRecords();
+RecordCount excludeIncompleteRecords();
 // Reorders records 1..recordCount with their flags so that 0 comes before 1.
 // flags[r] belongs to record r (1-based, room for maxRecords + 1 entries).
 void partitionRecords(std::uint8_t* flags);

@@ -11,7 +11,7 @@
 
 namespace {
 
-std::uint8_t incomplete[maxRecords + 1];   // 1 = the record holds a missing code
+RecordTable<std::uint8_t> incompleteTable;   // 1 = the record holds a missing code
 
 // True when the variable has a missing code in force and the record holds it exactly.
 bool holdsMissingCode(int record, int variable)
@@ -116,9 +116,10 @@ bool modelUsesMissingValues()
     return false;
 }
 
-std::uint16_t excludeIncompleteRecords()
+RecordCount excludeIncompleteRecords()
 {
     int complete = 0;
+    std::uint8_t* incomplete = incompleteTable.fit(state.recordCount);
     for (int r = 1; r <= state.recordCount; ++r) {
         incomplete[r] = 0;
         for (int t = 1; t <= state.termCount && incomplete[r] == 0; ++t) {
@@ -130,5 +131,5 @@ std::uint16_t excludeIncompleteRecords()
         if (incomplete[r] == 0) ++complete;
     }
     partitionRecords(incomplete);
-    return std::uint16_t(complete);
+    return RecordCount(complete);
 }

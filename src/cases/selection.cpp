@@ -10,7 +10,7 @@
 
 namespace {
 
-std::uint8_t unselected[maxRecords + 1];   // 1 = the record fails the relation
+RecordTable<std::uint8_t> unselectedTable;   // 1 = the record fails the relation
 
 // Relation codes '1'..'6' in the order of the on-screen list.
 bool relationHolds(char relation, double x, double c)
@@ -60,13 +60,14 @@ void selectCases()
     int v = state.restrictionVariable;
     double c = toDouble(state.restrictionValue);
     int kept = 0;
+    std::uint8_t* unselected = unselectedTable.fit(state.recordCount);
     for (int r = 1; r <= state.recordCount; ++r) {
         bool holds = relationHolds(state.relation, toDouble(cellAt(r, v)), c);
         unselected[r] = holds ? 0 : 1;
         if (holds) ++kept;
     }
     partitionRecords(unselected);
-    state.recordCount = std::uint16_t(kept);
+    state.recordCount = RecordCount(kept);
     noteSelection();
     showWait(false);
 

@@ -86,7 +86,8 @@ void writeUsage(std::FILE* out)
                  "  %s < session.keys\n"
                  "\n"
                  "Options:\n",
-                 softBuild ? "6-byte reals and computes in them" : "32-bit floats and computes in doubles",
+                 softBuild ? "6-byte reals and computes in them"
+                 : largeBuild ? "64-bit doubles and computes in them" : "32-bit floats and computes in doubles",
                  maxVariables, maxRecords, programFileName);
     for (const CommandLineOption& option : options) {
         char left[40];

@@ -3,8 +3,13 @@
 // braxel87:    Cell = 32-bit float, working real = double, 200 variables, 16000 records.
 // braxel-soft: Cell = the 6-byte Real48, working real = a double that is rounded to the
 //              Real48 grid at every store, 150 variables, 9000 records.
+// braxel-large: Cell = working real = double, 255 variables, records up to 2^31 - 1 (as
+//              many as memory holds), matched sets as large as the dataset.
 //
-// The build defines BRAXEL_SOFT to 0 or 1. Nothing else in the program says float,
+// The build defines BRAXEL_SOFT and BRAXEL_LARGE to 0 or 1 (at most one of them 1). The
+// counts of records, of a set's records and of its cases have a type of their own here:
+// 16 bits in the classic builds, whose reports and files must not change, 32 in
+// braxel-large. Nothing else in the program says float,
 // double or Real48 by name for a stored or working real; it says Cell and Real and
 // uses the helpers below for mathematics, conversion and limits.
 #pragma once
@@ -17,6 +22,12 @@
 #ifndef BRAXEL_SOFT
 #define BRAXEL_SOFT 0
 #endif
+#ifndef BRAXEL_LARGE
+#define BRAXEL_LARGE 0
+#endif
+#if BRAXEL_SOFT && BRAXEL_LARGE
+#error "braxel-soft and braxel-large are different builds"
+#endif
 
 // The limits of both builds, for the tools that prepare data for either of them.
 struct BuildLimits {
@@ -27,6 +38,7 @@ struct BuildLimits {
 };
 constexpr BuildLimits braxel87Limits = {"braxel87", 200, 16000, 3.4028234663852886e38};
 constexpr BuildLimits braxelSoftLimits = {"braxel-soft", 150, 9000, real48Maximum};
+constexpr BuildLimits braxelLargeLimits = {"braxel-large", 255, 2147483647, 1.7976931348623157e308};
 // A value as braxel87 stores it (the nearest 32-bit float); braxel-soft's is roundToReal48.
 inline double braxel87CellValue(double x) { return double(float(x)); }
 
@@ -40,6 +52,7 @@ constexpr int maxRecords = braxelSoftLimits.maxRecords;
 constexpr int cellBytes = 6;
 constexpr bool softBuild = true;
 constexpr const char* programFileName = "braxel-soft";
+constexpr bool largeBuild = false;
 
 // Largest finite Cell value; beyond it a value has no Cell form.
 constexpr double cellMaximum = braxelSoftLimits.cellMaximum;
@@ -53,6 +66,26 @@ constexpr const char* buildLine = "braxel (WITHOUT 8087 SUPPORT)";
 // Whole numbers from here up are not all exact in a Cell (40 significant bits).
 constexpr double cellExactWholeLimit = 1099511627776.0;   // 2^40
 
+#elif BRAXEL_LARGE
+
+using Cell = double;
+using Real = double;
+
+constexpr int maxVariables = braxelLargeLimits.maxVariables;
+constexpr int maxRecords = braxelLargeLimits.maxRecords;
+constexpr int cellBytes = 8;
+constexpr bool softBuild = false;
+constexpr bool largeBuild = true;
+constexpr const char* programFileName = "braxel-large";
+
+constexpr double cellMaximum = braxelLargeLimits.cellMaximum;
+constexpr double expLowerBound = -1000.0;
+constexpr double expUpperBound = 1000.0;
+constexpr int scientificExponentDigits = 4;
+constexpr int scientificWidthOverhead = 8;
+constexpr const char* buildLine = "braxel-large (64-BIT DATA)";
+constexpr double cellExactWholeLimit = 9007199254740992.0;   // 2^53: a double has 53 significant bits
+
 #else
 
 using Cell = float;
@@ -63,6 +96,7 @@ constexpr int maxRecords = braxel87Limits.maxRecords;
 constexpr int cellBytes = 4;
 constexpr bool softBuild = false;
 constexpr const char* programFileName = "braxel87";
+constexpr bool largeBuild = false;
 
 constexpr double cellMaximum = braxel87Limits.cellMaximum;
 constexpr double expLowerBound = -1000.0;
@@ -75,6 +109,26 @@ constexpr double cellExactWholeLimit = 16777216.0;   // 2^24: a float has 24 sig
 #endif
 
 static_assert(sizeof(Cell) == cellBytes, "a Cell has the width of its build");
+
+// Counts of records (the dataset, the fit, a matched set) and of a set's cases.
+#if BRAXEL_LARGE
+using RecordCount = std::int32_t;
+using SetCaseCount = std::int32_t;
+// Digits of the loader's record counter and width of a count in the descriptive tables.
+constexpr int recordCounterDigits = 10;
+constexpr int descriptiveCountWidth = 11;
+// Bytes per record of the work tables sized to the dataset (the record flags of case
+// selection and missing values, the saved column of the trend test, the sorted values
+// of a percentile): fixed tables in the classic builds, allocated when used here.
+constexpr int recordWorkBytes = 2 + 2 * 8;
+#else
+using RecordCount = std::uint16_t;
+using SetCaseCount = std::int16_t;
+constexpr int recordCounterDigits = 5;
+constexpr int descriptiveCountWidth = 10;
+constexpr int recordWorkBytes = 0;
+#endif
+static_assert(RecordCount(maxRecords) == maxRecords, "every record count fits its type");
 
 // Conversions between the build's types and plain doubles (for formatting and parsing).
 inline double toDouble(double x) { return x; }

@@ -19,11 +19,11 @@ constexpr std::int64_t fileWorkReserve = 512 * 1024;
 
 // What one record really takes: its row as a heap block (its cells and the unused cell
 // 0, with the allocator's header and rounding) and its entries in the row table and in
-// the two per-set arrays.
+// the two per-set arrays (and in braxel-large its entries in the work tables).
 std::int64_t recordCost(int variableCount)
 {
     return std::int64_t(heapBlockBytes(std::size_t(variableCount + 1) * sizeof(Cell))) + std::int64_t(sizeof(Cell*)) +
-           std::int64_t(sizeof(std::uint16_t) + sizeof(std::int16_t));
+           std::int64_t(sizeof(RecordCount) + sizeof(SetCaseCount)) + recordWorkBytes;
 }
 
 Cell* rowBlock = nullptr;   // the cells of every row, row after row
@@ -31,6 +31,8 @@ Cell* rowBlock = nullptr;   // the cells of every row, row after row
 // Releases the rows, the row table and the per-set arrays.
 void releaseRows()
 {
+    if (largeBuild && state.rows)
+        for (int r = 1; r <= state.recordCapacity; ++r) std::free(state.rows[r]);
     std::free(rowBlock);
     std::free(state.rows);
     std::free(state.setSizes);
@@ -50,14 +52,14 @@ void writeRaw(const char* text)
 
 }  // namespace
 
-std::uint16_t recordCapacityFor(std::uint64_t available, int variableCount)
+RecordCount recordCapacityFor(std::uint64_t available, int variableCount)
 {
     std::int64_t free = available > std::uint64_t(INT64_MAX) ? INT64_MAX : std::int64_t(available);
     free -= memoryReserve + fileWorkReserve;
     if (free < 0) return 0;
     std::int64_t cost = recordCost(variableCount);
     std::int64_t capacity = free / cost + (free % cost != 0 ? 1 : 0);
-    return std::uint16_t(capacity > maxRecords ? maxRecords : capacity);
+    return RecordCount(capacity > maxRecords ? maxRecords : capacity);
 }
 
 void allocateDataMatrix()
@@ -68,18 +70,33 @@ void allocateDataMatrix()
     state.recordCapacity = recordCapacityFor(available, state.variableCount);
     int capacity = state.recordCapacity;
 
-    // Entry 0 of every table is unused; a row has cell 0 unused too.
+    // Entry 0 of every table is unused; a row has cell 0 unused too. The classic
+    // programs take every row at once, in one block; braxel-large, whose capacity may be
+    // the memory of the whole machine, takes its rows as the loader reaches them
+    // (allocateRow), the row table holding zeros until then.
     std::size_t rowCells = std::size_t(state.variableCount) + 1;
     state.rows = static_cast<Cell**>(std::calloc(std::size_t(capacity) + 1, sizeof(Cell*)));
-    rowBlock = static_cast<Cell*>(std::calloc(std::size_t(capacity) * rowCells + 1, sizeof(Cell)));
-    if (!state.rows || !rowBlock) {
+    if (!largeBuild && state.rows)
+        rowBlock = static_cast<Cell*>(std::calloc(std::size_t(capacity) * rowCells + 1, sizeof(Cell)));
+    if (!state.rows || (!largeBuild && !rowBlock)) {
         releaseRows();
         stopForMemory();
     }
-    for (int r = 1; r <= capacity; ++r) state.rows[r] = rowBlock + std::size_t(r - 1) * rowCells;
-    state.setSizes = static_cast<std::uint16_t*>(std::calloc(std::size_t(capacity) + 1, sizeof(std::uint16_t)));
-    state.setCases = static_cast<std::int16_t*>(std::calloc(std::size_t(capacity) + 1, sizeof(std::int16_t)));
+    if (!largeBuild)
+        for (int r = 1; r <= capacity; ++r) state.rows[r] = rowBlock + std::size_t(r - 1) * rowCells;
+    state.setSizes = static_cast<RecordCount*>(std::calloc(std::size_t(capacity) + 1, sizeof(RecordCount)));
+    state.setCases = static_cast<SetCaseCount*>(std::calloc(std::size_t(capacity) + 1, sizeof(SetCaseCount)));
     if (!state.setSizes || !state.setCases) {
+        releaseRows();
+        stopForMemory();
+    }
+}
+
+void allocateRow(int r)
+{
+    if (state.rows[r]) return;
+    state.rows[r] = static_cast<Cell*>(std::calloc(std::size_t(state.variableCount) + 1, sizeof(Cell)));
+    if (!state.rows[r]) {
         releaseRows();
         stopForMemory();
     }

@@ -12,7 +12,7 @@
 void fitOnPreparedRecords(bool resultsOnScreen)
 {
     showWait(true);
-    std::uint16_t activeRecords = state.recordCount;
+    RecordCount activeRecords = state.recordCount;
     if (modelUsesMissingValues()) state.recordCount = excludeIncompleteRecords();
     if (state.analysisMethod == 1) {
         sortBySet();

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "control/config.h"
 
@@ -46,15 +47,15 @@ struct AnalysisState {
     std::uint16_t variableCount;         // variables per record, 4..maxVariables; 0 = none
     std::uint16_t termCount;             // terms of the current model; 0 = no model
     std::uint16_t parameterCount;        // parameters of the current model
-    std::uint16_t recordCount;           // active records: rows 1..recordCount
-    std::uint16_t setCount;              // matched sets of the last set preparation
+    RecordCount recordCount;             // active records: rows 1..recordCount
+    RecordCount setCount;                // matched sets of the last set preparation
     std::int16_t maxIterations;          // cycle limit, default 15 (compared unsigned)
     std::uint16_t rowBytes;              // bytes of one data row
-    std::uint16_t recordCapacity;        // rows allocated for the current dataset
+    RecordCount recordCapacity;          // rows allocated for the current dataset
     std::int16_t analysisMethod;         // 1 = conditional, 2 = unconditional
     std::int16_t confidenceLevel;        // 90, 95 or 99
     std::int16_t previousParameterCount; // parameters of the previous reported fit
-    std::uint16_t previousRecordCount;   // records of the previous reported fit
+    RecordCount previousRecordCount;     // records of the previous reported fit
     std::int16_t previousTermCount;      // terms before the last extension of the model
     std::uint16_t pageNumber;            // report pages started since program start
     std::string title;                   // dataset title, up to 80 characters
@@ -75,8 +76,8 @@ struct AnalysisState {
     Real coefficients[maxFitParameters + 1];                // estimates of the last fit
 
     // Data matrix handles (allocated per dataset)
-    std::uint16_t* setSizes;             // records in set s, s = 1..setCount
-    std::int16_t* setCases;              // cases in set s
+    RecordCount* setSizes;               // records in set s, s = 1..setCount
+    SetCaseCount* setCases;              // cases in set s
     Cell** rows;                         // rows[r][v], r = 1..recordCapacity, v = 1..variableCount
 
     // Per-variable dictionary fields, indexed 1..variableCount
@@ -115,6 +116,23 @@ struct AnalysisState {
 };
 
 extern AnalysisState state;
+
+// A work table with an entry per record, 1..count: a fixed table of the build's record
+// limit in the classic builds, grown to the dataset when used in braxel-large.
+template <class T>
+struct RecordTable {
+#if BRAXEL_LARGE
+    std::vector<T> entries;
+    T* fit(int count)
+    {
+        if (entries.size() < std::size_t(count) + 1) entries.resize(std::size_t(count) + 1);
+        return entries.data();
+    }
+#else
+    T entries[maxRecords + 1];
+    T* fit(int) { return entries; }
+#endif
+};
 
 // Puts the record into its no-dataset state; firstTime also sets the run's defaults.
 void resetAnalysisState(bool firstTime);

@@ -1,6 +1,7 @@
 // The dataset dialogue: banner, data file name, dictionary file or typed variables,
 // outcome variable and title; and the prompt for the matched-set variable.
 #include <cstdio>
+#include <cstring>
 
 #include "console/console.h"
 #include "control/state.h"
@@ -88,16 +89,24 @@ void writeMatchedSetRefusal(int v, const MatchedSetCheck& check)
     const std::string record = std::to_string(check.record);
     if (check.problem == matchedSetNotWhole) {
         char value[40];
-        std::snprintf(value, sizeof value, "%.*g", softBuild ? 11 : 7, toDouble(cellAt(check.record, v)));
+        std::snprintf(value, sizeof value, "%.*g", softBuild ? 11 : largeBuild ? 15 : 7, toDouble(cellAt(check.record, v)));
         writeLine("   Matched-set values must be whole numbers of 0 or more.");
         writeLine("   Record " + record + " holds " + value + " in " + state.variableNames[v] + ".");
     } else {
         char limit[40];
         std::snprintf(limit, sizeof limit, "%.0f", cellExactWholeLimit);
-        writeLine(std::string("   Set numbers from ") + limit + " up cannot all be told apart in " +
-                  programFileName + ",");
-        writeLine("   so different sets would merge (record " + record + " holds one in " +
-                  state.variableNames[v] + ").");
+        const std::string first = std::string("   Set numbers from ") + limit + " up cannot all be told apart in";
+        if (first.size() + std::strlen(programFileName) + 2 <= 79) {
+            writeLine(first + " " + programFileName + ",");
+            writeLine("   so different sets would merge (record " + record + " holds one in " +
+                      state.variableNames[v] + ").");
+        } else {
+            // braxel-large's limit and name are too long for one line.
+            writeLine(first);
+            writeLine(std::string("   ") + programFileName + ", so different sets would merge (record " + record +
+                      " holds one");
+            writeLine("   in " + state.variableNames[v] + ").");
+        }
         writeLine("   Renumber the matched sets 1, 2, 3, ... in the data file.");
     }
     writeText("   Name another variable, or press Enter to keep the method as it was.");

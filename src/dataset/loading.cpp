@@ -1,17 +1,19 @@
 // loadRecords: reads the data file value by value into rows 1, 2, ... with a live
-// record counter at column 72 of screen row 1. Values are converted where they lie in
-// the read buffer; the counter is redrawn every few hundred records and at the end.
+// record counter ending at column 76 of screen row 1. Values are converted where they
+// lie in the read buffer; the counter is redrawn every few hundred records and at the end.
 #include <cstdio>
 #include <cstring>
 
 #include "console/console.h"
+#include "control/control.h"
 #include "control/state.h"
 #include "dataset/dataset.h"
 
 namespace {
 
-constexpr int counterColumn = 72;
-constexpr int labelColumn = 64;
+// The counter ends at column 76 whatever its digits.
+constexpr int counterColumn = 77 - recordCounterDigits;
+constexpr int labelColumn = counterColumn - 8;
 constexpr int refreshEvery = 256;   // records between redraws of the counter
 
 DataStream stream;                  // one data file is read at a time
@@ -22,7 +24,7 @@ void showCount(int records)
 {
     if (records == 0) return;
     char counter[16];
-    std::snprintf(counter, sizeof counter, "%5d", records);
+    std::snprintf(counter, sizeof counter, "%*d", recordCounterDigits, records);
     writeAt(counter, counterColumn, 1);
 }
 
@@ -69,8 +71,9 @@ void loadRecords()
                 closeDataStream(stream);
                 stopOnDataError("PROGRAM ABORTED - ADDITIONAL MEMORY REQUIRED.");
             }
+            if (largeBuild) allocateRow(records);
             std::memcpy(&state.rows[records][1], &recordBuffer[1], state.rowBytes);
-            state.recordCount = std::uint16_t(records);
+            state.recordCount = RecordCount(records);
             k = 0;
             if (records % refreshEvery == 0) {
                 showCount(records);

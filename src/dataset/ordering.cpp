@@ -125,9 +125,9 @@ void countSets()
     for (int r = 1; r <= n; ++r) {
         double k = keyOf(r);
         if (k != previous) ++sets;
-        state.setCases[sets] = std::int16_t(state.setCases[sets] + int(std::trunc(outcomeOf(r))));
+        state.setCases[sets] = SetCaseCount(state.setCases[sets] + int(std::trunc(outcomeOf(r))));
         ++state.setSizes[sets];
         previous = k;
     }
-    state.setCount = std::uint16_t(sets);
+    state.setCount = RecordCount(sets);
 }

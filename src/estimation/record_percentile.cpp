@@ -4,8 +4,8 @@
 // With the n values sorted ascending as x[0..n-1], h = (n - 1) percent / 100 and
 // j = floor(h), the percentile is x[j] + (h - j)(x[j+1] - x[j]) (x[j] itself when
 // j = n - 1): the definition of most statistical packages' default quantile, so the
-// 25th percentile of 1, 2, 3, 4 is 1.75. The values are copied into a table of the
-// build's record limit and sorted there; the data matrix is not reordered.
+// 25th percentile of 1, 2, 3, 4 is 1.75. The values are copied into a work table of
+// the records and sorted there; the data matrix is not reordered.
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-double sorted[maxRecords];   // the values of the records of the fit
+RecordTable<double> sortedTable;   // the values of the records of the fit, from entry 0
 
 }  // namespace
 
@@ -22,6 +22,7 @@ Real recordPercentile(int v, int percent)
 {
     int n = std::min(int(state.recordCount), maxRecords);
     if (n == 0) return Real(0.0);
+    double* sorted = sortedTable.fit(n);
     for (int r = 1; r <= n; ++r) sorted[r - 1] = toDouble(cellAt(r, v));
     std::sort(sorted, sorted + n);
     double h = double(n - 1) * double(percent) / 100.0;

@@ -37,19 +37,21 @@ namespace {
 // The fitted model while the trend model is fitted: its results and the factor's
 // column, which the trend model holds the category numbers in.
 FitSnapshot saved;
-Cell savedColumn[maxRecords + 1];
+RecordTable<Cell> savedColumn;   // the factor's column over the records of the fit
 std::remove_reference_t<decltype(AnalysisState::categoryCount[0])> savedCategories;
 
 void saveFit(int v, int n)
 {
-    for (int r = 1; r <= n; ++r) savedColumn[r] = cellAt(r, v);
+    Cell* column = savedColumn.fit(n);
+    for (int r = 1; r <= n; ++r) column[r] = cellAt(r, v);
     savedCategories = state.categoryCount[v];
     keepFit(saved);
 }
 
 void restoreFit(int v, int n)
 {
-    for (int r = 1; r <= n; ++r) cellAt(r, v) = savedColumn[r];
+    Cell* column = savedColumn.fit(n);
+    for (int r = 1; r <= n; ++r) cellAt(r, v) = column[r];
     state.categoryCount[v] = savedCategories;
     restoreFit(saved);
 }
@@ -69,7 +71,8 @@ bool trendTest(int v, Real fittedLogLikelihood, TrendTest& out)
     TrendTest t{};
     t.variable = v;
     t.categories = state.categoryCount[v];
-    for (int r = 1; r <= n; ++r) cellAt(r, v) = Cell(double(categoryOf(toDouble(savedColumn[r]), v)));
+    const Cell* column = savedColumn.fit(n);
+    for (int r = 1; r <= n; ++r) cellAt(r, v) = Cell(double(categoryOf(toDouble(column[r]), v)));
     state.categoryCount[v] = 0;
     deriveTermKinds();
     state.parameterCount = std::uint16_t(countParameters());

@@ -61,5 +61,6 @@ const BuildLimits* buildNamed(const std::string& name)
 {
     if (name == braxel87Limits.program) return &braxel87Limits;
     if (name == braxelSoftLimits.program) return &braxelSoftLimits;
+    if (name == braxelLargeLimits.program) return &braxelLargeLimits;
     return nullptr;
 }

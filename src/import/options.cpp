@@ -8,8 +8,8 @@ const char usageText[] =
     "usage: braxel-import [options] INPUT.csv [NAME]\n"
     "\n"
     "Writes NAME.DAT (the data, one record a line), NAME.DIC (the dictionary) and\n"
-    "NAME.TXT (the codes used) for braxel87 and braxel-soft. NAME defaults to the\n"
-    "input's base name cut to 8 characters, in upper case.\n"
+    "NAME.TXT (the codes used) for braxel87, braxel-soft and braxel-large. NAME\n"
+    "defaults to the input's base name cut to 8 characters, in upper case.\n"
     "\n"
     "  --outcome COL     the outcome variable (values 0 and 1 only)\n"
     "  --sets COL        the variable identifying the matched sets (non-negative\n"
@@ -19,7 +19,8 @@ const char usageText[] =
     "                    NA and .); may be given more than once, or as a list a,b\n"
     "  --sep SEP         the separator: , ; or tab (default: found on the first line)\n"
     "  --no-header       the first line is data; the columns are named V1, V2, ...\n"
-    "  --build PROGRAM   braxel87 (default) or braxel-soft: the limits to keep\n"
+    "  --build PROGRAM   braxel87 (default), braxel-soft or braxel-large: the limits\n"
+    "                    to keep\n"
     "  --help            this text\n"
     "\n"
     "COL is a column heading as in the file, or its variable name. Text columns\n"
@@ -90,7 +91,7 @@ bool parseOptions(Run& run, int argc, char** argv, bool& help, int& status)
             if (arg == "--build") {
                 o.build = buildNamed(v);
                 if (o.build == nullptr) {
-                    status = usageError(run, "--build takes braxel87 or braxel-soft, not '" + v + "'");
+                    status = usageError(run, "--build takes braxel87, braxel-soft or braxel-large, not '" + v + "'");
                     return false;
                 }
             }

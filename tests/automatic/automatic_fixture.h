@@ -23,8 +23,8 @@ class AutomaticFixture : public testing::Test {
 protected:
     std::vector<std::vector<Cell>> storage;
     std::vector<Cell*> rowTable;
-    std::vector<std::uint16_t> sizes;
-    std::vector<std::int16_t> cases;
+    std::vector<RecordCount> sizes;
+    std::vector<SetCaseCount> cases;
     std::string reportFile;
 
     void SetUp() override
@@ -66,8 +66,8 @@ protected:
         state.rows = rowTable.data();
         state.setSizes = sizes.data();
         state.setCases = cases.data();
-        state.recordCount = std::uint16_t(records.size());
-        state.recordCapacity = std::uint16_t(records.size());
+        state.recordCount = RecordCount(records.size());
+        state.recordCapacity = RecordCount(records.size());
         state.rowBytes = std::uint16_t(names.size() * sizeof(Cell));
     }
 

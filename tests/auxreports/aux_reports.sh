@@ -12,8 +12,10 @@ source "$(dirname "$0")/../support/sample.sh"
 program=$(realpath "$1")
 reference="$(cd "$(dirname "$0")" && pwd)/reference/sample_covariance.txt"
 
-# The rows of a descriptive table: printf with the column widths 15, 13, 10, 10, 13.
-table_row() { printf '%15s%13s%10d%10d%13d' "$@"; }
+# The rows of a descriptive table: printf with the column widths 15, 13, 10, 10, 13
+# (braxel-large's counts of up to 10 digits: 15, 13, 11, 11, 13).
+[ "$2" = braxel-large ] && count_width=11 || count_width=10
+table_row() { printf "%15s%13s%${count_width}d%${count_width}d%13d" "$@"; }
 
 # Counts of a variable (column) of the sample data by cutpoints, as the design variables
 # count: a value up to the first cutpoint in row 1, one above cutpoint i and up to

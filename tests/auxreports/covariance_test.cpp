@@ -230,7 +230,7 @@ TEST(CovarianceReport, NoMatrixAfterAFailedFit)
     for (const auto& f : fits) {
         SCOPED_TRACE(f.what);
         setTerms(f.terms);
-        state.recordCount = std::uint16_t(f.records);
+        state.recordCount = RecordCount(f.records);
         std::string path = testFilePath("fit");
         state.destinationName = path;
         openForReport();

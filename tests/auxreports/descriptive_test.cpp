@@ -26,6 +26,16 @@
 
 namespace {
 
+// A table line as laid out with count columns of 10 (the classic builds), widened to the
+// build's descriptiveCountWidth: the TOTAL column starts at column 29, CASES at 39.
+std::string tableLine(std::string line)
+{
+    const std::string pad(std::size_t(descriptiveCountWidth - 10), ' ');
+    if (line.size() > 38) line.insert(38, pad);
+    if (line.size() > 28) line.insert(28, pad);
+    return line;
+}
+
 TestRecords records;
 
 void loadRecords()
@@ -78,7 +88,7 @@ TEST(DescriptiveCounts, RowsAgainstHandCounts)
     for (const CountCase& c : cases) {
         loadRecords();
         if (c.ageMissing) defineAgeMissing();
-        state.recordCount = std::uint16_t(c.selected);
+        state.recordCount = RecordCount(c.selected);
         CategoryCounts counts;
         countCategories(c.variable, counts);
         ASSERT_EQ(counts.rows, int(c.rows.size())) << c.name;
@@ -196,7 +206,9 @@ TEST(DescriptiveInput, MoreNamesThanTheListHoldsAreRefused)
     EXPECT_EQ(variableListFromLine(line, list, bad), listFull);
     EXPECT_LE(list.count, maxVariables);
 
-    // Through the dialogue: the message, the beep and a key; nothing is tabulated.
+    // Through the dialogue: the message, the beep and a key; nothing is tabulated. The
+    // line holds 500 characters: braxel-large's 256 names of one letter do not fit.
+    if (line.size() - 1 > 500) return;
     state.destinationName = "CON";
     typeKeys(line + "\r" + " Z");
     descriptiveStatistics();
@@ -264,7 +276,7 @@ TEST(DescriptiveTables, ScreenTableBetweenTwoMoreBoxes)
         "         LWT(2)        > 120         5         1            4",
         "",
     };
-    for (int r = 4; r <= 17; ++r) EXPECT_EQ(rowText(r), rows[r - 1]) << "row " << r;
+    for (int r = 4; r <= 17; ++r) EXPECT_EQ(rowText(r), tableLine(rows[r - 1])) << "row " << r;
     EXPECT_NE(rowText(2).find("B R A X E L"), std::string::npos);
     EXPECT_EQ(rowText(1).substr(rowText(1).size() - 4), "MORE");
 }
@@ -277,9 +289,9 @@ TEST(DescriptiveTables, GoldenFileTableAfterTheScreen)
     typeMoreKeys(2);   // the screen table; the file has no MORE box
     std::string text = fileReport(descriptiveStatistics, true);
     EXPECT_EQ(readKey(), 'Z');
-    EXPECT_EQ(rowText(11), "         AGE(3)         > 60         3         1            2       *");
+    EXPECT_EQ(rowText(11), tableLine("         AGE(3)         > 60         3         1            2       *"));
     EXPECT_TRUE(crlfOnly(text));
-    EXPECT_EQ(maskedReport(text), expectedFile("descriptive.txt"));
+    EXPECT_EQ(maskedReport(text), expectedFile(largeBuild ? "descriptive_large.txt" : "descriptive.txt"));
     EXPECT_EQ(state.pageNumber, 7);
 }
 
@@ -291,7 +303,7 @@ TEST(DescriptiveTables, EmptyLineWritesTheHeadingsOnly)
     std::vector<std::string> lines = reportLines(fileReport(descriptiveStatistics, true));
     EXPECT_EQ(readKey(), 'Z');
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[5], "       --------     --------     -----     -----     --------    -------");
+    EXPECT_EQ(lines[5], tableLine("       --------     --------     -----     -----     --------    -------"));
 }
 
 // Twelve factors of 4 rows, 5 lines each with the empty line before them. A file page
@@ -318,12 +330,12 @@ TEST(DescriptiveTables, BlocksThatWouldPassThePageMoveToANewPage)
     // Page 1: 6 header lines and 10 blocks of 5 lines; page 2: 6 and 2 blocks.
     ASSERT_EQ(lines.size(), 6u + 50u + 6u + 10u);
     EXPECT_EQ(lines[6 + 50], "\f\x0f");
-    EXPECT_EQ(lines[6 + 49], "         F10(4)          > 3         0         0            0");
-    EXPECT_EQ(lines[6 + 50 + 6 + 1], "         F11(1)         <= 1         3         0            3");
+    EXPECT_EQ(lines[6 + 49], tableLine("         F10(4)          > 3         0         0            0"));
+    EXPECT_EQ(lines[6 + 50 + 6 + 1], tableLine("         F11(1)         <= 1         3         0            3"));
     EXPECT_EQ(state.pageNumber, 8);
     // The last screen page holds F10..F12 below the headings.
-    EXPECT_EQ(rowText(9), "         F10(1)         <= 1         3         0            3");
-    EXPECT_EQ(rowText(19), "         F12(1)         <= 1         3         0            3");
+    EXPECT_EQ(rowText(9), tableLine("         F10(1)         <= 1         3         0            3"));
+    EXPECT_EQ(rowText(19), tableLine("         F12(1)         <= 1         3         0            3"));
 }
 
 }  // namespace

@@ -80,8 +80,9 @@ def dictionary():
     return out
 
 
-def descriptive():
-    # Hand counts of descriptive_test.cpp: (label, range, total, cases, controls).
+def descriptive(count_width=10):
+    # count_width: the width of the total and cases columns (11 in braxel-large, whose
+    # counts reach 10 digits). Hand counts of descriptive_test.cpp: (label, range, total, cases, controls).
     tables = [
         [("AGE(1)", "<= 40", 4, 2, 2), ("AGE(2)", "(40,60]", 3, 1, 2), ("AGE(3)", "> 60", 3, 1, 2)],
         [("SMOKE", None, 10, 4, 6)],
@@ -89,13 +90,15 @@ def descriptive():
     ]
     marked = {0}   # AGE holds the missing-value code 99
     out = PAGE_HEADER.format(7)
-    out += ("\n       VARIABLE     CUTPOINT     TOTAL     CASES     CONTROLS    MISSING\n"
-            "       --------     --------     -----     -----     --------    -------\n")
+    out += ("\n" + right("VARIABLE", 15) + right("CUTPOINT", 13) + right("TOTAL", count_width) +
+            right("CASES", count_width) + "     CONTROLS    MISSING\n" +
+            right("--------", 15) + right("--------", 13) + right("-----", count_width) +
+            right("-----", count_width) + "     --------    -------\n")
     for t, rows in enumerate(tables):
         for label, bound, total, cases, controls in rows:   # bound: the range text
             out += "\n" + right(label, 15)
             out += right("SINGLE" if bound is None else bound, 13)
-            out += right(total, 10) + right(cases, 10) + right(controls, 13)
+            out += right(total, count_width) + right(cases, count_width) + right(controls, 13)
         if t in marked:
             out += right("*", 8)
         out += "\n"
@@ -103,6 +106,6 @@ def descriptive():
 
 
 for name, text in [("covariance.txt", covariance()), ("dictionary.txt", dictionary()),
-                   ("descriptive.txt", descriptive())]:
+                   ("descriptive.txt", descriptive()), ("descriptive_large.txt", descriptive(11))]:
     with open("expected/" + name, "w", newline="\n") as f:
         f.write(text)

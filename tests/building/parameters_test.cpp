@@ -76,7 +76,7 @@ TEST_F(ParametersMenu, ChangedValuesAndTheOnesThatAreRefused)
     EXPECT_EQ(rowText(7), indent + "  1. Maximum number of iterations (25)");
     EXPECT_EQ(rowText(8), indent + "  2. Convergence criterion ( 0.000010000000)");
     // Typed values are of Cell precision: 0.0005 as a float is 0.000500000024.
-    EXPECT_EQ(rowText(9), indent + (softBuild ? "  3. Tolerance criterion ( 0.000500000000)"
+    EXPECT_EQ(rowText(9), indent + (softBuild || largeBuild ? "  3. Tolerance criterion ( 0.000500000000)"
                                               : "  3. Tolerance criterion ( 0.000500000024)"));
     EXPECT_EQ(rowText(11), indent + "  5. Level for confidence limits ( 99%)");
     EXPECT_EQ(state.confidenceLevel, 99);
@@ -133,10 +133,11 @@ TEST_F(ParametersMenu, SwitchingMethodPreparesTheSetsAndDropsTheModel)
 // A variable whose values are no usable set numbers is refused before anything changes:
 // the method, the model, the matched-set variable and every value stay as they were, and
 // Enter alone leaves the prompt. braxel87 cannot tell every set number from 2^24 apart
-// (the float of 20230001 is 20230000); braxel-soft holds them exactly.
+// (the float of 20230001 is 20230000); braxel-soft and braxel-large hold them exactly.
 TEST_F(ParametersMenu, RefusedMatchedSetVariableChangesNothing)
 {
     enum { OUT = 1, BMI = 2, NEG = 3, DATE = 4 };
+    const bool wholeDates = softBuild || largeBuild;   // Cells of 40 or 53 bits
     data.open({"OUT", "BMI", "NEG", "DATE"}, 4);
     state.outcomeVariable = OUT;
     const double rows[4][4] = {{1, 21, 1, 20230001}, {0, 24, -2, 20230001}, {0, 27.3, 3, 20230002}, {1, 30, 4, 20230002}};
@@ -146,7 +147,7 @@ TEST_F(ParametersMenu, RefusedMatchedSetVariableChangesNothing)
 
     press("6");
     typeKeys("BMI\rNEG\r");
-    if (!softBuild) typeKeys("DATE\r");
+    if (!wholeDates) typeKeys("DATE\r");
     typeKeys("\r8");
     changeParameters();
     EXPECT_EQ(state.analysisMethod, 2);
@@ -161,8 +162,8 @@ TEST_F(ParametersMenu, RefusedMatchedSetVariableChangesNothing)
     state.outcomeVariable = OUT;
     for (int r = 1; r <= 4; ++r) TestRecords::set(r, std::vector<double>(rows[r - 1], rows[r - 1] + 4));
     gotoXY(1, 1);
-    typeKeys(softBuild ? "BMI\rDATE\r" : "BMI\rDATE\r\r");
-    EXPECT_EQ(askMatchedSetVariable(), softBuild);
+    typeKeys(wholeDates ? "BMI\rDATE\r" : "BMI\rDATE\r\r");
+    EXPECT_EQ(askMatchedSetVariable(), wholeDates);
     const std::string expected87[] = {
         "Name for variable identifying the matched sets ? BMI",
         "   Matched-set values must be whole numbers of 0 or more.",
@@ -177,9 +178,40 @@ TEST_F(ParametersMenu, RefusedMatchedSetVariableChangesNothing)
         "",
         "Name for variable identifying the matched sets ?",
     };
-    const int shown = softBuild ? 7 : 14;
+    const int shown = wholeDates ? 7 : 14;
     for (int r = 3; r <= shown; ++r) EXPECT_EQ(rowText(r), expected87[r - 3]) << "row " << r;
-    EXPECT_EQ(state.matchedSetVariable, softBuild ? DATE : 0);
+    EXPECT_EQ(state.matchedSetVariable, wholeDates ? DATE : 0);
+}
+
+// A set number at the limit of whole numbers a Cell tells apart is refused in every
+// build; braxel-large's 16-digit limit and longer name take three lines, not two, so
+// nothing passes column 80.
+TEST_F(ParametersMenu, SetNumberRefusalKeepsWithinTheLine)
+{
+    data.open({"OUT", "BMI", "NEG", "DATE"}, 2);
+    state.outcomeVariable = 1;
+    TestRecords::set(1, {1, 21, 1, 1});
+    TestRecords::set(2, {0, 24, 2, cellExactWholeLimit});
+    gotoXY(1, 1);
+    typeKeys("DATE\r\r");
+    EXPECT_FALSE(askMatchedSetVariable());
+    char limit[40];
+    std::snprintf(limit, sizeof limit, "%.0f", cellExactWholeLimit);
+    const std::string first = std::string("   Set numbers from ") + limit + " up cannot all be told apart in";
+    std::vector<std::string> expected = {"Name for variable identifying the matched sets ? DATE"};
+    if (largeBuild) {
+        expected.push_back(first);
+        expected.push_back("   braxel-large, so different sets would merge (record 2 holds one");
+        expected.push_back("   in DATE).");
+    } else {
+        expected.push_back(first + " " + programFileName + ",");
+        expected.push_back("   so different sets would merge (record 2 holds one in DATE).");
+    }
+    expected.push_back("   Renumber the matched sets 1, 2, 3, ... in the data file.");
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(rowText(int(i) + 3), expected[i]) << "row " << i + 3;
+        EXPECT_LE(expected[i].size(), 79u);
+    }
 }
 
 TEST_F(ParametersMenu, ANewDatasetKeepsTheOptionsAndIsUnconditional)

@@ -15,7 +15,7 @@ TEST(PartitionRecords, ZerosComeFirstAndEveryRecordSurvives)
     for (int n : {0, 1, 2, 3, 4, 5, 13, 14, 40, 41, 200}) {
         data.open({"ID", "X", "Y", "Z"}, n);
         std::mt19937 random(n);
-        std::vector<std::uint8_t> flags(maxRecords + 1, 7);
+        std::vector<std::uint8_t> flags(std::size_t(n) + 2, 7);
         for (int r = 1; r <= n; ++r) {
             flags[r] = std::uint8_t(random() % 2);
             TestRecords::set(r, {double(r), double(flags[r]), -0.5 * r, 1e30 / r});
@@ -44,7 +44,7 @@ TEST(PartitionRecords, RowHandlesNeverMoveAndEqualFlagsKeepTheOrder)
     TestRecords data;
     data.open({"ID", "X", "Y", "Z"}, 30);
     std::vector<Cell*> handles(state.rows, state.rows + 31);
-    std::vector<std::uint8_t> flags(maxRecords + 1, 0);
+    std::vector<std::uint8_t> flags(31, 0);
     for (int r = 1; r <= 30; ++r) TestRecords::set(r, {double(r), 0, 0, 0});
     partitionRecords(flags.data());
     for (int r = 1; r <= 30; ++r) EXPECT_EQ(TestRecords::value(r, 1), double(r));
@@ -57,7 +57,7 @@ TEST(PartitionRecords, RecordsBeyondTheActiveOnesStayPut)
 {
     TestRecords data;
     data.open({"ID", "X", "Y", "Z"}, 10);
-    std::vector<std::uint8_t> flags(maxRecords + 1, 0);
+    std::vector<std::uint8_t> flags(11, 0);
     for (int r = 1; r <= 10; ++r) {
         TestRecords::set(r, {double(r), 0, 0, 0});
         flags[r] = r <= 3 ? 1 : 0;

@@ -13,9 +13,11 @@ namespace {
 // What a record of 10 variables takes: a row of 11 cells (cell 0 unused), 44 bytes in
 // braxel87 and 66 in braxel-soft, is a heap block of 64 or 80 (an 8-byte header, 16-byte
 // steps), plus 8 for its row-table entry and 2 + 2 for the per-set arrays. Of 200
-// variables: 804 or 1206 bytes, blocks of 816 or 1216.
-constexpr std::uint64_t cost10 = softBuild ? 92 : 76;
-constexpr std::uint64_t cost200 = softBuild ? 1228 : 828;
+// variables: 804 or 1206 bytes, blocks of 816 or 1216. braxel-large: rows of 88 and
+// 1608 bytes in blocks of 96 and 1616, 8 for the row table, 4 + 4 for the per-set arrays
+// and 18 for the work tables of case selection, missing values, trend and percentiles.
+constexpr std::uint64_t cost10 = largeBuild ? 130 : softBuild ? 92 : 76;
+constexpr std::uint64_t cost200 = largeBuild ? 1650 : softBuild ? 1228 : 828;
 // 30000 bytes for the program and 512 KiB for its file work.
 constexpr std::uint64_t reserve = 30000 + 524288;
 
@@ -33,7 +35,7 @@ TEST(RecordCapacity, ReserveChargeRoundingAndCap)
         {"one byte over the reserve", reserve + 1, 10, 1},
         {"n records exactly", reserve + cost10 * 100, 10, 100},
         {"n records and one byte", reserve + cost10 * 100 + 1, 10, 101},
-        {"capped at maxRecords", reserve + cost10 * 100000, 10, maxRecords},
+        {"capped at maxRecords", reserve + cost10 * (std::uint64_t(maxRecords) + 1000), 10, maxRecords},
         {"many gigabytes do not wrap", std::uint64_t(1) << 40, 10, maxRecords},
         {"below the reserve", reserve - 1, 10, 0},
         {"more variables cost more", reserve + cost200 * 7, 200, 7},
@@ -61,20 +63,34 @@ TEST(DataMatrix, AllocatesZeroedRowsAndReleasesThem)
     state.variableCount = 7;
     allocateDataMatrix();
     EXPECT_EQ(state.rowBytes, 7 * cellBytes);
-    EXPECT_EQ(state.recordCapacity, maxRecords);   // the test machine has memory enough
+    // The test machine has memory enough for the classic limits; braxel-large holds what
+    // the memory holds and takes a row when a record first needs it.
+    const int last = largeBuild ? 100000 : maxRecords;
+    if (largeBuild) {
+        EXPECT_GE(state.recordCapacity, last);
+    } else {
+        EXPECT_EQ(state.recordCapacity, maxRecords);
+    }
     ASSERT_NE(state.rows, nullptr);
     ASSERT_NE(state.setSizes, nullptr);
     ASSERT_NE(state.setCases, nullptr);
-    for (int r : {1, 2, maxRecords / 2, maxRecords}) {
+    for (int r : {1, 2, last / 2, last}) {
+        if (largeBuild) {
+            EXPECT_EQ(state.rows[r], nullptr) << r;
+            allocateRow(r);
+            Cell* row = state.rows[r];
+            allocateRow(r);
+            EXPECT_EQ(state.rows[r], row) << "a row once given stays";
+        }
         for (int v = 1; v <= 7; ++v) EXPECT_EQ(toDouble(cellAt(r, v)), 0.0) << r << "," << v;
     }
     // Every row is its own memory: writing one leaves the others alone.
     cellAt(1, 7) = Cell(5.0);
-    copyRow(maxRecords, 1);
-    EXPECT_EQ(toDouble(cellAt(maxRecords, 7)), 5.0);
+    copyRow(last, 1);
+    EXPECT_EQ(toDouble(cellAt(last, 7)), 5.0);
     EXPECT_EQ(toDouble(cellAt(2, 7)), 0.0);
-    state.setSizes[maxRecords] = 3;
-    state.setCases[maxRecords] = -1;
+    state.setSizes[last] = 3;
+    state.setCases[last] = -1;
     freeDataMatrix();
     EXPECT_EQ(state.rows, nullptr);
     EXPECT_EQ(state.setSizes, nullptr);
@@ -83,6 +99,7 @@ TEST(DataMatrix, AllocatesZeroedRowsAndReleasesThem)
     state.variableCount = 4;
     allocateDataMatrix();
     EXPECT_EQ(state.rowBytes, 4 * cellBytes);
+    if (largeBuild) allocateRow(1);
     EXPECT_EQ(toDouble(cellAt(1, 4)), 0.0);
     freeDataMatrix();
 }

@@ -33,8 +33,10 @@ int runConditionalFit(const char* reportFile)
     const char* names[] = {"SET", "CASE", "X", "Y"};
     for (int v = 1; v <= 4; ++v) state.variableNames[v] = names[v - 1];
     allocateDataMatrix();
-    for (int r = 1; r <= 8; ++r)
+    for (int r = 1; r <= 8; ++r) {
+        allocateRow(r);   // braxel-large gives a row as a record first needs it
         for (int v = 1; v <= 4; ++v) cellAt(r, v) = Cell(records[r - 1][v - 1]);
+    }
     state.recordCount = 8;
     state.matchedSetVariable = 1;
     state.outcomeVariable = 2;

@@ -61,9 +61,12 @@ TEST(AnalysisState, CodingTables)
 
 TEST(AnalysisState, CellHasTheWidthOfItsBuild)
 {
-    EXPECT_EQ(sizeof(Cell), softBuild ? 6u : 4u);
-    EXPECT_EQ(maxVariables, softBuild ? 150 : 200);
-    EXPECT_EQ(maxRecords, softBuild ? 9000 : 16000);
+    EXPECT_EQ(sizeof(Cell), largeBuild ? 8u : softBuild ? 6u : 4u);
+    EXPECT_EQ(maxVariables, largeBuild ? 255 : softBuild ? 150 : 200);
+    EXPECT_EQ(maxRecords, largeBuild ? 2147483647 : softBuild ? 9000 : 16000);
+    // Counts of records and of a set's cases: 16 bits in the classic builds, 32 here.
+    EXPECT_EQ(sizeof(RecordCount), largeBuild ? 4u : 2u);
+    EXPECT_EQ(sizeof(SetCaseCount), largeBuild ? 4u : 2u);
 }
 
 }  // namespace

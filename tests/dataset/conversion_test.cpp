@@ -25,7 +25,8 @@ TEST(ConversionTest, Table)
         {"1e+", valueNotNumber, 0},     {"-", valueNotNumber, 0},        {"", valueNotNumber, 0},
         {"1 2", valueNotNumber, 0},     {"1\t", valueNotNumber, 0},      {"0x10", valueNotNumber, 0},
         {"inf", valueNotNumber, 0},     {"nan", valueNotNumber, 0},      {"1,5", valueNotNumber, 0},
-        {"1e39", valueOutOfRange, 0},   {"-1e39", valueOutOfRange, 0},   {"1e400", valueOutOfRange, 0},
+        {"1e39", largeBuild ? valueNumber : valueOutOfRange, 1e39},
+        {"-1e39", largeBuild ? valueNumber : valueOutOfRange, -1e39},   {"1e400", valueOutOfRange, 0},
     };
     for (const ConversionCase& c : cases) {
         double v = -99;
@@ -36,8 +37,8 @@ TEST(ConversionTest, Table)
     }
     double v = 0;
     // The largest values each Cell holds are accepted; just beyond them, not.
-    EXPECT_EQ(convertDataValue(softBuild ? "1.7e38" : "3.4e38", v), valueNumber);
-    EXPECT_EQ(convertDataValue(softBuild ? "1.71e38" : "3.41e38", v), valueOutOfRange);
+    EXPECT_EQ(convertDataValue(largeBuild ? "1.7976931348623157e308" : softBuild ? "1.7e38" : "3.4e38", v), valueNumber);
+    EXPECT_EQ(convertDataValue(largeBuild ? "1.8e308" : softBuild ? "1.71e38" : "3.41e38", v), valueOutOfRange);
 }
 
 TEST(ConversionTest, AgreesWithStrtodOnRandomDecimals)

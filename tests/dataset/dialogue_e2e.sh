@@ -63,7 +63,10 @@ wait_for "Name of dictionary file? ([ENTER] if none) " || fail "no dictionary pr
 text "casectl.dic"; keys Enter
 wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || fail "no destination prompt (dictionary run)"
 top=$(screen_text | head -1)
-[ "${top:63:13}" = "Record#   400" ] || fail "counter at row 1: '${top:63}'"
+# "Record# " and the count ending in column 76: 5 digits, 10 in braxel-large.
+[ "$2" = braxel-large ] && digits=10 || digits=5
+label_at=$((76 - digits - 8))
+[ "${top:$label_at:$((digits + 8))}" = "$(printf "Record# %${digits}d" 400)" ] || fail "counter at row 1: '${top:$label_at}'"
 screen_text | grep -A1 -F "Name of dictionary file? ([ENTER] if none) CASECTL.DIC" | tail -1 \
     | grep -qxF "400 records read" || fail "records read not where the cursor stood (dictionary run)"
 text "P"

@@ -5,13 +5,13 @@
 #
 # The refused files are the sample's dictionary (7 variables: SET CASE AGEGRP SMOKE
 # WEIGHT CHOL EXPYRS; 104 + 67 * 7 = 573 bytes) with one field changed, and one of 210
-# variables, more than either build holds.
+# variables, more than braxel87 and braxel-soft hold (256 for braxel-large).
 #
 # usage: dictionary_refusals_e2e.sh PROGRAM_PATH PROGRAM_NAME
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
 program=$1
-[ "$2" = braxel-soft ] && holds=150 || holds=200
+case $2 in braxel-soft) holds=150 ;; braxel-large) holds=255 ;; *) holds=200 ;; esac
 
 sample="$SAMPLE_DIR/CaseCtl.dic"
 patch() {   # patch FILE OFFSET BYTES: the sample with BYTES (printf format) at OFFSET
@@ -23,7 +23,9 @@ patch SAME.DIC 84 '\001\000'         # the outcome (at 21 + 9 n) becomes SET, th
 patch FAR.DIC 84 '\011\000'          # the outcome is variable 9 of 7
 patch TEN.DIC 86 '\012'              # 10 categories for SET (at 23 + 9 n)
 head -c 500 "$sample" > "$SAMPLE_DIR/SHORT.DIC"
-{ printf 'Dictionary file.\032\322\000'; head -c $((104 + 67 * 210 - 19)) /dev/zero; } > "$SAMPLE_DIR/BIG.DIC"
+big=$(( holds < 210 ? 210 : holds + 10 ))
+{ printf "Dictionary file.\032\\$(printf %03o $((big & 255)))\\$(printf %03o $((big >> 8)))"
+  head -c $((104 + 67 * big - 19)) /dev/zero; } > "$SAMPLE_DIR/BIG.DIC"
 
 start_program "$program" "$SAMPLE_DIR" || fail "not started"
 wait_for "Enter name of file? " || fail "no data file prompt"
@@ -36,7 +38,7 @@ for refused in \
     "far.dic|   This dictionary's outcome variable is number 9 of 7 variables." \
     "ten.dic|   This dictionary gives SET 10 categories; a factor has at most 9." \
     "short.dic|   This dictionary of 7 variables is cut short (500 of 573 bytes)." \
-    "big.dic|   This dictionary has 210 variables; $2 holds $holds."; do
+    "big.dic|   This dictionary has $big variables; $2 holds $holds."; do
     file=${refused%%|*}
     message=${refused#*|}
     wait_for "$prompt" || fail "no dictionary prompt before $file"

@@ -7,6 +7,9 @@ using namespace datasettest;
 namespace {
 
 const std::filesystem::path fixtures = std::filesystem::path(BRAXEL_SOURCE_DIR) / "tests/dataset/fixtures";
+// The file this build saves: braxel-large writes its double cutpoints as the nearest
+// Real48, as braxel-soft writes its own.
+const char* const ownFixture = softBuild || largeBuild ? "CROSSSOFT.DIC" : "CROSS87.DIC";
 
 // The definitions of the fixtures (make_fixtures.py).
 const char* const names[] = {"", "AGE", "CASE", "LONGNAME", "", "SET"};
@@ -104,7 +107,7 @@ TEST_F(DictionaryTest, SaveReproducesThisBuildsFixture)
     defineFixture();
     typeKeys("saved.dic\r");
     saveDictionary();
-    std::string own = readFile(fixtures / (softBuild ? "CROSSSOFT.DIC" : "CROSS87.DIC"));
+    std::string own = readFile(fixtures / ownFixture);
     ASSERT_EQ(own.size(), dictionaryBytes(5));
     EXPECT_TRUE(readFile(dir / "SAVED.DIC") == own);
 }
@@ -115,16 +118,17 @@ TEST_F(DictionaryTest, SaveThenLoadInTheSameBuild)
     typeKeys("same.dic\r");
     saveDictionary();
     loadByPrompt("same.dic");
-    expectFixture([](double x) { return roundToCell(x); });
+    // A double cutpoint comes back as the Real48 the file holds.
+    expectFixture([](double x) { return largeBuild ? roundToReal48(x) : roundToCell(x); });
 }
 
 TEST_F(DictionaryTest, LoadsTheOtherBuildsFile)
 {
     // A file name in lower case on disk, typed (and so upper-cased) at the prompt.
-    std::filesystem::copy_file(fixtures / (softBuild ? "CROSS87.DIC" : "CROSSSOFT.DIC"), dir / "other.dic");
+    std::filesystem::copy_file(fixtures / (softBuild || largeBuild ? "CROSS87.DIC" : "CROSSSOFT.DIC"), dir / "other.dic");
     loadByPrompt("OTHER.DIC");
     // Either way the cutpoint ends as the 32-bit float nearest to it: braxel87 rounds the
-    // Real48 it reads, braxel-soft holds the float braxel87 wrote exactly.
+    // Real48 it reads, braxel-soft and braxel-large hold the float braxel87 wrote exactly.
     expectFixture([](double x) { return double(float(x)); });
 }
 
@@ -217,7 +221,7 @@ TEST_F(DictionaryTest, SaveKeepsTheCategoryCountAsDefinedUnderAMissingCode)
     state.missingValue[4] = Cell(999.0);   // a single variable stays single
     typeKeys("coded.dic\r");
     saveDictionary();
-    std::string own = readFile(fixtures / (softBuild ? "CROSSSOFT.DIC" : "CROSS87.DIC"));
+    std::string own = readFile(fixtures / ownFixture);
     EXPECT_TRUE(readFile(dir / "CODED.DIC") == own);
     loadByPrompt("coded.dic");
     EXPECT_EQ(state.categoryCount[1], 3);
@@ -275,6 +279,48 @@ TEST_F(DictionaryTest, DictionaryThatCannotBeTakenIsRefusedWithItsReason)
         EXPECT_EQ(state.variableCount, 0);
         EXPECT_EQ(state.outcomeVariable, 0);
     }
+}
+
+// 200 variables, the most braxel87 holds: braxel87 and braxel-large save the same bytes
+// (the fixture, whose cutpoints are exact in every Cell) and load them, so a dictionary
+// saved by either loads in the other. braxel-soft refuses it by its count.
+TEST_F(DictionaryTest, TwoHundredVariablesSaveAndLoadAlikeAcrossBuilds)
+{
+    const std::string wide = readFile(fixtures / "WIDE200.DIC");
+    ASSERT_EQ(wide.size(), dictionaryBytes(200));
+    auto define = [] {
+        state.variableCount = 200;
+        for (int v = 1; v <= 200; ++v) {
+            state.variableNames[v] = "W" + std::to_string(v);
+            state.categoryCount[v] = std::uint8_t(v % 2 == 0 ? (v / 2) % 8 + 2 : 0);
+            state.codingScheme[v] = std::uint8_t(1 + v % 2);
+            for (int k = 1; k < state.categoryCount[v]; ++k) state.cutpoints[k][v] = Cell(v / 2 + k / 4.0);
+        }
+        state.outcomeVariable = 1;
+        state.matchedSetVariable = 200;
+        state.title = "TWO HUNDRED VARIABLES";
+    };
+    writeFile(dir / "WIDE.DIC", wide);
+    if (maxVariables < 200) {
+        typeKeys("wide.dic\r\r");
+        EXPECT_FALSE(loadDictionary());
+        EXPECT_EQ(screenRowText(3), "   This dictionary has 200 variables; " + std::string(programFileName) + " holds " +
+                                        std::to_string(maxVariables) + ".");
+        return;
+    }
+    typeKeys("wide.dic\r");
+    ASSERT_TRUE(loadDictionary());
+    std::vector<std::uint8_t> loaded;
+    ASSERT_TRUE(encodeDictionary(loaded));
+    EXPECT_TRUE(std::string(loaded.begin(), loaded.end()) == wide) << "the load keeps every byte";
+    EXPECT_EQ(state.variableNames[200], "W200");
+    EXPECT_EQ(state.categoryCount[18], 3);
+    EXPECT_EQ(toDouble(state.cutpoints[8][14]), 7.0 + 8 / 4.0);
+    resetAnalysisState(false);
+    define();
+    typeKeys("saved200.dic\r");
+    saveDictionary();
+    EXPECT_TRUE(readFile(dir / "SAVED200.DIC") == wide);
 }
 
 TEST_F(DictionaryTest, CutpointWithoutReal48FormIsRefusedBeforeWriting)

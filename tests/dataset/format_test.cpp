@@ -78,10 +78,11 @@ TEST_F(DatasetTest, CounterShowsLastRecordAtColumn72OfRow1)
         state.dataFileName = (dir / "data.txt").string();
         gotoXY(1, 7);
         loadRecords();
-        // "Record# " at column 64, the count right-aligned in columns 72..76.
-        char counter[16];
-        std::snprintf(counter, sizeof counter, "Record# %5d", records);
-        EXPECT_EQ(screenRowText(1).substr(63), counter) << records;
+        // "Record# " and the count right-aligned in columns 72..76 (67..76 in braxel-large).
+        char counter[32];
+        std::snprintf(counter, sizeof counter, "Record# %*d", recordCounterDigits, records);
+        EXPECT_EQ(screenRowText(1).substr(std::size_t(76 - recordCounterDigits - 8)), counter) << records;
+        EXPECT_EQ(screenRowText(1).size(), 76u);
         EXPECT_EQ(screenRowText(7), std::to_string(records) + " records read") << records;
         EXPECT_EQ(whereY(), 8);
         EXPECT_EQ(whereX(), 1);
@@ -96,7 +97,7 @@ TEST_F(DatasetTest, ValueIsRoundedToCell)
     loadRecords();
     EXPECT_EQ(value(1, 1), roundToCell(0.1));
     // 2^24 + 1 needs 25 significant bits: a float keeps 24, a Real48 40.
-    EXPECT_EQ(value(1, 2), softBuild ? 16777217.0 : 16777216.0);
+    EXPECT_EQ(value(1, 2), softBuild || largeBuild ? 16777217.0 : 16777216.0);
     EXPECT_EQ(value(1, 3), roundToCell(123456.789));
     EXPECT_EQ(value(1, 4), -2.5);
 }

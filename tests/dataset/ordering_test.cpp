@@ -50,6 +50,7 @@ using OrderingTest = DatasetTest;
 TEST_F(OrderingTest, MatchedSetCheckNamesTheFirstUnusableRecordAndChangesNothing)
 {
     const double date = 20230001, big = 1099511627776.0;   // 2^40
+    const bool wide = softBuild || largeBuild;             // Cells with more than 24 bits
     const struct {
         std::vector<double> keys;
         MatchedSetProblem problem;
@@ -60,10 +61,11 @@ TEST_F(OrderingTest, MatchedSetCheckNamesTheFirstUnusableRecordAndChangesNothing
         {{3, 2.7, -1, 4}, matchedSetNotWhole, 2},
         {{3, 4, -0.5, 2}, matchedSetNotWhole, 3},
         {{3, 4, 5, -7}, matchedSetNotWhole, 4},
-        {{1, date, 2.5, 1}, softBuild ? matchedSetNotWhole : matchedSetTooLarge, softBuild ? 3 : 2},
-        {{1, 16777216, 1, 1}, softBuild ? matchedSetUsable : matchedSetTooLarge, softBuild ? 0 : 2},
-        {{1, 2, big - 1, 1}, softBuild ? matchedSetUsable : matchedSetTooLarge, softBuild ? 0 : 3},
-        {{1, 2, 3, big}, matchedSetTooLarge, 4},
+        {{1, date, 2.5, 1}, wide ? matchedSetNotWhole : matchedSetTooLarge, wide ? 3 : 2},
+        {{1, 16777216, 1, 1}, wide ? matchedSetUsable : matchedSetTooLarge, wide ? 0 : 2},
+        {{1, 2, big - 1, 1}, wide ? matchedSetUsable : matchedSetTooLarge, wide ? 0 : 3},
+        {{1, 2, 3, big}, largeBuild ? matchedSetUsable : matchedSetTooLarge, largeBuild ? 0 : 4},
+        {{1, 2, 3, cellExactWholeLimit}, matchedSetTooLarge, 4},   // 2^53 in braxel-large
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.keys));

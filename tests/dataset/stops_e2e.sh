@@ -63,6 +63,9 @@ wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || fail "no destination
 text "S"
 expect_stop "outcome not 0 or 1" "Error in Record number 2" "   Outcome value is different than zero or one."
 
+# braxel-large holds as many records as the memory: a file beyond it is not made here;
+# the same stop of the loader is tested in stops_test.cpp with a small capacity.
+if [ "$2" = braxel-large ]; then echo PASS; exit 0; fi
 awk -v n=$((capacity + 1)) 'BEGIN { for (r = 1; r <= n; ++r) print r, r % 2, 1, 2 }' > "$SAMPLE_DIR/many.dat"
 start_program "$program" "$SAMPLE_DIR"
 define_by_hand many.dat b a b c d

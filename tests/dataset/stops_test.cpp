@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadValueCase{"TwoPoints", "1..2 2 3\n", "Only numeric data\\.\nRecord # 1  Variable # 1"},
         BadValueCase{"ByteOrderMarkAfterTheStart", "1 \xEF\xBB\xBF" "2 3\n", "Only numeric data\\.\nRecord # 1  Variable # 2"},
         BadValueCase{"HalfAByteOrderMark", "\xEF\xBB" "1 2 3\n", "Only numeric data\\.\nRecord # 1  Variable # 1"},
-        BadValueCase{"BeyondCellRange", "1 1e39 3\n",
+        BadValueCase{"BeyondCellRange", largeBuild ? "1 1e309 3\n" : "1 1e39 3\n",
                      "Value beyond the range of the program\\.\nRecord # 1  Variable # 2"},
         BadValueCase{"TokenOf256Digits", std::string(256, '1') + " 2 3\n",
                      "Only numeric data\\.\nRecord # 1  Variable # 1"}),

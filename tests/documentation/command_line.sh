@@ -19,7 +19,11 @@ run() { "$program" "$@" < /dev/null > "$work/out.txt" 2> "$work/err.txt"; echo $
 
 version=$(sed -n 's/^project(braxel VERSION \([0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
 [ -n "$version" ] || fail "no version in CMakeLists.txt"
-[ "$name" = braxel87 ] && build="WITH 8087 SUPPORT" || build="WITHOUT 8087 SUPPORT"
+case $name in
+    braxel87) build="WITH 8087 SUPPORT" ;;
+    braxel-large) build="64-BIT DATA" ;;
+    *) build="WITHOUT 8087 SUPPORT" ;;
+esac
 
 [ "$(run --version)" = 0 ] || fail "--version: status"
 [ "$(cat "$work/out.txt")" = "$name $version ($build)" ] || fail "--version: $(cat "$work/out.txt")"

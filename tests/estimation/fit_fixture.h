@@ -52,9 +52,9 @@ protected:
         for (int r = 1; r <= state.recordCount; ++r) {
             if (r == 1 || toDouble(cellAt(r, v)) != toDouble(cellAt(r - 1, v))) ++s;
             ++state.setSizes[s];
-            state.setCases[s] = std::int16_t(state.setCases[s] + int(toDouble(cellAt(r, state.outcomeVariable))));
+            state.setCases[s] = SetCaseCount(state.setCases[s] + int(toDouble(cellAt(r, state.outcomeVariable))));
         }
-        state.setCount = std::uint16_t(s);
+        state.setCount = RecordCount(s);
     }
 
     // The sums of one cycle at the current coefficients.

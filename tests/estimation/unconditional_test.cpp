@@ -138,7 +138,9 @@ TEST_F(UnconditionalFit, ScoreAndInformationAreDerivativesOfTheLogLikelihood)
 // the information has vanished, but never with a NaN.
 TEST_F(UnconditionalFit, SeparationStaysFinite)
 {
-    struct Case { int limit; double far; } cases[] = {{15, 2000.0}, {400, 2000.0}, {15, 1.0e30}};
+    // Far enough that the information (about far^2) passes the largest Cell.
+    const double beyondCell = largeBuild ? 1.0e200 : 1.0e30;
+    struct Case { int limit; double far; } cases[] = {{15, 2000.0}, {400, 2000.0}, {15, beyondCell}};
     for (const Case& c : cases) {
         const int limit = c.limit;
         SCOPED_TRACE(limit);
@@ -146,7 +148,8 @@ TEST_F(UnconditionalFit, SeparationStaysFinite)
         std::vector<std::vector<double>> recs;
         for (int r = 1; r <= 20; ++r) recs.push_back({r <= 8 ? 1.0 : 0.0, r <= 8 ? double(r) : double(r) + 5});
         // A far control whose predictor soon leaves the exponential's range; at 1.0E30
-        // its information no longer fits a Cell and the fit ends as singular.
+        // (1.0E200 in braxel-large) its information no longer fits a Cell and the fit
+        // ends as singular.
         recs.push_back({0.0, c.far});
         makeDataset({"CASE", "X"}, recs);
         state.outcomeVariable = 1;

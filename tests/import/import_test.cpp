@@ -393,7 +393,7 @@ TEST_F(ImportRun, WrongCommandLinesAndHelp)
         {{"a.csv", "B", "C"}, "braxel-import: too many file names"},
         {{"--colour", "ok.csv"}, "braxel-import: unknown option --colour"},
         {{"ok.csv", "--outcome"}, "braxel-import: option --outcome needs a value"},
-        {{"--build", "braxel86", "ok.csv"}, "braxel-import: --build takes braxel87 or braxel-soft, not 'braxel86'"},
+        {{"--build", "braxel86", "ok.csv"}, "braxel-import: --build takes braxel87, braxel-soft or braxel-large, not 'braxel86'"},
         {{"--sep", "|", "ok.csv"}, "braxel-import: --sep takes , ; or tab, not '|'"},
         {{"--outcome", "case", "--sets=CASE", "ok.csv"}, "braxel-import: --outcome and --sets name the same column"},
         {{"--title", std::string(81, 'T'), "ok.csv"}, "braxel-import: the title is longer than 80 characters"},

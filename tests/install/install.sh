@@ -16,8 +16,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/braxel-install.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-files=(bin/braxel87 bin/braxel-soft share/man/man1/braxel.1 share/man/man1/braxel87.1
-       share/man/man1/braxel-soft.1 share/doc/braxel/examples/casectl.dat
+files=(bin/braxel87 bin/braxel-soft bin/braxel-large bin/braxel-import share/man/man1/braxel.1 share/man/man1/braxel87.1
+       share/man/man1/braxel-soft.1 share/man/man1/braxel-large.1 share/doc/braxel/examples/casectl.dat
        share/doc/braxel/examples/CaseCtl.dic share/doc/braxel/examples/session.keys)
 
 prefix=$work/prefix
@@ -27,10 +27,10 @@ for f in "${files[@]}"; do
 done
 
 if command -v man > /dev/null; then
-    for page in braxel braxel87 braxel-soft; do
+    for page in braxel braxel87 braxel-soft braxel-large; do
         warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/$page.1" 2>&1 > "$work/page.txt")
         [ -z "$warnings" ] || fail "man $page.1: $warnings"
-        grep -q "braxel87, *braxel-soft *- *multiple" "$work/page.txt" || fail "man $page.1: no NAME"
+        grep -q "braxel87, *braxel-soft, *braxel-large *- *multiple" "$work/page.txt" || fail "man $page.1: no NAME"
     done
     for section in NAME SYNOPSIS DESCRIPTION OPTIONS "SCRIPTED INPUT" FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
         grep -qx "$section" "$work/page.txt" || fail "manual page without $section"

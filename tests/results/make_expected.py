@@ -1,5 +1,5 @@
 # Writes the expected printed results of the fixture in results_printed_test.cpp, for
-# both programs, from the figures worked out by hand in that file (typed in below as
+# every program, from the figures worked out by hand in that file (typed in below as
 # text) and the column widths of the printed layout. Run from this folder:
 #   python3 make_expected.py
 T = lambda text, w: text.rjust(w)
@@ -57,7 +57,8 @@ def pick(value, build):
     return value[build] if isinstance(value, tuple) else value
 
 
-for build, name in ((0, "braxel87"), (1, "braxel-soft")):
+# braxel-large prints with braxel87's formats (a double working real, four exponent digits).
+for build, name in ((0, "braxel87"), (1, "braxel-soft"), (0, "braxel-large")):
     lines = ["<FF><SI>",
              "braxel - MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDITIONAL METHODS  -   "
              "<DATE>   <TIME>   Page " + T("7", 3),

@@ -64,11 +64,11 @@ inline void makeRows(int variables, int capacity)
     freeRows();
     state.variableCount = std::uint16_t(variables);
     state.rowBytes = std::uint16_t(variables * cellBytes);
-    state.recordCapacity = std::uint16_t(capacity);
+    state.recordCapacity = RecordCount(capacity);
     state.rows = new Cell*[std::size_t(capacity) + 1]();
     for (int r = 1; r <= capacity; ++r) state.rows[r] = new Cell[std::size_t(variables) + 1]();
-    state.setSizes = new std::uint16_t[std::size_t(capacity) + 1]();
-    state.setCases = new std::int16_t[std::size_t(capacity) + 1]();
+    state.setSizes = new RecordCount[std::size_t(capacity) + 1]();
+    state.setCases = new SetCaseCount[std::size_t(capacity) + 1]();
 }
 
 // Names the variables 1..n; no rows are allocated.
@@ -83,7 +83,7 @@ inline void makeRecords(const std::vector<std::string>& names, int records)
 {
     makeRows(int(names.size()), records);
     nameVariables(names);
-    state.recordCount = std::uint16_t(records);
+    state.recordCount = RecordCount(records);
 }
 
 // Stores one record's values, variables 1, 2, ... in turn.
@@ -97,7 +97,7 @@ inline void setRecords(const std::vector<std::vector<double>>& records)
 {
     makeRows(int(records.front().size()), int(records.size()));
     for (int r = 1; r <= int(records.size()); ++r) setRecord(r, records[std::size_t(r - 1)]);
-    state.recordCount = std::uint16_t(records.size());
+    state.recordCount = RecordCount(records.size());
 }
 
 inline double recordValue(int record, int variable) { return toDouble(cellAt(record, variable)); }
