@@ -21,6 +21,7 @@
 #include "control/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
+#include "estimation/fit_design.h"
 #include "estimation/outer_products.h"
 #include "model/model.h"
 #include "bench_dataset.h"
@@ -35,11 +36,13 @@ void unconditionalCycle(benchmark::State& bench)
     const int n = int(bench.range(0)), terms = int(bench.range(1));
     Dataset data(n, terms, 0, 0);
     const int p = terms + 1;
+    centreDesignColumns(p);   // as the fit does: centres and the rows kept for every cycle
     for (auto _ : bench) {
         clearCycleSums(sums, p);
         addUnconditionalContributions(sums, p);
         benchmark::DoNotOptimize(sums.information[1]);
     }
+    clearDesignCentres();
     bench.SetItemsProcessed(bench.iterations() * n);
 }
 
@@ -47,11 +50,13 @@ void conditionalCycle(benchmark::State& bench, int setSize, int casesPerSet, int
 {
     int records = sets * setSize;
     Dataset data(records, 20, setSize, casesPerSet);
+    keepFitDesign(20, false);   // as the fit does: the rows kept for every cycle
     for (auto _ : bench) {
         clearCycleSums(sums, 20);
         addConditionalContributions(sums, 20);
         benchmark::DoNotOptimize(sums.information[1]);
     }
+    releaseFitDesign();
     bench.SetItemsProcessed(bench.iterations() * records);
 }
 

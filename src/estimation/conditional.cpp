@@ -4,8 +4,9 @@
 // log-likelihood, score and packed information of every matched set s = 1..setCount
 // (records ordered by set, set s holding setSizes[s] consecutive records) to sums. A set
 // whose records are all cases or all controls carries no information and adds nothing.
-// Design rows are built for as many whole sets as a block of designBlockRows records
-// holds; a larger set is read over several blocks with the same sums. Sums are not cleared.
+// During a fit the design rows of every record are built once (fitDesign); otherwise they
+// are built for as many whole sets as a block of designBlockRows records holds, and a
+// larger set is read over several blocks with the same sums. Sums are not cleared.
 //
 // The exact conditional likelihood of a set
 // -----------------------------------------
@@ -66,6 +67,7 @@
 
 #include "control/control.h"
 #include "estimation/contributions.h"
+#include "estimation/fit_design.h"
 #include "estimation/outer_products.h"
 #include "model/model.h"
 
@@ -240,12 +242,12 @@ void openSet(OpenSet& set, Levels& lv, int first, int size, int p)
     set.h = Real(0.0);
 }
 
-void addSetMember(OpenSet& set, Levels& lv, const Cell* row, bool isCase, int p, const Real* beta)
+void addSetMember(OpenSet& set, Levels& lv, const Real* row, bool isCase, int p, const Real* beta)
 {
     Real x[maxFitParameters + 1];
     Real eta = Real(0.0);
     for (int i = 1; i <= p; ++i) {
-        x[i] = set.swapped ? -Real(row[i]) : Real(row[i]);
+        x[i] = set.swapped ? -row[i] : row[i];
         eta += beta[i] * x[i];
     }
     if (isCase != set.swapped) {
@@ -281,14 +283,16 @@ void closeSet(CycleSums& sums, const OpenSet& set, const Levels& lv, int p)
     }
 }
 
-// A set held whole in designBlock (rows row..row+n-1, records first..first+n-1) whose
+// A set held whole in rows (member j's row at rows + (j - 1) stride, records
+// first..first+n-1) whose
 // recursion has one level: one case, or one control when swapped. Then B = D = sum of w,
 // B'/B is the weighted mean xbar of the rows and B''/B - xbar xbar^T is their weighted
 // covariance, summed here as sum of (w/D)(x - xbar)(x - xbar)^T from the rows themselves:
 // no level arrays, the largest eta subtracted before the exponential, and no difference
 // of large sums. The counted member is the case, or the control with -eta when swapped;
 // negating the rows changes the sign of the score and not the information.
-void addSingleCaseSet(CycleSums& sums, int first, int row, int n, bool swapped, int p, const Real* beta)
+void addSingleCaseSet(CycleSums& sums, int first, const Real* rows, int stride, int n, bool swapped, int p,
+                      const Real* beta)
 {
     Real eta[designBlockRows + 1];
     Real w[designBlockRows + 1];
@@ -296,9 +300,9 @@ void addSingleCaseSet(CycleSums& sums, int first, int row, int n, bool swapped, 
     int counted = 0;
     Real top = Real(0.0);
     for (int j = 1; j <= n; ++j) {
-        const Cell* x = state.designBlock[row + j - 1];
+        const Real* x = rows + std::size_t(j - 1) * std::size_t(stride);
         Real e = Real(0.0);
-        for (int i = 1; i <= p; ++i) e += beta[i] * Real(x[i]);
+        for (int i = 1; i <= p; ++i) e += beta[i] * x[i];
         eta[j] = sign * e;
         if (j == 1 || eta[j] > top) top = eta[j];
         if (isCaseRecord(first + j - 1) != swapped) counted = j;
@@ -309,23 +313,56 @@ void addSingleCaseSet(CycleSums& sums, int first, int row, int n, bool swapped, 
     for (int j = 1; j <= n; ++j) {
         w[j] = realExp(eta[j] - top);
         d += w[j];
-        const Cell* x = state.designBlock[row + j - 1];
-        for (int i = 1; i <= p; ++i) mean[i] += w[j] * Real(x[i]);
+        const Real* x = rows + std::size_t(j - 1) * std::size_t(stride);
+        for (int i = 1; i <= p; ++i) mean[i] += w[j] * x[i];
     }
     for (int i = 1; i <= p; ++i) mean[i] = mean[i] / d;
     sums.logLikelihood += eta[counted] - (top + realLog(d));
-    const Cell* xc = state.designBlock[row + counted - 1];
-    for (int i = 1; i <= p; ++i) sums.score[i] += sign * (Real(xc[i]) - mean[i]);
+    const Real* xc = rows + std::size_t(counted - 1) * std::size_t(stride);
+    for (int i = 1; i <= p; ++i) sums.score[i] += sign * (xc[i] - mean[i]);
 
     static OuterProductBatch batch;
     batch.pending = 0;
     for (int j = 1; j <= n; ++j) {
-        const Cell* x = state.designBlock[row + j - 1];
+        const Real* x = rows + std::size_t(j - 1) * std::size_t(stride);
         Real* c = nextBatchRow(batch);
-        for (int i = 1; i <= p; ++i) c[i] = Real(x[i]) - mean[i];
+        for (int i = 1; i <= p; ++i) c[i] = x[i] - mean[i];
         addBatchRow(sums.information, p, batch, w[j] / d);
     }
     flushOuterProducts(sums.information, p, batch);
+}
+
+// The sets of one block of design rows (or of the whole fit's rows): sets s..after-1,
+// starting at record r, member rows at rows + (j - 1) stride in record order.
+void addSets(CycleSums& sums, OpenSet& set, Levels& lv, int s, int after, int r, const Real* rows, int stride, int p,
+             const Real* beta)
+{
+    for (; s < after; ++s) {
+        const int n = state.setSizes[s];
+        const int m = casesInSet(r, n);
+        if (m > 0 && m < n) {
+            if (m == 1 || m == n - 1) {
+                addSingleCaseSet(sums, r, rows, stride, n, m == n - 1, p, beta);
+            } else {
+                openSet(set, lv, r, n, p);
+                for (int j = 0; j < n; ++j)
+                    addSetMember(set, lv, rows + std::size_t(j) * std::size_t(stride), isCaseRecord(r + j), p, beta);
+                closeSet(sums, set, lv, p);
+            }
+        }
+        r += n;
+        rows += std::size_t(n) * std::size_t(stride);
+    }
+}
+
+// designBlock's rows 1..count at the working precision.
+Real blockRows[designBlockRows][maxFitParameters + 1];
+constexpr int blockStride = maxFitParameters + 1;
+
+void widenBlock(int count, int p)
+{
+    for (int j = 0; j < count; ++j)
+        for (int i = 0; i <= p; ++i) blockRows[j][i] = Real(state.designBlock[j + 1][i]);
 }
 
 }  // namespace
@@ -353,6 +390,11 @@ void addConditionalContributions(CycleSums& sums, int p)
     // Blocks of design rows hold whole sets where they fit; a set of more than
     // designBlockRows records is read over several blocks of its own.
     OpenSet set;
+    if (fitDesignServes(p)) {
+        addSets(sums, set, lv, 1, state.setCount + 1, 1, fitDesign.row(1), fitDesign.stride, p, beta);
+        releaseLevels(lv);
+        return;
+    }
     int s = 1;
     int r = 1;   // first record of set s
     while (s <= state.setCount) {
@@ -363,8 +405,9 @@ void addConditionalContributions(CycleSums& sums, int p)
                 int blockLast = std::min(blockFirst + designBlockRows - 1, r + size - 1);
                 buildDesignRows(blockFirst, blockLast);
                 if (!set.informative) continue;
+                widenBlock(blockLast - blockFirst + 1, p);
                 for (int q = blockFirst; q <= blockLast; ++q)
-                    addSetMember(set, lv, state.designBlock[q - blockFirst + 1], isCaseRecord(q), p, beta);
+                    addSetMember(set, lv, blockRows[q - blockFirst], isCaseRecord(q), p, beta);
             }
             if (set.informative) closeSet(sums, set, lv, p);
             r += size;
@@ -375,24 +418,13 @@ void addConditionalContributions(CycleSums& sums, int p)
         int after = s;   // first set beyond the block
         while (after <= state.setCount && count + state.setSizes[after] <= designBlockRows)
             count += state.setSizes[after++];
-        if (count > 0) buildDesignRows(r, r + count - 1);
-        int row = 1;     // the set's first row in designBlock
-        for (; s < after; ++s) {
-            const int n = state.setSizes[s];
-            const int m = casesInSet(r, n);
-            if (m > 0 && m < n) {
-                if (m == 1 || m == n - 1) {
-                    addSingleCaseSet(sums, r, row, n, m == n - 1, p, beta);
-                } else {
-                    openSet(set, lv, r, n, p);
-                    for (int j = 0; j < n; ++j)
-                        addSetMember(set, lv, state.designBlock[row + j], isCaseRecord(r + j), p, beta);
-                    closeSet(sums, set, lv, p);
-                }
-            }
-            r += n;
-            row += n;
+        if (count > 0) {
+            buildDesignRows(r, r + count - 1);
+            widenBlock(count, p);
         }
+        addSets(sums, set, lv, s, after, r, blockRows[0], blockStride, p, beta);
+        r += count;
+        s = after;
     }
     releaseLevels(lv);
 }

@@ -25,9 +25,10 @@ void addUnconditionalContributions(CycleSums& sums, int p);
 // Centre of each design column of an unconditional fit; the constant's is 0. Zero
 // unless a fit has set it.
 extern Real designCentre[maxFitParameters + 1];
-// Sets designCentre of columns 1..p-1 to their means over records 1..recordCount.
+// Sets designCentre of columns 1..p-1 to their means over records 1..recordCount, and
+// keeps the fit's centred design rows (fitDesign) where memory allows.
 void centreDesignColumns(int p);
-// Sets every centre back to 0.
+// Sets every centre back to 0 and gives back the kept design rows of the fit.
 void clearDesignCentres();
 
 // Adds the matched sets 1..setCount (records ordered by set, setSizes filled) for a

@@ -28,6 +28,7 @@
 #include "console/console.h"
 #include "control/state.h"
 #include "estimation/contributions.h"
+#include "estimation/fit_design.h"
 #include "estimation/estimation.h"
 #include "model/model.h"
 #include "report/report.h"
@@ -167,6 +168,7 @@ CycleOutcome iterateFit(bool showCycles)
         centreDesignColumns(p);
     }
     const bool centred = !conditional;
+    if (conditional) keepFitDesign(p, false);   // released with the centres
 
     const unsigned limit = std::uint16_t(state.maxIterations);
     Real scoreSum = Real(0.0);

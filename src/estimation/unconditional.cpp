@@ -7,7 +7,8 @@
 //     score           (y - pi) x
 //     information     pi (1 - pi) x x'  (packed lower triangle)
 // to sums. The design rows are built designBlockRows records at a time into designBlock;
-// the constant column p is set to 1 here. Sums are not cleared.
+// the constant column p is set to 1 here. Sums are not cleared. During a fit the rows
+// are built once (centreDesignColumns keeps them in fitDesign) and read from there.
 //
 // Centred columns. x is the design row less designCentre (the column means, set by the
 // fit), so the sums are those of the model with centred columns, whose constant is the
@@ -26,6 +27,7 @@
 #include <cmath>
 
 #include "estimation/contributions.h"
+#include "estimation/fit_design.h"
 #include "estimation/outer_products.h"
 #include "model/model.h"
 
@@ -59,6 +61,50 @@ Probability probabilityOf(Real eta)
     return r;
 }
 
+// The rows the fit kept, already centred: the same sums as the per-cycle path, term for
+// term, without building or copying a row.
+void addKeptRows(CycleSums& sums, int p, const Real* beta)
+{
+    const int n = state.recordCount;
+    Real* __restrict info = sums.information;
+    Real* __restrict score = sums.score;
+#if BRAXEL_SOFT
+    static OuterProductBatch batch;
+    batch.pending = 0;
+#else
+    const double* x[outerProductRows];
+    double w[outerProductRows];
+    int pending = 0;
+#endif
+    for (int r = 1; r <= n; ++r) {
+        const Real* xr = fitDesign.row(r);
+        Real eta = Real(0.0);
+        for (int i = 1; i <= p; ++i) eta += beta[i] * xr[i];
+        Probability f = probabilityOf(eta);
+        bool isCase = fitDesign.isCase[r - 1] != 0;
+        Real residual = (isCase ? Real(1.0) : Real(0.0)) - f.pi;
+        for (int i = 1; i <= p; ++i) score[i] += residual * xr[i];
+        sums.logLikelihood += isCase ? f.logPi : f.logQ;
+#if BRAXEL_SOFT
+        Real* to = nextBatchRow(batch);
+        for (int i = 1; i <= p; ++i) to[i] = xr[i];
+        addBatchRow(info, p, batch, f.pi * f.q);
+#else
+        x[pending] = xr;
+        w[pending] = f.pi * f.q;
+        if (++pending == outerProductRows) {
+            accumulateOuterProducts(info, p, x, w, pending);
+            pending = 0;
+        }
+#endif
+    }
+#if BRAXEL_SOFT
+    flushOuterProducts(info, p, batch);
+#else
+    if (pending > 0) accumulateOuterProducts(info, p, x, w, pending);
+#endif
+}
+
 }  // namespace
 
 void addUnconditionalContributions(CycleSums& sums, int p)
@@ -66,6 +112,10 @@ void addUnconditionalContributions(CycleSums& sums, int p)
     const int n = state.recordCount;
     Real beta[maxFitParameters + 1];
     for (int i = 1; i <= p; ++i) beta[i] = Real(state.coefficients[i]);
+    if (fitDesignServes(p)) {
+        addKeptRows(sums, p, beta);
+        return;
+    }
 
     // Rows are gathered in batches for the information matrix.
     static OuterProductBatch batch;
@@ -111,10 +161,12 @@ void centreDesignColumns(int p)
             for (int i = 1; i < p; ++i) designCentre[i] += Real(state.designBlock[j][i]);
     }
     for (int i = 1; i < p; ++i) designCentre[i] = designCentre[i] / Real(n);
+    keepFitDesign(p, true);   // where memory allows; else rows are built in each cycle
 }
 
 void clearDesignCentres()
 {
+    releaseFitDesign();
     for (int i = 0; i <= maxFitParameters; ++i) designCentre[i] = Real(0.0);
 }
 

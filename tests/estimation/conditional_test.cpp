@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "estimation/fit_design.h"
 #include "estimation/fit_fixture.h"
 
 namespace {
@@ -200,3 +201,20 @@ TEST_F(ConditionalSets, SetsWithoutBothOutcomesAddNothing)
 }
 
 }  // namespace
+
+// The rows a fit keeps for all its cycles give, bit for bit, the sums of rows built
+// block by block in each cycle: sets of one case, one control, several cases, sets
+// sharing a block and a set read over several blocks.
+TEST_F(ConditionalSets, KeptDesignRowsGiveTheSumsOfRowsBuiltPerCycle)
+{
+    makeSets({pseudoSet(4, 1, 11, 1), pseudoSet(6, 5, 12, 1), pseudoSet(9, 4, 13, 2), pseudoSet(150, 3, 14, 1),
+              pseudoSet(40, 2, 15, 1), pseudoSet(40, 20, 16, 1)});
+    setBeta(0.6, -0.3);
+    ASSERT_TRUE(keepFitDesign(2, false));
+    CycleSums kept = sumsAt(2);
+    releaseFitDesign();
+    CycleSums built = sumsAt(2);
+    EXPECT_EQ(toDouble(kept.logLikelihood), toDouble(built.logLikelihood));
+    for (int i = 1; i <= 2; ++i) EXPECT_EQ(toDouble(kept.score[i]), toDouble(built.score[i])) << i;
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(toDouble(kept.information[k]), toDouble(built.information[k])) << k;
+}

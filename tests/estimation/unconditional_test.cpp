@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "estimation/fit_design.h"
 #include "estimation/fit_fixture.h"
 
 namespace {
@@ -221,3 +222,28 @@ TEST_F(UnconditionalFit, SixtyParametersAndTheConstant)
 }
 
 }  // namespace
+
+// The rows a fit keeps for all its cycles give, bit for bit, the sums of rows built
+// block by block in each cycle, for counts around the block size.
+TEST_F(UnconditionalFit, KeptDesignRowsGiveTheSumsOfRowsBuiltPerCycle)
+{
+    for (int n : {1, 70, 141}) {
+        SCOPED_TRACE(n);
+        makeOverlapping(n);
+        setTerms({{2, 0}, {3, 0}});
+        const int p = 3;
+        state.coefficients[1] = Cell(0.25);
+        state.coefficients[2] = Cell(-0.5);
+        state.coefficients[3] = Cell(0.125);
+        centreDesignColumns(p);
+        ASSERT_TRUE(fitDesignServes(p));
+        CycleSums kept = sumsAt(p);
+        releaseFitDesign();   // the centres stay
+        CycleSums built = sumsAt(p);
+        clearDesignCentres();
+        EXPECT_EQ(toDouble(kept.logLikelihood), toDouble(built.logLikelihood));
+        for (int i = 1; i <= p; ++i) EXPECT_EQ(toDouble(kept.score[i]), toDouble(built.score[i])) << i;
+        for (int k = 1; k <= packedSize(p); ++k)
+            EXPECT_EQ(toDouble(kept.information[k]), toDouble(built.information[k])) << k;
+    }
+}
