@@ -15,7 +15,7 @@
 
 #include "auxreports/auxreports.h"
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 
 namespace {

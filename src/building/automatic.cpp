@@ -12,7 +12,7 @@
 #include "building/building.h"
 #include "console/console.h"
 #include "control/control.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 #include "report/report.h"
 

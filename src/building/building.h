@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/config.h"
+#include "core/config.h"
 
 void changeParameters();
 void defineAllMissingValues();

@@ -6,7 +6,7 @@
 
 #include "building/building.h"
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "report/report.h"
 

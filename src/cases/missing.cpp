@@ -5,7 +5,7 @@
 
 #include "cases/cases.h"
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 #include "report/report.h"
 

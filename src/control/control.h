@@ -1,8 +1,6 @@
-// Program control: start-up, the main menu, the fit sequence, data-matrix memory and
-// shutdown.
+// Program control: start-up, the main menu, the fit sequence and shutdown.
 #pragma once
 
-#include <cstdint>
 
 // Runs the whole program; returns the exit status of a normal end.
 int runProgram();
@@ -17,14 +15,3 @@ void runFitSequence();
 // the matched-set preparation of the conditional method, the fit and its report, and
 // the record count restored.
 void fitOnPreparedRecords(bool resultsOnScreen);
-
-void allocateDataMatrix();
-void freeDataMatrix();
-[[noreturn]] void stopForMemory();
-
-// Records the data matrix can hold with available bytes of free memory and records of
-// variableCount variables: the reserves kept back (30000 bytes for the program, 512 KiB
-// for its file work), what a record really costs (its row as a heap block, its entries
-// in the row table and the per-set arrays), rounded up, at most maxRecords.
-std::uint16_t recordCapacityFor(std::uint64_t available, int variableCount);
-

@@ -4,7 +4,7 @@
 #include "cases/cases.h"
 #include "console/console.h"
 #include "control/control.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "estimation/estimation.h"
 #include "report/report.h"

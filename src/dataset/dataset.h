@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/config.h"
+#include "core/config.h"
 
 void runDatasetDialogue();
 // The matched-set prompt; false when the user leaves it with Enter alone.

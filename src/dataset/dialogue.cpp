@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // File names as the dialogues accept them: blanks around the name dropped, and the
 // name looked up once, so that the existence test, a delete and the open that follow
 // all work on the one file the lookup found.
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "platform/platform.h"
 

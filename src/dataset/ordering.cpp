@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "control/control.h"
-#include "control/state.h"
+#include "core/datamatrix.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 
 namespace {

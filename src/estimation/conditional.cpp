@@ -64,7 +64,7 @@
 #include <cmath>
 #include <new>
 
-#include "control/control.h"
+#include "core/datamatrix.h"
 #include "estimation/contributions.h"
 #include "estimation/outer_products.h"
 #include "model/model.h"

@@ -5,7 +5,7 @@
 // range  1-based, overwritten.
 #include <algorithm>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/extended.h"
 #include "model/model.h"
 

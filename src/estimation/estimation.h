@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "control/config.h"
+#include "core/config.h"
 
 struct CycleOutcome {
     int cycles;              // cycles run

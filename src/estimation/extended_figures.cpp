@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"

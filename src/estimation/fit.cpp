@@ -11,7 +11,7 @@
 // extended model on other records than the previous fit has the previous model fitted
 // again on its records first, for the test of the added terms.
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
 #include "model/model.h"

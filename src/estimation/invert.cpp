@@ -14,7 +14,7 @@
 // below it.
 #include "estimation/estimation.h"
 
-#include "control/state.h"
+#include "core/state.h"
 
 namespace {
 

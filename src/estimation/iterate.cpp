@@ -26,7 +26,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
 #include "model/model.h"

@@ -8,8 +8,8 @@
 // gathers four and rounds every entry to the Real48 grid once per four records.
 #pragma once
 
-#include "control/config.h"
-#include "control/state.h"
+#include "core/config.h"
+#include "core/state.h"
 
 constexpr int outerProductRows = softBuild ? 4 : 8;
 

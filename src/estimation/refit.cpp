@@ -16,7 +16,7 @@
 // result: it is kept aside and put back.
 #include <cstring>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
 #include "model/model.h"
 

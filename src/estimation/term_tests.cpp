@@ -11,7 +11,7 @@
 // from the full fit's other coefficients.
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
 #include "model/model.h"

@@ -25,7 +25,7 @@
 // as they are).
 #include <cstring>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/effect_modification.h"
 #include "estimation/estimation.h"
 #include "model/model.h"

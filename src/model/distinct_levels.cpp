@@ -3,8 +3,8 @@
 #include <new>
 
 #include "console/console.h"
-#include "control/control.h"
-#include "control/state.h"
+#include "core/datamatrix.h"
+#include "core/state.h"
 #include "model/model.h"
 #include "report/report.h"
 

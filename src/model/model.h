@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "control/config.h"
+#include "core/config.h"
 
 // How a term enters the model, from its second variable and from which of its variables
 // are factors (categoryCount other than 0). Stored in state.termKind.

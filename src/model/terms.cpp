@@ -1,5 +1,5 @@
 // Term kinds, the parameter count and the terms line of the current model.
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
 #include "report/forest.h"
 #include "report/report.h"

@@ -18,7 +18,7 @@
 #include <charconv>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 #include "platform/glyphs.h"
 #include "report/forest.h"

@@ -2,7 +2,7 @@
 #include "report/report.h"
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 
 namespace {
 

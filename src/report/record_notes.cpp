@@ -5,7 +5,7 @@
 // records it used. The notes are written once and then dropped.
 #include <string>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 
 namespace {

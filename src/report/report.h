@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/config.h"
+#include "core/config.h"
 #include "platform/platform.h"
 
 void chooseDestination();

@@ -1,7 +1,7 @@
 // The closing section of the results report, the same text in both layouts: the
 // log-likelihoods, the score and likelihood-ratio tests (and the test of the terms just
 // added) and the criteria under which the fit ran.
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 #include "report/report.h"
 #include "report/results_layout.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "console/screen.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
 #include "report/report.h"
 #include "report/results_layout.h"

@@ -3,7 +3,7 @@
 // statistics, the test of added terms and the elapsed time.
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
 #include "report/report.h"
 #include "report/results_layout.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 
 namespace {

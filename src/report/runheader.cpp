@@ -2,7 +2,7 @@
 // dataset, the variables, the case selection and the program.
 #include "report/report.h"
 
-#include "control/state.h"
+#include "core/state.h"
 
 namespace {
 

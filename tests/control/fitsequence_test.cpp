@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "control/control.h"
+#include "core/datamatrix.h"
 #include "model/model.h"
 #include "report/report.h"
 #include "support/dataset.h"

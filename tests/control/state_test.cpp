@@ -1,7 +1,7 @@
 // The analysis state: defaults, the two kinds of reset and the coding tables.
 #include <gtest/gtest.h>
 
-#include "control/state.h"
+#include "core/state.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 #include "support/files.h"
 #include "support/keys.h"

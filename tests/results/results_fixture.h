@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 #include "support/dataset.h"
 #include "support/files.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 #include "support/keys.h"
 

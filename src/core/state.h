@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "control/config.h"
+#include "core/config.h"
 
 constexpr int minVariables = 4;
 constexpr int maxTerms = 60;

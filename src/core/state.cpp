@@ -1,5 +1,5 @@
 // The process-wide analysis state and its reset.
-#include "control/state.h"
+#include "core/state.h"
 
 #include <cstring>
 

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/real48.h"
+#include "core/real48.h"
 
 #ifndef BRAXEL_SOFT
 #define BRAXEL_SOFT 0
