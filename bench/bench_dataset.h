@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 
 struct Dataset {

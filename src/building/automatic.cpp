@@ -11,7 +11,6 @@
 
 #include "building/building.h"
 #include "console/console.h"
-#include "control/control.h"
 #include "core/state.h"
 #include "model/model.h"
 #include "report/report.h"

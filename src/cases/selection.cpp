@@ -5,8 +5,8 @@
 
 #include "cases/cases.h"
 #include "console/console.h"
+#include "core/record_notes.h"
 #include "core/state.h"
-#include "report/report.h"
 
 namespace {
 

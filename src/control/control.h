@@ -11,7 +11,4 @@ int readCommandLine(int argc, char** argv);
 void runMainMenu();
 // The fit sequence of main menu choices 1 and 2 after a model has been accepted.
 void runFitSequence();
-// Its core, shared with automatic mode: WAIT, missing-value exclusion for this fit,
-// the matched-set preparation of the conditional method, the fit and its report, and
-// the record count restored.
-void fitOnPreparedRecords(bool resultsOnScreen);
+// Its core, fitOnPreparedRecords, is shared with automatic mode (building/building.h).

@@ -14,13 +14,6 @@ void runDatasetDialogue();
 // The matched-set prompt; false when the user leaves it with Enter alone.
 bool askMatchedSetVariable();
 void askOutcomeAndTitle();
-bool fileExists(const std::string& name);
-// Blanks typed before or after a file name are not part of it.
-std::string trimmedFileName(const std::string& typed);
-// Looks name up once: path becomes the file it names (an exact match first, then one
-// that differs only in case) or, when there is none, the name as typed, for a new file.
-// True when path is an existing regular file and name holds neither "?" nor "*".
-bool findFile(const std::string& name, std::string& path);
 // The data file as the dialogue accepted it: acceptDataFile keeps the path that
 // dataFileName was looked up as, and dataFilePath gives it to the reading (a fresh
 // lookup when dataFileName has been set some other way).

@@ -105,12 +105,6 @@ void writeMatchedSetRefusal(int v, const MatchedSetCheck& check)
 
 }  // namespace
 
-bool fileExists(const std::string& name)
-{
-    if (name.find_first_of("?*") != std::string::npos) return false;
-    return isRegularFile(name);
-}
-
 void runDatasetDialogue()
 {
     for (;;) {

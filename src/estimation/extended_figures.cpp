@@ -18,7 +18,7 @@
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
-#include "report/report.h"
+#include "estimation/tails.h"
 
 namespace {
 

@@ -80,7 +80,7 @@ void refitPreviousModel()
     if (state.previousTermCount >= 0 && parameters <= maxParameters && reported == state.previousParameterCount) {
         state.parameterCount = std::uint16_t(parameters);
         buildParameterLabels();
-        CycleOutcome previous = iterateFit(false);
+        CycleOutcome previous = iterateFit();
         if (!previous.singular) {
             state.previousLikelihoodRatio = Real(2) * (previous.logLikelihood - state.initialLogLikelihood);
             state.additionUntested = false;

@@ -14,8 +14,8 @@
 #include "core/state.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
+#include "estimation/tails.h"
 #include "model/model.h"
-#include "report/report.h"
 
 namespace {
 

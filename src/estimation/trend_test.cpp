@@ -28,8 +28,8 @@
 #include "core/state.h"
 #include "estimation/effect_modification.h"
 #include "estimation/estimation.h"
+#include "estimation/tails.h"
 #include "model/model.h"
-#include "report/report.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ bool trendTest(int v, Real fittedLogLikelihood, TrendTest& out)
     buildParameterLabels();
     t.parameter = termFirstParameter(own);
 
-    CycleOutcome fit = iterateFit(false);
+    CycleOutcome fit = iterateFit();
     t.fitted = !fit.singular;
     t.cycles = fit.cycles;
     t.converged = std::uint16_t(fit.cycles) != std::uint16_t(state.maxIterations);

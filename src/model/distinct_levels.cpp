@@ -4,9 +4,9 @@
 
 #include "console/console.h"
 #include "core/datamatrix.h"
+#include "core/format.h"
 #include "core/state.h"
 #include "model/model.h"
-#include "report/report.h"
 
 namespace {
 

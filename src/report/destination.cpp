@@ -3,7 +3,6 @@
 
 #include "console/console.h"
 #include "core/state.h"
-#include "dataset/dataset.h"
 
 void chooseDestination()
 {

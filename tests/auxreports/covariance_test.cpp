@@ -4,6 +4,7 @@
 // The fixture's entry (i, j) is (-1)^(i+j) (16 i + j) / 64, exact in both builds, so
 // that each printed figure can be read off by hand: (1, 1) = 17/64 = 0.265625, written
 // 0.26563 (the half rounded away from zero); (12, 12) = 204/64 = 3.18750.
+#include "building/building.h"
 #include "aux_fixture.h"
 #include "estimation/estimation.h"
 #include "support/dataset.h"

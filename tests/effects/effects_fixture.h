@@ -122,7 +122,7 @@ protected:
         load(d);
         for (const FactorDefinition& f : factors) makeFactor(f.variable, f.cutpoints, f.scheme);
         setTerms(terms);
-        CycleOutcome out = iterateFit(false);
+        CycleOutcome out = iterateFit();
         EXPECT_FALSE(out.singular);
         EXPECT_LT(out.cycles, state.maxIterations);
         return out.logLikelihood;

@@ -72,7 +72,7 @@ TEST_F(CalendarFits, ConvergeAndAgreeWithR)
         auto& f = figures[c.model];
         ASSERT_EQ(double(state.recordCount), f["records"]);
 
-        CycleOutcome out = iterateFit(false);
+        CycleOutcome out = iterateFit();
         ASSERT_FALSE(out.singular);
         EXPECT_LE(out.cycles, 8);
         ASSERT_EQ(state.parameterCount, 2);

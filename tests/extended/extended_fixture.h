@@ -92,7 +92,7 @@ protected:
     // Fits the model in the state; its log-likelihood.
     static Real fit()
     {
-        CycleOutcome out = iterateFit(false);
+        CycleOutcome out = iterateFit();
         EXPECT_FALSE(out.singular);
         return out.logLikelihood;
     }
