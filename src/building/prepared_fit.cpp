@@ -12,10 +12,8 @@ void fitOnPreparedRecords(bool resultsOnScreen)
     showWait(true);
     std::uint16_t activeRecords = state.recordCount;
     if (modelUsesMissingValues()) state.recordCount = excludeIncompleteRecords();
-    if (state.analysisMethod == 1) {
-        sortBySet();
-        orderWithinSets();
-        countSets();
+    if (state.analysisMethod == methodConditional) {
+        prepareMatchedSets();
     }
     showWait(false);
     fitModel(resultsOnScreen);

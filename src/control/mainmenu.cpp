@@ -141,7 +141,7 @@ void drawMenu()
     drawTitleBox();
     endLine();
     writeText(menuIndent);
-    writeText(state.analysisMethod == 1 ? "OPTIONS (current method: CONDITIONAL)"
+    writeText(state.analysisMethod == methodConditional ? "OPTIONS (current method: CONDITIONAL)"
                                         : "OPTIONS (current method: UNCONDITIONAL)");
     endLine();
     endLine();

@@ -34,6 +34,9 @@ MatchedSetCheck checkMatchedSetValues(int variable);
 void sortBySet();
 void orderWithinSets();
 void countSets();
+// The preparation of the active records for the conditional method: sorted by set,
+// ordered within each set, the sets counted.
+void prepareMatchedSets();
 
 void saveDictionary();
 bool loadDictionary();

@@ -131,3 +131,10 @@ void countSets()
     }
     state.setCount = std::uint16_t(sets);
 }
+
+void prepareMatchedSets()
+{
+    sortBySet();
+    orderWithinSets();
+    countSets();
+}

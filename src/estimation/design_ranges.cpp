@@ -11,7 +11,7 @@
 
 void designRanges(int p, Real* range)
 {
-    const bool constant = state.analysisMethod != 1;
+    const bool constant = state.analysisMethod != methodConditional;
     const int columns = constant ? p - 1 : p;
     double low[maxFitParameters + 1], high[maxFitParameters + 1];
     for (int i = 1; i <= p; ++i) {

@@ -82,7 +82,7 @@ void computeExtendedFigures(ExtendedFigures& x, Real logLikelihood)
 {
     x = ExtendedFigures{};
     const int p = state.parameterCount;
-    x.conditional = state.analysisMethod == 1;
+    x.conditional = state.analysisMethod == methodConditional;
     x.parameters = p;
     x.tested = x.conditional ? p : p - 1;
     if (x.conditional) x.sets = countMatchedSets();

@@ -116,7 +116,7 @@ void startFitIteration(FitIteration& fit)
     for (int i = 0; i <= maxFitParameters; ++i) state.coefficients[i] = Real(0.0);
     clearDesignCentres();
 
-    const bool conditional = state.analysisMethod == 1;
+    const bool conditional = state.analysisMethod == methodConditional;
     fit.parameters = state.parameterCount;
     fit.centred = !conditional;
     if (!conditional) {
@@ -134,6 +134,7 @@ void startFitIteration(FitIteration& fit)
         state.parameterCount = std::uint16_t(p);
         state.parameterLabel[p] = "CONSTANT";
         state.parameterCutpointLabel[p] = "";
+        state.parameterRole[p] = roleConstant;
         state.coefficients[p] = realLog(Real(cases) / Real(state.recordCount - cases));
         centreDesignColumns(p);
     }

@@ -76,7 +76,7 @@ void refitPreviousModel()
     deriveTermKinds();
     int parameters = countParameters();
     // The unconditional fit adds the constant to the count it was reported with.
-    int reported = parameters + (state.analysisMethod == 1 ? 0 : 1);
+    int reported = parameters + (state.analysisMethod == methodConditional ? 0 : 1);
     if (state.previousTermCount >= 0 && parameters <= maxParameters && reported == state.previousParameterCount) {
         state.parameterCount = std::uint16_t(parameters);
         buildParameterLabels();

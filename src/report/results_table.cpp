@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "core/state.h"
+#include "model/model.h"
 #include "report/report.h"
 
 namespace {
@@ -68,7 +69,7 @@ bool tested(const ResultsRow& r) { return r.p <= r.summary->degreesOfFreedom; }
 // an interaction's design variable, which the report leaves out as well.
 std::string limit(const ResultsRow& r, Real value)
 {
-    if (!tested(r) || !r.figures.defined || trimmed(state.parameterCutpointLabel[r.p]) == "INTER.") return "";
+    if (!tested(r) || !r.figures.defined || state.parameterRole[r.p] == roleInteraction) return "";
     if (toDouble(value) >= 1.0e30) return "";
     return full(value);
 }
@@ -97,7 +98,7 @@ const ResultsColumn resultColumns[] = {
          return twoDigits(r.clock->hours) + ":" + twoDigits(r.clock->minutes) + ":" + twoDigits(r.clock->seconds);
      }},
     {"data_file", [](const ResultsRow&) { return state.dataFileName; }},
-    {"analysis", [](const ResultsRow&) { return std::string(state.analysisMethod == 1 ? "CONDITIONAL" : "UNCONDITIONAL"); }},
+    {"analysis", [](const ResultsRow&) { return std::string(state.analysisMethod == methodConditional ? "CONDITIONAL" : "UNCONDITIONAL"); }},
     {"model", [](const ResultsRow&) { return modelLine(); }},
     {"term", [](const ResultsRow& r) { return trimmed(state.parameterLabel[r.p]); }},
     {"cutpoint", [](const ResultsRow& r) { return trimmed(state.parameterCutpointLabel[r.p]); }},
@@ -122,7 +123,7 @@ const ResultsColumn resultColumns[] = {
     {"likelihood_ratio_p",
      [](const ResultsRow& r) { return chiSquareP(r.summary->likelihoodRatio, r.summary->degreesOfFreedom); }},
     {"records", [](const ResultsRow&) { return std::to_string(state.recordCount); }},
-    {"sets", [](const ResultsRow&) { return state.analysisMethod == 1 ? std::to_string(state.setCount) : std::string(); }},
+    {"sets", [](const ResultsRow&) { return state.analysisMethod == methodConditional ? std::to_string(state.setCount) : std::string(); }},
     {"cycles", [](const ResultsRow& r) { return std::to_string(r.summary->cycles); }},
     {"warning", [](const ResultsRow& r) { return std::string(r.summary->converged ? "" : "NO CONVERGENCE"); }},
 };

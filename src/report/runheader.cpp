@@ -72,7 +72,7 @@ void writeRunHeader()
     line("--------------------");
     line("");
     line("OUTCOME ....................." + formatText(variableName(state.outcomeVariable), 10));
-    if (state.analysisMethod == 1)
+    if (state.analysisMethod == methodConditional)
         line("MATSET ......................" + formatText(variableName(state.matchedSetVariable), 10));
     line("");
     line("RESTRICTION");

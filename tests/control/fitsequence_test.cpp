@@ -39,7 +39,7 @@ int runConditionalFit(const char* reportFile)
     state.recordCount = 8;
     state.matchedSetVariable = 1;
     state.outcomeVariable = 2;
-    state.analysisMethod = 1;
+    state.analysisMethod = methodConditional;
     state.missingValue[3] = Cell(missing);
     setTerms({{3, 0}});
     state.destinationName = reportFile;

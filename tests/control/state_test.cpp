@@ -22,7 +22,7 @@ TEST(AnalysisState, LaterResetKeepsOptionsAndClearsTheDataset)
     resetAnalysisState(true);
     state.maxIterations = 30;
     state.confidenceLevel = 99;
-    state.analysisMethod = 1;
+    state.analysisMethod = methodConditional;
     state.pageNumber = 7;
     state.variableCount = 5;
     state.missingValue[3] = 9.0;

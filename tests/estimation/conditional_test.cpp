@@ -24,7 +24,7 @@ protected:
         makeDataset({"SET", "CASE", "X1", "X2"}, recs);
         state.outcomeVariable = 2;
         state.matchedSetVariable = 1;
-        state.analysisMethod = 1;
+        state.analysisMethod = methodConditional;
         countSetsOf(1);
         setTerms({{3, 0}, {4, 0}});
     }

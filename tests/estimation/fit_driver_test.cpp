@@ -20,7 +20,7 @@ protected:
         for (int r = 1; r <= 17; ++r) recs.push_back({r <= 8 ? 1.0 : 0.0, double(r), double(r % 3)});
         makeDataset({"CASE", "X", "Y"}, recs);
         state.outcomeVariable = 1;
-        state.analysisMethod = 2;
+        state.analysisMethod = methodUnconditional;
     }
 
     static std::string fileText(const std::string& path)

@@ -73,7 +73,7 @@ protected:
     {
         static CycleSums s;
         clearCycleSums(s, p);
-        if (state.analysisMethod == 1)
+        if (state.analysisMethod == methodConditional)
             addConditionalContributions(s, p);
         else
             addUnconditionalContributions(s, p);

@@ -35,7 +35,7 @@ TEST_F(SampleFit, ZScoresOfAnIllConditionedFitAgreeWithR)
     makeDataset({"SET", "CASE", "AGEGRP", "SMOKE", "WEIGHT", "CHOL", "EXPYRS"},
                 readRecords("../../../examples/casectl.dat"));
     state.outcomeVariable = 2;
-    state.analysisMethod = 2;
+    state.analysisMethod = methodUnconditional;
     makeFactor(3, {1.5, 2.5, 3.5}, 1);
     setTerms({{3, 0}, {4, 0}, {6, 0}});
     CycleOutcome out = iterateFit();

@@ -66,7 +66,7 @@ TEST_F(CalendarFits, ConvergeAndAgreeWithR)
         resetForTest();
         makeDataset({"CASE", "YEAR"}, kept);
         state.outcomeVariable = 1;
-        state.analysisMethod = 2;
+        state.analysisMethod = methodUnconditional;
         state.convergenceCriterion = Real(c.criterion);
         setTerms({{2, 0}});
         auto& f = figures[c.model];

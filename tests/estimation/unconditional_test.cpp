@@ -20,7 +20,7 @@ protected:
         }
         makeDataset({"CASE", "X", "Z"}, recs);
         state.outcomeVariable = 1;
-        state.analysisMethod = 2;
+        state.analysisMethod = methodUnconditional;
     }
 };
 

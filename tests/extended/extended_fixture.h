@@ -73,7 +73,7 @@ protected:
         for (std::size_t r = 0; r < records.size(); ++r) setRecord(int(r + 1), records[r]);
         state.outcomeVariable = std::int16_t(outcome);
         state.matchedSetVariable = std::int16_t(setVariable);
-        state.analysisMethod = setVariable != 0 ? 1 : 2;
+        state.analysisMethod = setVariable != 0 ? methodConditional : methodUnconditional;
         if (setVariable != 0) {
             sortBySet();
             orderWithinSets();

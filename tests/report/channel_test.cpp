@@ -71,7 +71,7 @@ void defineDataset()
     for (int v = 1; v <= 6; ++v) state.variableNames[v] = names[v];
     state.outcomeVariable = 2;
     state.matchedSetVariable = 6;
-    state.analysisMethod = 1;
+    state.analysisMethod = methodConditional;
     state.title = "LOW BIRTH WEIGHT";
     state.dataFileName = "LOWBWT.DAT";
     state.restrictionVariable = 3;
