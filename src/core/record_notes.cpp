@@ -31,19 +31,6 @@ void addNote(const std::string& text)
 
 std::string name(int v) { return v >= 1 && v <= state.variableCount ? state.variableNames[v] : ""; }
 
-std::string relationText(char code)
-{
-    switch (code) {
-    case '1': return "=";
-    case '2': return "<>";
-    case '3': return ">=";
-    case '4': return "<=";
-    case '5': return "<";
-    case '6': return ">";
-    default: return "?";
-    }
-}
-
 }  // namespace
 
 void setRunHeaderWritten(bool written) { runHeaderWritten = written; }
@@ -52,7 +39,7 @@ bool runHeaderPrinted() { return state.pageNumber != 0 && runHeaderWritten; }
 
 void noteSelection()
 {
-    addNote("SELECTION: " + name(state.restrictionVariable) + " " + relationText(state.relation) + " " +
+    addNote("SELECTION: " + name(state.restrictionVariable) + " " + relationSymbol(state.relation, "?") + " " +
             formatFixed(toDouble(state.restrictionValue), 0, 2) + ", " + std::to_string(state.recordCount) +
             " RECORDS LEFT");
 }

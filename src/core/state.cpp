@@ -55,3 +55,16 @@ void clearTermArrays()
     std::memset(state.termKind, 0, sizeof state.termKind);
     state.termCount = 0;
 }
+
+std::string relationSymbol(char code, const char* other)
+{
+    switch (code) {
+    case '1': return "=";
+    case '2': return "<>";
+    case '3': return ">=";
+    case '4': return "<=";
+    case '5': return "<";
+    case '6': return ">";
+    default: return other;
+    }
+}

@@ -123,6 +123,9 @@ extern AnalysisState state;
 
 // Puts the record into its no-dataset state; firstTime also sets the run's defaults.
 void resetAnalysisState(bool firstTime);
+// The symbol of the relation code of a case selection ('1' "=", '2' "<>", '3' ">=",
+// '4' "<=", '5' "<", '6' ">"), or other for any other code.
+std::string relationSymbol(char code, const char* other);
 // Empties the term arrays of the model: no terms, no variables, no kinds.
 void clearTermArrays();
 // Fills baselineTable and precedingTable.

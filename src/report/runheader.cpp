@@ -20,19 +20,6 @@ std::string variableName(int v)
     return state.variableNames[v];
 }
 
-std::string relationSymbol(char code)
-{
-    switch (code) {
-    case '1': return "=";
-    case '2': return "<>";
-    case '3': return ">=";
-    case '4': return "<=";
-    case '5': return "<";
-    case '6': return ">";
-    default: return " ";
-    }
-}
-
 void writeVariableList()
 {
     int onLine = 0;
@@ -83,7 +70,7 @@ void writeRunHeader()
     else
         line("Variable ...........");
     line("Value .............. " + formatFixed(toDouble(state.restrictionValue), 9, 2));
-    line("Operand ............" + formatText(relationSymbol(state.relation), 10));
+    line("Operand ............" + formatText(relationSymbol(state.relation, " "), 10));
     line("");
     line("RUNTIME CHARACTERISTICS");
     line("-----------------------");
