@@ -57,7 +57,7 @@ struct Dataset {
         deriveTermKinds();
         state.parameterCount = std::uint16_t(countParameters());
         if (setSize > 0) {
-            state.analysisMethod = 1;
+            state.analysisMethod = methodConditional;
             state.matchedSetVariable = 1;
             int sets = records / setSize;
             sizes.assign(std::size_t(sets) + 1, std::uint16_t(setSize));
