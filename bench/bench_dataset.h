@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 
 struct Dataset {
@@ -57,7 +57,7 @@ struct Dataset {
         deriveTermKinds();
         state.parameterCount = std::uint16_t(countParameters());
         if (setSize > 0) {
-            state.analysisMethod = 1;
+            state.analysisMethod = methodConditional;
             state.matchedSetVariable = 1;
             int sets = records / setSize;
             sizes.assign(std::size_t(sets) + 1, RecordCount(setSize));

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 
 namespace {

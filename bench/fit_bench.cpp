@@ -18,7 +18,7 @@
 #include <immintrin.h>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
 #include "estimation/fit_design.h"
@@ -177,7 +177,7 @@ void unconditionalFit(benchmark::State& bench)
     Dataset data(maxRecords, 59, 0, 0);
     for (auto _ : bench) {
         state.parameterCount = 59;
-        CycleOutcome out = iterateFit(false);
+        CycleOutcome out = iterateFit();
         benchmark::DoNotOptimize(out.logLikelihood);
         bench.counters["cycles"] = out.cycles;
     }

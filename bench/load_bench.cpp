@@ -20,7 +20,7 @@
 
 #include <unistd.h>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "support/keys.h"
 

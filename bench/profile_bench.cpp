@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "bench_dataset.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
 
@@ -31,7 +31,7 @@ void limitsInFits(benchmark::State& bench, int setSize, int casesPerSet)
     for (auto _ : bench) {
         auto start = std::chrono::steady_clock::now();
         state.parameterCount = terms;
-        CycleOutcome out = iterateFit(false);
+        CycleOutcome out = iterateFit();
         double fitSeconds = secondsSince(start);
 
         start = std::chrono::steady_clock::now();

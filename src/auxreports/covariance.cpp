@@ -15,7 +15,8 @@
 
 #include "auxreports/auxreports.h"
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
+#include "model/model.h"
 #include "report/report.h"
 
 namespace {
@@ -68,7 +69,7 @@ void waitAndClear()
 bool matrixStored(int n)
 {
     if (n <= maxParameters) return true;
-    return n == maxFitParameters && state.parameterLabel[n] == "CONSTANT";
+    return n == maxFitParameters && state.parameterRole[n] == roleConstant;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "control/config.h"
-#include "control/state.h"
+#include "core/config.h"
+#include "core/state.h"
 
 // Characters the input line holds; further keys are refused with a beep.
 constexpr int maxVariableListLine = 500;

@@ -9,7 +9,7 @@
 // last row.
 #include "auxreports/auxreports.h"
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 
 namespace {

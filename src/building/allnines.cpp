@@ -6,7 +6,7 @@
 #include "building/building.h"
 #include "cases/cases.h"
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 
 bool isAllNinesCode(Real value)

@@ -6,13 +6,11 @@
 // first term, in its own. Each model replaces the current one, so afterwards the
 // current model is the last one built; extendingModel is false, so every report is
 // that of a new model.
-#include <cstring>
 #include <string>
 
 #include "building/building.h"
 #include "console/console.h"
-#include "control/control.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 #include "report/report.h"
 
@@ -20,14 +18,6 @@ namespace {
 
 std::uint8_t mainEffectMarks[maxVariables + 1];
 std::uint8_t controlMarks[maxVariables + 1];
-
-void clearTerms()
-{
-    std::memset(state.termFirstVariable, 0, sizeof state.termFirstVariable);
-    std::memset(state.termSecondVariable, 0, sizeof state.termSecondVariable);
-    std::memset(state.termKind, 0, sizeof state.termKind);
-    state.termCount = 0;
-}
 
 // A model too large to fit: on a page of its own, its terms (each followed by one
 // blank) and the reason; on the screen a beep and a key, so that it can be read.
@@ -62,14 +52,14 @@ void runModel(int i, bool withControls)
         // More controls than the term tables hold: the model cannot be stored. It is
         // reported like a model of too many parameters, and the current model is left
         // empty rather than cut to a model nobody asked for.
-        clearTerms();
+        clearTermArrays();
         state.parameterCount = 0;
         std::string terms;
         for (int t = 1; t <= count; ++t) terms += state.variableNames[variables[t]] + " ";
         reportOversizeModel(terms, "NUMBER OF TERMS IS GT " + std::to_string(maxTerms));
         return;
     }
-    clearTerms();
+    clearTermArrays();
     for (int t = 1; t <= count; ++t) state.termFirstVariable[t] = std::uint8_t(variables[t]);
     state.termCount = std::uint16_t(count);
     fitAutomaticModel();
@@ -95,7 +85,6 @@ void automaticMode()
 
 void fitAutomaticModel()
 {
-    std::memset(state.termKind, 0, sizeof state.termKind);
     deriveTermKinds();
     const int count = countParameters();
     state.parameterCount = std::uint16_t(count);

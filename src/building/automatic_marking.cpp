@@ -14,7 +14,7 @@
 
 #include "building/building.h"
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 
 namespace {
 

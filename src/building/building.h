@@ -1,10 +1,12 @@
-// Model building: the program parameters menu and automatic mode.
+// Model building: the program parameters menu, automatic mode and the fit of a model
+// with its report.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "control/config.h"
+#include "core/config.h"
+#include "estimation/estimation.h"
 
 void changeParameters();
 void defineAllMissingValues();
@@ -16,3 +18,14 @@ void automaticMode();
 void markVariables(const std::string& heading, std::uint8_t* marks);
 // Checks, prepares, fits and reports the model that stands in the term arrays.
 void fitAutomaticModel();
+
+// The fit of the model that stands in the term arrays, on the screen and in the report.
+// iterateFitShowingCycles runs the Newton-Raphson cycles under a heading and lists the
+// log-likelihood of each; fitModel runs them and, when the fit completes, writes its
+// results report (else a short error report).
+CycleOutcome iterateFitShowingCycles();
+void fitModel(bool resultsOnScreen);
+// WAIT, missing-value exclusion for this fit, the matched-set preparation of the
+// conditional method, the fit and its report, and the record count restored: the fit
+// sequence of the main menu and automatic mode share it.
+void fitOnPreparedRecords(bool resultsOnScreen);

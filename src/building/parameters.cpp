@@ -6,7 +6,7 @@
 
 #include "building/building.h"
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "report/report.h"
 
@@ -28,7 +28,7 @@ void drawParametersMenu()
     writeText(indent + "       PARAMETERS TO CHANGE");
     endLine();
     endLine();
-    const std::string method = state.analysisMethod == 1 ? "CONDITIONAL" : "UNCONDITIONAL";
+    const std::string method = state.analysisMethod == methodConditional ? "CONDITIONAL" : "UNCONDITIONAL";
     const std::string items[] = {
         "  1. Maximum number of iterations (" + std::to_string(state.maxIterations) + ")",
         "  2. Convergence criterion (" + formatFixed(toDouble(state.convergenceCriterion), 15, 12) + ")",
@@ -81,16 +81,14 @@ void changeConfidenceLevel()
 // and the records as they were.
 void switchMethod()
 {
-    if (state.analysisMethod == 1) {
-        state.analysisMethod = 2;
+    if (state.analysisMethod == methodConditional) {
+        state.analysisMethod = methodUnconditional;
     } else {
         if (!askMatchedSetVariable()) return;
-        state.analysisMethod = 1;
+        state.analysisMethod = methodConditional;
         endLine();
         showWait(true);
-        sortBySet();
-        orderWithinSets();
-        countSets();
+        prepareMatchedSets();
         showWait(false);
     }
     state.termCount = 0;

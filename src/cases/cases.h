@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "control/config.h"
+#include "core/config.h"
 
 void defineMissingValue();
 bool modelUsesMissingValues();

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <new>
 
-#include "control/control.h"
-#include "control/state.h"
+#include "core/datamatrix.h"
+#include "core/state.h"
 
 void partitionRecords(std::uint8_t* flags)
 {

@@ -5,8 +5,8 @@
 
 #include "cases/cases.h"
 #include "console/console.h"
-#include "control/state.h"
-#include "report/report.h"
+#include "core/record_notes.h"
+#include "core/state.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Text attributes, the monochrome attribute table and the cursor shapes.
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 
 void buildMonochromeMap(std::uint8_t map[256])
 {

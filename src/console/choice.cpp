@@ -1,6 +1,6 @@
 // Single-key choice and variable lookup by name.
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 
 char chooseKey(const std::string& allowed)
 {

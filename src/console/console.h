@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "control/config.h"
+#include "core/config.h"
 #include "platform/platform.h"
 
 // Text attributes the program asks for (colour display values).

@@ -1,6 +1,6 @@
 // Validated integer and real input in fields of 7 and 15 characters.
 #include "console/console.h"
-#include "report/report.h"
+#include "core/format.h"
 
 #include <cerrno>
 #include <cmath>

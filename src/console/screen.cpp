@@ -1,9 +1,7 @@
-// The virtual text screen and its teletype output.
+// Teletype output on the virtual text screen.
 #include "console/screen.h"
 
 #include "platform/platform.h"
-
-VirtualScreen screen;
 
 namespace {
 

@@ -1,29 +1,12 @@
-// The console's own virtual text screen: screenRows x 80 cells of a code page 437
-// character and an attribute, a cursor and the current attribute. Every screen
-// operation of the program works on it; the terminal device only draws it.
+// The console's operations on its own virtual text screen (platform/screenbuffer.h).
+// Every screen operation of the program works on it; the terminal device only draws it.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-constexpr int screenColumns = 80;
-constexpr int maxScreenRows = 43;
+#include "platform/screenbuffer.h"
 
-struct ScreenCell {
-    std::uint8_t ch;     // code page 437 character
-    std::uint8_t attr;   // bits 0-3 foreground, 4-6 background, 7 blink
-};
-
-struct VirtualScreen {
-    int rows;                                            // 25 or 43
-    ScreenCell cell[maxScreenRows + 1][screenColumns + 1];  // [row][column], 1-based
-    int cursorColumn;                                    // 1..80
-    int cursorRow;                                       // 1..rows
-    std::uint8_t attribute;                              // attribute of the next write
-    std::uint16_t cursorShape;                           // start/end scan line
-};
-
-extern VirtualScreen screen;
 
 // Sets the row count and clears the screen (attribute 15, cursor home).
 void initScreen(int rows);

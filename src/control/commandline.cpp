@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "control/config.h"
+#include "core/config.h"
 #include "control/control.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "platform/keyrecord.h"
 #include "platform/platform.h"
 #include "report/forest.h"

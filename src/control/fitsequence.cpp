@@ -1,29 +1,8 @@
 // The fit sequence of main menu choices 1 and 2, once a model has been accepted: the
-// records with missing codes go behind the complete ones for this fit, the conditional
-// method orders the active records by matched set, then the fit and its report.
-#include "cases/cases.h"
-#include "console/console.h"
+// fit on the prepared records and its report, then the report closed.
+#include "building/building.h"
 #include "control/control.h"
-#include "control/state.h"
-#include "dataset/dataset.h"
-#include "estimation/estimation.h"
 #include "report/report.h"
-
-void fitOnPreparedRecords(bool resultsOnScreen)
-{
-    showWait(true);
-    RecordCount activeRecords = state.recordCount;
-    if (modelUsesMissingValues()) state.recordCount = excludeIncompleteRecords();
-    if (state.analysisMethod == 1) {
-        sortBySet();
-        orderWithinSets();
-        countSets();
-    }
-    showWait(false);
-    fitModel(resultsOnScreen);
-    // The reordering stays; only the count comes back.
-    state.recordCount = activeRecords;
-}
 
 void runFitSequence()
 {

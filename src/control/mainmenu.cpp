@@ -5,7 +5,8 @@
 #include "cases/cases.h"
 #include "console/console.h"
 #include "control/control.h"
-#include "control/state.h"
+#include "core/datamatrix.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "model/model.h"
 #include "report/report.h"
@@ -140,7 +141,7 @@ void drawMenu()
     drawTitleBox();
     endLine();
     writeText(menuIndent);
-    writeText(state.analysisMethod == 1 ? "OPTIONS (current method: CONDITIONAL)"
+    writeText(state.analysisMethod == methodConditional ? "OPTIONS (current method: CONDITIONAL)"
                                         : "OPTIONS (current method: UNCONDITIONAL)");
     endLine();
     endLine();

@@ -5,7 +5,8 @@
 
 #include "console/console.h"
 #include "control/control.h"
-#include "control/state.h"
+#include "core/datamatrix.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "report/report.h"
 

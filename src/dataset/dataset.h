@@ -8,19 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "control/config.h"
+#include "core/config.h"
 
 void runDatasetDialogue();
 // The matched-set prompt; false when the user leaves it with Enter alone.
 bool askMatchedSetVariable();
 void askOutcomeAndTitle();
-bool fileExists(const std::string& name);
-// Blanks typed before or after a file name are not part of it.
-std::string trimmedFileName(const std::string& typed);
-// Looks name up once: path becomes the file it names (an exact match first, then one
-// that differs only in case) or, when there is none, the name as typed, for a new file.
-// True when path is an existing regular file and name holds neither "?" nor "*".
-bool findFile(const std::string& name, std::string& path);
 // The data file as the dialogue accepted it: acceptDataFile keeps the path that
 // dataFileName was looked up as, and dataFilePath gives it to the reading (a fresh
 // lookup when dataFileName has been set some other way).
@@ -41,6 +34,9 @@ MatchedSetCheck checkMatchedSetValues(int variable);
 void sortBySet();
 void orderWithinSets();
 void countSets();
+// The preparation of the active records for the conditional method: sorted by set,
+// ordered within each set, the sets counted.
+void prepareMatchedSets();
 
 void saveDictionary();
 bool loadDictionary();

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 
 namespace {
@@ -113,12 +113,6 @@ void writeMatchedSetRefusal(int v, const MatchedSetCheck& check)
 }
 
 }  // namespace
-
-bool fileExists(const std::string& name)
-{
-    if (name.find_first_of("?*") != std::string::npos) return false;
-    return isRegularFile(name);
-}
 
 void runDatasetDialogue()
 {

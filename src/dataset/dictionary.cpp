@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 
 namespace {

@@ -1,7 +1,6 @@
-// File names as the dialogues accept them: blanks around the name dropped, and the
-// name looked up once, so that the existence test, a delete and the open that follow
-// all work on the one file the lookup found.
-#include "control/state.h"
+// The data file as the dialogue accepted it, and the path it was looked up as (the
+// lookup itself is findFile in platform/filenames.cpp).
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "platform/platform.h"
 
@@ -11,21 +10,6 @@ std::string acceptedDataName;   // the data file name the dialogue accepted last
 std::string acceptedDataPath;   // and the path it was looked up as
 
 }  // namespace
-
-std::string trimmedFileName(const std::string& typed)
-{
-    std::size_t first = typed.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    std::size_t last = typed.find_last_not_of(' ');
-    return typed.substr(first, last - first + 1);
-}
-
-bool findFile(const std::string& name, std::string& path)
-{
-    path = resolvePath(name);
-    if (name.empty() || name.find_first_of("?*") != std::string::npos) return false;
-    return isRegularPath(path);
-}
 
 void acceptDataFile(const std::string& path)
 {

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "control/control.h"
-#include "control/state.h"
+#include "core/datamatrix.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 
 namespace {

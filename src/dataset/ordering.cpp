@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "control/control.h"
-#include "control/state.h"
+#include "core/datamatrix.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 
 namespace {
@@ -130,4 +130,11 @@ void countSets()
         previous = k;
     }
     state.setCount = RecordCount(sets);
+}
+
+void prepareMatchedSets()
+{
+    sortBySet();
+    orderWithinSets();
+    countSets();
 }

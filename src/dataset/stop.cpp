@@ -1,7 +1,7 @@
 // The stop on bad data: the message stays on the screen and on standard error, and
 // the program ends with status 1, since a failure must not report success.
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "report/report.h"
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 
 void validateOutcomes()

@@ -1,7 +1,7 @@
 // The bounded exponential and the odds-ratio confidence limits of the results report.
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
 
 // Returns e^x, 0 for x below expLowerBound and expOverflowValue for x above

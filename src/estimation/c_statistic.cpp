@@ -15,7 +15,7 @@
 #include <cmath>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/extended.h"
 
 void cStatistic(const double* fitted, Real& c, Real& se)

@@ -12,7 +12,7 @@
 // Column by column, in the working real.
 #include "estimation/estimation.h"
 
-#include "control/state.h"
+#include "core/state.h"
 
 void choleskyPacked(Real* a, int n, Real tolerance, int& status)
 {
@@ -30,7 +30,7 @@ void choleskyPacked(Real* a, int n, Real tolerance, int& status)
         for (int m = i; m <= n; ++m) {
             // The products are formed at full precision before they are added.
             Real sum = 0;
-            for (int l = 1; l <= i - 1; ++l) sum = Real(toDouble(sum) + toDouble(a[d - l]) * toDouble(a[k - l]));
+            for (int l = 1; l <= i - 1; ++l) sum = addProduct(sum, toDouble(a[d - l]), toDouble(a[k - l]));
             sum = Real(a[k]) - sum;
             if (m == i) {
                 if (sum - limit <= Real(0)) {

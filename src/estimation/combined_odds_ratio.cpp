@@ -13,7 +13,7 @@
 // no limits; defined is then false.
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/effect_modification.h"
 #include "estimation/estimation.h"
 

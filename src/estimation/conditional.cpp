@@ -65,7 +65,7 @@
 #include <cmath>
 #include <new>
 
-#include "control/control.h"
+#include "core/datamatrix.h"
 #include "estimation/contributions.h"
 #include "estimation/fit_design.h"
 #include "estimation/outer_products.h"
@@ -145,16 +145,15 @@ void addMember(Levels& lv, int j, const Real* x, Real eta, int p)
         Real v[maxFitParameters + 1];
         Real halfB = b * Real(0.5);
         for (int i = 1; i <= p; ++i) v[i] = d1[i - 1] + halfB * x[i];
-        to[0] = Real(toDouble(to[0]) + toDouble(f) * toDouble(b));
+        to[0] = addProduct(to[0], toDouble(f), toDouble(b));
         for (int i = 1; i <= p; ++i) {
-            t1[i - 1] = Real(toDouble(t1[i - 1]) + toDouble(f) * (toDouble(d1[i - 1]) + toDouble(b) * toDouble(x[i])));
+            t1[i - 1] = addProduct(t1[i - 1], toDouble(f), toDouble(d1[i - 1]) + toDouble(b) * toDouble(x[i]));
             // One rounding per stored entry: the products are summed at full precision.
             const double fd = toDouble(f), fx = toDouble(f * x[i]), fv = toDouble(f * v[i]);
             int k0 = packedIndex(i, 1);
             for (int l = 1; l <= i; ++l) {
                 int e = k0 + l - 1;
-                t2[e] = Real(toDouble(t2[e]) +
-                             (fd * toDouble(d2[e]) + fx * toDouble(v[l]) + fv * toDouble(x[l])));
+                t2[e] = addRounded(t2[e], fd * toDouble(d2[e]) + fx * toDouble(v[l]) + fv * toDouble(x[l]));
             }
         }
         if (to[0] > windowFactor) {
@@ -193,7 +192,7 @@ void addMemberSingle(Levels& lv, int j, const Real* x, Real eta, int p)
         if (fx == Real(0.0)) continue;
         Real* rowOfI = t2 + packedIndex(i, 1);
         const double c = toDouble(fx);
-        for (int l = 1; l <= i; ++l) rowOfI[l - 1] = Real(toDouble(rowOfI[l - 1]) + c * toDouble(x[l]));
+        for (int l = 1; l <= i; ++l) rowOfI[l - 1] = addProduct(rowOfI[l - 1], c, toDouble(x[l]));
     }
     if (to[0] > windowFactor) {
         Real s = to[0];

@@ -20,7 +20,7 @@
 // fit whose step would gain less than 1e-7 takes it and stops there.
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"

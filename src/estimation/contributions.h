@@ -2,8 +2,8 @@
 // Internal to the estimation subsystem (and its tests and benchmarks).
 #pragma once
 
-#include "control/config.h"
-#include "control/state.h"
+#include "core/config.h"
+#include "core/state.h"
 
 // Log-likelihood, score vector and packed information matrix of the current
 // coefficients, summed at the working precision; the cycle stores the score and the

@@ -5,13 +5,13 @@
 // range  1-based, overwritten.
 #include <algorithm>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/extended.h"
 #include "model/model.h"
 
 void designRanges(int p, Real* range)
 {
-    const bool constant = state.analysisMethod != 1;
+    const bool constant = state.analysisMethod != methodConditional;
     const int columns = constant ? p - 1 : p;
     double low[maxFitParameters + 1], high[maxFitParameters + 1];
     for (int i = 1; i <= p; ++i) {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "control/config.h"
-#include "control/state.h"
+#include "core/config.h"
+#include "core/state.h"
 #include "model/model.h"
 
 // An odds ratio from a linear combination a'b of the coefficients of the last fit, with

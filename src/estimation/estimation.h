@@ -1,10 +1,10 @@
-// Estimation: the fit driver and Newton-Raphson iteration, the packed Cholesky
+// Estimation: the Newton-Raphson iteration, the packed Cholesky
 // inversion and the conditional contributions of matched sets.
 #pragma once
 
 #include <cstdint>
 
-#include "control/config.h"
+#include "core/config.h"
 
 struct CycleOutcome {
     int cycles;              // cycles run
@@ -15,8 +15,6 @@ struct CycleOutcome {
     int dataProblem;         // unconditional: 0, or why no cycle ran (FitDataProblem)
 };
 
-// Runs one fit of the current model and, when it completes, its results report.
-void fitModel(bool resultsOnScreen);
 // After a completed fit of an extended model on other records than the previous
 // reported fit: fits the previous model (terms 1..previousTermCount) again on this
 // fit's records and puts its likelihood-ratio statistic in previousLikelihoodRatio, or
@@ -25,7 +23,23 @@ void fitModel(bool resultsOnScreen);
 void refitPreviousModel();
 // The Newton-Raphson cycles; leaves coefficients, covariance and initialLogLikelihood
 // in the state.
-CycleOutcome iterateFit(bool showCycles);
+CycleOutcome iterateFit();
+// The same cycles one at a time: startFitIteration sets the fit up (status fitStopped
+// at once when an unconditional fit has no records, cases or controls), each
+// fitNextCycle runs one cycle and leaves the cycle's number and log-likelihood in
+// cycle and cycleLogLikelihood; the fit has ended when status is no longer fitIterating.
+enum FitIterationStatus { fitIterating, fitConverged, fitStopped };
+struct FitIteration {
+    CycleOutcome outcome;
+    FitIterationStatus status;
+    int cycle;                  // the cycle fitNextCycle last summed
+    Real cycleLogLikelihood;    // and its log-likelihood
+    int parameters;             // with the constant of the unconditional method
+    bool centred;               // unconditional: design columns centred
+    Real scoreSum;              // the score statistic of cycle 1, as it is summed
+};
+void startFitIteration(FitIteration& fit);
+void fitNextCycle(FitIteration& fit);
 
 // e^x, 0 below expLowerBound, and the overflow value 1.0E30 above expUpperBound or
 // wherever e^x has no finite working real.

@@ -8,8 +8,8 @@
 // here touches the screen. The fit's coefficients and covariance are left as they were.
 #pragma once
 
-#include "control/config.h"
-#include "control/state.h"
+#include "core/config.h"
+#include "core/state.h"
 
 struct MatchedSetCounts {
     int sets;               // sets in the analysis

@@ -14,11 +14,11 @@
 #include <cstring>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
-#include "report/report.h"
+#include "estimation/tails.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ void computeExtendedFigures(ExtendedFigures& x, Real logLikelihood)
 {
     x = ExtendedFigures{};
     const int p = state.parameterCount;
-    x.conditional = state.analysisMethod == 1;
+    x.conditional = state.analysisMethod == methodConditional;
     x.parameters = p;
     x.tested = x.conditional ? p : p - 1;
     if (x.conditional) x.sets = countMatchedSets();

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "control/config.h"
-#include "control/state.h"
+#include "core/config.h"
+#include "core/state.h"
 
 struct FitDesign {
     Real* rows = nullptr;              // record r's row at rows + (r - 1) * stride, 1-based

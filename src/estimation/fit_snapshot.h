@@ -3,7 +3,7 @@
 // factor), and put back afterwards: everything such a fit overwrites.
 #pragma once
 
-#include "control/state.h"
+#include "core/state.h"
 
 struct FitSnapshot {
     decltype(AnalysisState::termCount) termCount;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/extended.h"
 #include "model/model.h"
 

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/extended.h"
 
 int hosmerLemeshow(const double* fitted, Real& statistic)

@@ -14,14 +14,7 @@
 // below it.
 #include "estimation/estimation.h"
 
-#include "control/state.h"
-
-namespace {
-
-// w + x * y with the product at full precision, stored in the working real.
-Real addProduct(Real w, Real x, Real y) { return Real(toDouble(w) + toDouble(x) * toDouble(y)); }
-
-}  // namespace
+#include "core/state.h"
 
 void invertPacked(Real* a, int n, Real tolerance, int& status)
 {
@@ -45,7 +38,7 @@ void invertPacked(Real* a, int n, Real tolerance, int& status)
             for (int l = r; l <= m; ++l) {
                 ++ib;
                 ia += l;
-                w = addProduct(w, a[ib], a[ia]);
+                w = addProduct(w, toDouble(a[ib]), toDouble(a[ia]));
             }
             a[e] = -w * q;
             e -= m;
@@ -64,7 +57,7 @@ void invertPacked(Real* a, int n, Real tolerance, int& status)
             int ia = e;   // element (l, i)
             for (int l = j; l <= n; ++l) {
                 int ib = ia + j - i;   // element (l, j)
-                w = addProduct(w, a[ia], a[ib]);
+                w = addProduct(w, toDouble(a[ia]), toDouble(a[ib]));
                 ia += l;
             }
             a[e] = w;

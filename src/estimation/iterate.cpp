@@ -1,12 +1,13 @@
 // Newton-Raphson cycles of a fit, for both methods.
 //
-// iterateFit(showCycles) fits the current model to records 1..recordCount from zero
+// iterateFit() fits the current model to records 1..recordCount from zero
 // coefficients (the constant of the unconditional method from the log odds of being a
 // case). Each cycle sums the log-likelihood, score and information of the current
 // coefficients in the working real, inverts the information in place and takes the full
 // Newton step. It stops when no coefficient moves by more than convergenceCriterion, at
-// maxIterations cycles, or on a singular matrix. With showCycles the screen lists the
-// log-likelihood of every cycle.
+// maxIterations cycles, or on a singular matrix. The same cycles are steps for a caller
+// that shows them: startFitIteration, then fitNextCycle while the status is
+// fitIterating; nothing here writes to the screen.
 //
 // The unconditional method sums the score and information of the model with centred
 // design columns (see unconditional.cpp): its step is turned into the step of the
@@ -25,45 +26,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/fit_design.h"
 #include "estimation/estimation.h"
 #include "model/model.h"
-#include "report/report.h"
 
 namespace {
 
 CycleSums sums;                              // the cycle's sums at working precision
 Real scoreVector[maxFitParameters + 1];      // the score of the cycle
-
-// Row on which the next cycle line is written.
-int cycleRow = 0;
-
-void showHeading()
-{
-    drawTitleBox();
-    endLine();
-    writeText(termsLineText());
-    endLine();
-    writeText("CYCLE    LOG-LIKELIHOOD");
-    endLine();
-    cycleRow = whereY();
-}
-
-void showCycle(int cycles, Real logLikelihood)
-{
-    showWait(false);
-    if (cycleRow > 24) {
-        showHeading();
-    }
-    gotoXY(1, cycleRow);
-    writeText(formatInteger(cycles, 4) + formatFixed(toDouble(logLikelihood), 20, 10));
-    endLine();
-    showWait(true);
-    ++cycleRow;
-}
 
 // The Newton step from the inverse in informationMatrix and scoreVector. Returns the
 // largest change of a coefficient of the uncentred model (when centred, the constant's
@@ -134,84 +106,90 @@ bool finiteInformation(int p)
 
 }  // namespace
 
-CycleOutcome iterateFit(bool showCycles)
+void startFitIteration(FitIteration& fit)
 {
-    CycleOutcome out{1, false, Real(0.0), Real(0.0), 0, dataUsable};
-    if (showCycles) {
-        showHeading();
-        showWait(true);
-    }
+    fit.outcome = CycleOutcome{1, false, Real(0.0), Real(0.0), 0, dataUsable};
+    fit.status = fitIterating;
+    fit.cycle = 0;
+    fit.cycleLogLikelihood = Real(0.0);
+    fit.scoreSum = Real(0.0);
 
     for (int i = 0; i <= maxFitParameters; ++i) state.coefficients[i] = Real(0.0);
     clearDesignCentres();
 
-    const bool conditional = state.analysisMethod == 1;
-    int p = state.parameterCount;
+    const bool conditional = state.analysisMethod == methodConditional;
+    fit.parameters = state.parameterCount;
+    fit.centred = !conditional;
     if (!conditional) {
         int cases = 0;
         FitDataProblem problem = unconditionalDataProblem(cases);
         if (problem != dataUsable) {
-            out.dataProblem = problem;
-            out.singular = true;
-            out.cycles = 0;
-            if (showCycles) {
-                showWait(false);
-                gotoXY(1, cycleRow);
-            }
-            return out;
+            fit.outcome.dataProblem = problem;
+            fit.outcome.singular = true;
+            fit.outcome.cycles = 0;
+            fit.status = fitStopped;
+            return;
         }
-        p = state.parameterCount + 1;
+        int p = state.parameterCount + 1;
+        fit.parameters = p;
         state.parameterCount = std::uint16_t(p);
         state.parameterLabel[p] = "CONSTANT";
         state.parameterCutpointLabel[p] = "";
+        state.parameterRole[p] = roleConstant;
         state.coefficients[p] = realLog(Real(cases) / Real(state.recordCount - cases));
         centreDesignColumns(p);
     }
-    const bool centred = !conditional;
-    if (conditional) keepFitDesign(p, false);   // released with the centres
+    if (conditional) keepFitDesign(fit.parameters, false);   // released with the centres
+}
 
-    const unsigned limit = std::uint16_t(state.maxIterations);
-    Real scoreSum = Real(0.0);
-    for (;;) {
-        clearCycleSums(sums, p);
-        if (conditional)
-            addConditionalContributions(sums, p);
-        else
-            addUnconditionalContributions(sums, p);
-        for (int i = 1; i <= p; ++i) scoreVector[i] = sums.score[i];
-        for (int k = 1; k <= packedSize(p); ++k) state.informationMatrix[k] = sums.information[k];
+void fitNextCycle(FitIteration& fit)
+{
+    CycleOutcome& out = fit.outcome;
+    const int p = fit.parameters;
+    const bool centred = fit.centred;
+    clearCycleSums(sums, p);
+    if (centred)
+        addUnconditionalContributions(sums, p);
+    else
+        addConditionalContributions(sums, p);
+    for (int i = 1; i <= p; ++i) scoreVector[i] = sums.score[i];
+    for (int k = 1; k <= packedSize(p); ++k) state.informationMatrix[k] = sums.information[k];
 
-        out.logLikelihood = sums.logLikelihood;
-        if (out.cycles == 1) state.initialLogLikelihood = sums.logLikelihood;
-        if (showCycles) showCycle(out.cycles, sums.logLikelihood);
+    out.logLikelihood = sums.logLikelihood;
+    if (out.cycles == 1) state.initialLogLikelihood = sums.logLikelihood;
+    fit.cycle = out.cycles;
+    fit.cycleLogLikelihood = sums.logLikelihood;
 
-        // An information entry beyond the range of a Cell (design values near its limit)
-        // leaves nothing to invert: it is treated as a singular matrix.
-        int status = finiteInformation(p) ? 0 : -1;
-        if (status == 0) invertPacked(state.informationMatrix, p, state.inversionTolerance, status);
-        out.inversionStatus = status;
-        Real largest = status == 0 ? newtonStep(p, centred, out.cycles == 1, scoreSum) : Real(0.0);
-        if (status != 0 || largest < Real(0.0)) {
-            if (status == 0) out.inversionStatus = -1;
-            out.singular = true;
-            if (centred) uncentreConstant(p);
-            clearDesignCentres();
-            if (showCycles) {
-                showWait(false);
-                gotoXY(1, cycleRow);
-            }
-            return out;
-        }
-        if (out.cycles == 1) out.scoreStatistic = scoreSum;
-        if (largest > state.convergenceCriterion && unsigned(out.cycles) < limit) {
-            ++out.cycles;
-            continue;
-        }
-        storeCovariance(p, centred);
-        break;
+    // An information entry beyond the range of a Cell (design values near its limit)
+    // leaves nothing to invert: it is treated as a singular matrix.
+    int status = finiteInformation(p) ? 0 : -1;
+    if (status == 0) invertPacked(state.informationMatrix, p, state.inversionTolerance, status);
+    out.inversionStatus = status;
+    Real largest = status == 0 ? newtonStep(p, centred, out.cycles == 1, fit.scoreSum) : Real(0.0);
+    if (status != 0 || largest < Real(0.0)) {
+        if (status == 0) out.inversionStatus = -1;
+        out.singular = true;
+        if (centred) uncentreConstant(p);
+        clearDesignCentres();
+        fit.status = fitStopped;
+        return;
     }
+    if (out.cycles == 1) out.scoreStatistic = fit.scoreSum;
+    const unsigned limit = std::uint16_t(state.maxIterations);
+    if (largest > state.convergenceCriterion && unsigned(out.cycles) < limit) {
+        ++out.cycles;
+        return;
+    }
+    storeCovariance(p, centred);
     if (centred) uncentreConstant(p);
     clearDesignCentres();
-    if (showCycles) showWait(false);
-    return out;
+    fit.status = fitConverged;
+}
+
+CycleOutcome iterateFit()
+{
+    FitIteration fit;
+    startFitIteration(fit);
+    while (fit.status == fitIterating) fitNextCycle(fit);
+    return fit.outcome;
 }

@@ -17,10 +17,10 @@
 // rows. The variance of each sum is a'Va with its covariances (combinedOddsRatio).
 #include <string>
 
-#include "control/state.h"
+#include "core/format.h"
+#include "core/state.h"
 #include "estimation/effect_modification.h"
 #include "model/model.h"
-#include "report/report.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // controls, how many carry no information, and the size of the largest.
 #include <algorithm>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/extended.h"
 
 MatchedSetCounts countMatchedSets()

@@ -8,8 +8,8 @@
 // gathers four and rounds every entry to the Real48 grid once per four records.
 #pragma once
 
-#include "control/config.h"
-#include "control/state.h"
+#include "core/config.h"
+#include "core/state.h"
 
 constexpr int outerProductRows = softBuild ? 4 : 8;
 
@@ -48,8 +48,8 @@ inline void flushOuterProducts(Real* __restrict info, int p, OuterProductBatch& 
         if (c0 == 0.0 && c1 == 0.0 && c2 == 0.0 && c3 == 0.0) continue;   // adds nothing
         Real* __restrict row = info + packedIndex(i, 1) - 1;
         for (int l = 1; l <= i; ++l)
-            row[l] = Real(toDouble(row[l]) + ((c0 * toDouble(x[0][l]) + c1 * toDouble(x[1][l])) +
-                                              (c2 * toDouble(x[2][l]) + c3 * toDouble(x[3][l]))));
+            row[l] = addRounded(row[l], (c0 * toDouble(x[0][l]) + c1 * toDouble(x[1][l])) +
+                                            (c2 * toDouble(x[2][l]) + c3 * toDouble(x[3][l])));
     }
     batch.pending = 0;
 }

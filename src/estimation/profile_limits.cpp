@@ -25,7 +25,7 @@
 // target within the trials.
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/extended.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/effect_modification.h"
 
 namespace {

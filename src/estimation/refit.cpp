@@ -14,7 +14,7 @@
 // Everything the refit overwrites (coefficients, covariance, the work matrix, the
 // initial log-likelihood, the parameter count, labels and roles) is the extended fit's
 // result: it is kept aside and put back.
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
 #include "estimation/fit_snapshot.h"
 #include "model/model.h"
@@ -33,11 +33,11 @@ void refitPreviousModel()
     deriveTermKinds();
     int parameters = countParameters();
     // The unconditional fit adds the constant to the count it was reported with.
-    int reported = parameters + (state.analysisMethod == 1 ? 0 : 1);
+    int reported = parameters + (state.analysisMethod == methodConditional ? 0 : 1);
     if (state.previousTermCount >= 0 && parameters <= maxParameters && reported == state.previousParameterCount) {
         state.parameterCount = std::uint16_t(parameters);
         buildParameterLabels();
-        CycleOutcome previous = iterateFit(false);
+        CycleOutcome previous = iterateFit();
         if (!previous.singular) {
             state.previousLikelihoodRatio = Real(2) * (previous.logLikelihood - state.initialLogLikelihood);
             state.additionUntested = false;

@@ -26,7 +26,7 @@ void sumsAt(CycleSums& sums, int p, const Real* beta)
 {
     for (int i = 1; i <= p; ++i) state.coefficients[i] = StoredCoefficient(toDouble(beta[i]));
     clearCycleSums(sums, p);
-    if (state.analysisMethod == 1)
+    if (state.analysisMethod == methodConditional)
         addConditionalContributions(sums, p);
     else
         addUnconditionalContributions(sums, p);

@@ -4,7 +4,7 @@
 // termFirstParameter(t) is 1 plus
 // the parameters of terms 1..t-1. mainEffectTerm(v) is the first term whose first
 // variable is v and that has no second variable, or 0.
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/effect_modification.h"
 #include "model/model.h"
 

@@ -11,11 +11,11 @@
 // from the full fit's other coefficients.
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
+#include "estimation/tails.h"
 #include "model/model.h"
-#include "report/report.h"
 
 namespace {
 

@@ -25,12 +25,12 @@
 // as they are).
 #include <type_traits>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/effect_modification.h"
 #include "estimation/estimation.h"
 #include "estimation/fit_snapshot.h"
+#include "estimation/tails.h"
 #include "model/model.h"
-#include "report/report.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ bool trendTest(int v, Real fittedLogLikelihood, TrendTest& out)
     buildParameterLabels();
     t.parameter = termFirstParameter(own);
 
-    CycleOutcome fit = iterateFit(false);
+    CycleOutcome fit = iterateFit();
     t.fitted = !fit.singular;
     t.cycles = fit.cycles;
     t.converged = std::uint16_t(fit.cycles) != std::uint16_t(state.maxIterations);

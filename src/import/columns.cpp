@@ -7,7 +7,7 @@
 #include <set>
 
 #include "building/building.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "import/run.h"
 

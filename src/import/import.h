@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "control/config.h"
+#include "core/config.h"
 
 // One record of the CSV file: its fields and the line it starts on.
 struct CsvRow {

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "import/run.h"
 #include "platform/platform.h"

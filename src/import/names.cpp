@@ -3,7 +3,7 @@
 #include <cmath>
 #include <set>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "import/import.h"
 
 std::string variableNameOf(const std::string& heading, int column)

@@ -1,5 +1,5 @@
 // The command line of braxel-import.
-#include "control/state.h"
+#include "core/state.h"
 #include "import/run.h"
 
 namespace importing {

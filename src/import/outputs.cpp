@@ -1,6 +1,6 @@
 // What braxel-import writes: the data file's text, the dictionary put into the state
 // for the dictionary writer, and the lines of the codebook.
-#include "control/state.h"
+#include "core/state.h"
 #include "import/run.h"
 
 namespace importing {

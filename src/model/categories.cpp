@@ -6,7 +6,7 @@
 // taken as they are.
 #include "model/model.h"
 
-#include "control/state.h"
+#include "core/state.h"
 
 int categoryAmong(double x, int v, int cutpointCount)
 {

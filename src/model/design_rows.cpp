@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 
 namespace {
@@ -52,10 +52,7 @@ void buildDesignRows(int first, int last)
         int da = int(state.categoryCount[a]) - 1;
         int db = int(state.categoryCount[b]) - 1;
         int kind = state.termKind[t];
-        int width = kind == termSingle || kind == termSingleBySingle ? 1
-                  : kind == termSingleByFactor                      ? db
-                  : kind == termFactorByFactor                      ? da * db
-                                                                     : da;
+        int width = termParameterCount(t);
         // Columns past the last parameter the block holds are left out.
         if (p0 + width > maxParameters) break;
 

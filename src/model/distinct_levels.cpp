@@ -3,10 +3,10 @@
 #include <new>
 
 #include "console/console.h"
-#include "control/control.h"
-#include "control/state.h"
+#include "core/datamatrix.h"
+#include "core/format.h"
+#include "core/state.h"
 #include "model/model.h"
-#include "report/report.h"
 
 namespace {
 

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/format.h"
+#include "core/record_notes.h"
+#include "core/state.h"
 #include "model/model.h"
-#include "report/report.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "control/state.h"
+#include "core/format.h"
+#include "core/state.h"
 #include "model/model.h"
-#include "report/report.h"
 
 namespace {
 

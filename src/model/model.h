@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "control/config.h"
+#include "core/config.h"
 
 // How a term enters the model, from its second variable and from which of its variables
 // are factors (categoryCount other than 0). Stored in state.termKind.
@@ -17,11 +17,14 @@ enum TermKind : unsigned char {
     termFactorByFactor = 5,      // factor times a factor
 };
 
-// Roles of a parameter (state.parameterRole).
+// Roles of a parameter (state.parameterRole): what its design variable is. The report
+// names the middle three; an interaction has no odds-ratio limits, and the constant is
+// the one the unconditional fit appends.
 constexpr int roleSingle = 0;
 constexpr int roleBaseline = 1;
 constexpr int rolePreceding = 2;
 constexpr int roleInteraction = 3;
+constexpr int roleConstant = 4;
 
 // Characters the model line holds; further keys are refused with a beep.
 constexpr int maxModelLine = 500;
@@ -48,6 +51,7 @@ bool parseModel(const std::string& line);
 // The outcome / matched-set and duplicate-term checks over terms 1..termCount; false
 // (with its message written) when the model is refused.
 bool checkModelTerms();
+// The kind of every term from its variables; the kinds past termCount are cleared.
 void deriveTermKinds();
 int countParameters();
 // Parameters of term t: 0 for a factor left with one category (a missing code on its

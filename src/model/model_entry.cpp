@@ -1,10 +1,9 @@
 // The model entry of main menu choices 1 and 2: reads the model line key by key with
 // its own echo, then parses and checks it and derives kinds, parameters and labels.
-#include <cstring>
 #include <string>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 
 bool enterModel(bool extending)
@@ -13,10 +12,7 @@ bool enterModel(bool extending)
     if (extending) {
         writeLine("Add variables");
     } else {
-        std::memset(state.termFirstVariable, 0, sizeof state.termFirstVariable);
-        std::memset(state.termSecondVariable, 0, sizeof state.termSecondVariable);
-        std::memset(state.termKind, 0, sizeof state.termKind);
-        state.termCount = 0;
+        clearTermArrays();
     }
     writeLine("Enter variable names using blanks as separators");
     endLine();
@@ -25,7 +21,6 @@ bool enterModel(bool extending)
     endLine();
     if (!parseModel(line) || !checkModelTerms()) return true;
 
-    std::memset(state.termKind, 0, sizeof state.termKind);
     deriveTermKinds();
     int count = countParameters();
     state.parameterCount = std::uint16_t(count);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 
 namespace {

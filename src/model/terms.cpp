@@ -1,5 +1,7 @@
 // Term kinds, the parameter count and the terms line of the current model.
-#include "control/state.h"
+#include <cstring>
+
+#include "core/state.h"
 #include "model/model.h"
 
 namespace {
@@ -10,6 +12,7 @@ bool isFactor(int v) { return v != 0 && state.categoryCount[v] != 0; }
 
 void deriveTermKinds()
 {
+    std::memset(state.termKind, 0, sizeof state.termKind);
     for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
         int a = state.termFirstVariable[t], b = state.termSecondVariable[t];
         TermKind kind;

@@ -91,6 +91,15 @@ bool removePath(const std::string& path);
 // True when something other than a regular file (a folder, a device) holds the path, so
 // that a new file cannot take its place.
 bool isInTheWay(const std::string& path);
+// File names as the dialogues take them. fileExists: a regular file of that name, and
+// the name holds neither "?" nor "*".
+bool fileExists(const std::string& name);
+// Blanks typed before or after a file name are not part of it.
+std::string trimmedFileName(const std::string& typed);
+// Looks name up once: path becomes the file it names (an exact match first, then one
+// that differs only in case) or, when there is none, the name as typed, for a new file.
+// True when path is an existing regular file and name holds neither "?" nor "*".
+bool findFile(const std::string& name, std::string& path);
 
 // Files written whole: a temporary file in the target's folder, flushed to the disk and
 // renamed over the target, so that a failure or a kill at any moment leaves the old

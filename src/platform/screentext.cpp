@@ -1,8 +1,11 @@
-// The virtual screen as plain text: scripted output, and the last screen after a stop.
-#include "console/screen.h"
+// The virtual screen, and the screen as plain text: scripted output, and the last
+// screen after a stop.
 #include "platform/device.h"
 #include "platform/glyphs.h"
 #include "platform/platform.h"
+#include "platform/screenbuffer.h"
+
+VirtualScreen screen;
 
 namespace {
 

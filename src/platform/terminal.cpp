@@ -19,7 +19,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/screen.h"
+#include "platform/screenbuffer.h"
 #include "platform/device.h"
 #include "platform/glyphs.h"
 #include "platform/platform.h"

@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 
 namespace {
 

@@ -2,8 +2,7 @@
 #include "report/report.h"
 
 #include "console/console.h"
-#include "control/state.h"
-#include "dataset/dataset.h"
+#include "core/state.h"
 
 void chooseDestination()
 {

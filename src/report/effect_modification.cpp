@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/effect_modification.h"
 #include "model/model.h"
 #include "report/report.h"

@@ -2,7 +2,7 @@
 // for the screen and the printed layouts.
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
 #include "report/extended_report.h"

@@ -8,7 +8,7 @@
 // only until the menu is drawn, waits for a key before the section replaces it; the
 // section's last page waits too, so that every page can be read.
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/extended.h"
 #include "report/extended_report.h"
 #include "report/report.h"

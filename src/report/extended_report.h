@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "control/config.h"
+#include "core/config.h"
 
 struct ExtendedFigures;
 

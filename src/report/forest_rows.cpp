@@ -4,8 +4,9 @@
 #include <charconv>
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
+#include "model/model.h"
 #include "report/forest.h"
 #include "report/report.h"
 #include "report/results_layout.h"
@@ -54,7 +55,7 @@ void collectForestRows(ForestPlot& plot)
 {
     plot.confidenceLevel = state.confidenceLevel;
     // The constant of the unconditional method (the last parameter) has no odds ratio.
-    plot.rowCount = state.analysisMethod == 1 ? state.parameterCount : state.parameterCount - 1;
+    plot.rowCount = state.analysisMethod == methodConditional ? state.parameterCount : state.parameterCount - 1;
     if (plot.rowCount < 0) plot.rowCount = 0;
     for (int p = 1; p <= plot.rowCount; ++p) {
         ForestRow& row = plot.rows[p];
@@ -63,7 +64,7 @@ void collectForestRows(ForestPlot& plot)
         row.oddsRatio = figure(oddsRatioText(f.oddsRatio), f.oddsRatio);
         // As in the results table: no limits for a design variable of an interaction or
         // where the covariance matrix leaves the standard error undefined.
-        if (state.parameterCutpointLabel[p] == "INTER.") {
+        if (state.parameterRole[p] == roleInteraction) {
             row.lower = row.upper = noFigure("-");
         } else if (!f.defined) {
             row.lower = row.upper = noFigure(undefinedMark);

@@ -18,7 +18,7 @@
 #include <charconv>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 #include "platform/glyphs.h"
 #include "report/forest.h"
@@ -147,7 +147,7 @@ ForestSvgTitles forestSvgTitles()
 {
     ForestSvgTitles t;
     t.title = state.title.empty() ? state.dataFileName : state.title;
-    if (state.analysisMethod == 1) {
+    if (state.analysisMethod == methodConditional) {
         t.method = "CONDITIONAL LOGISTIC REGRESSION";
         if (state.matchedSetVariable > 0)
             t.method += ", MATCHED SETS BY " + state.variableNames[state.matchedSetVariable];

@@ -2,12 +2,9 @@
 #include "report/report.h"
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 
 namespace {
-
-// The run header goes ahead of the first page of the run that is printed or filed.
-bool runHeaderWritten = false;
 
 const char programName[] = "braxel";
 const char heading[] = "MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDITIONAL METHODS";
@@ -22,16 +19,14 @@ void writeSheetStart()
     reportEndLine();
 }
 
-bool runHeaderPrinted() { return state.pageNumber != 0 && runHeaderWritten; }
-
 void startPage()
 {
     // The page count is 0 only before the first page of a run.
-    if (state.pageNumber == 0) runHeaderWritten = false;
+    if (state.pageNumber == 0) setRunHeaderWritten(false);
     ++state.pageNumber;
-    if (!isScreen() && !runHeaderWritten) {
+    if (!isScreen() && !runHeaderWrittenInRun()) {
         writeRunHeader();
-        runHeaderWritten = true;
+        setRunHeaderWritten(true);
     }
     writeSheetStart();
     reportWrite(std::string(programName) + " - " + heading + "  -   " + dateText() + "   " + timeText() +

@@ -1,87 +1,25 @@
-// Changes to the records in use made after the run header was printed: case
-// selections, missing codes set or removed, and a new dataset. The run header shows
-// only the selection in force when it was written, so each later change is kept here
-// and written at the top of the next printed results report, which then documents the
-// records it used. The notes are written once and then dropped.
+// The changes to the records noted since the run header (core/record_notes.cpp),
+// written at the top of the printed results report that follows them, then dropped.
 #include <string>
 
-#include "control/state.h"
+#include "core/record_notes.h"
 #include "report/report.h"
-
-namespace {
-
-constexpr int maxNotes = 2 * maxVariables + 40;   // a sweep of every variable, and more
-
-std::string notes[maxNotes];
-int noteCount = 0;
-int notesDropped = 0;   // changes beyond the table, counted
-
-void addNote(const std::string& text)
-{
-    if (!runHeaderPrinted()) return;   // the run header to come documents the state
-    if (noteCount < maxNotes)
-        notes[noteCount++] = text;
-    else
-        ++notesDropped;
-}
-
-std::string name(int v) { return v >= 1 && v <= state.variableCount ? state.variableNames[v] : ""; }
-
-std::string relationText(char code)
-{
-    switch (code) {
-    case '1': return "=";
-    case '2': return "<>";
-    case '3': return ">=";
-    case '4': return "<=";
-    case '5': return "<";
-    case '6': return ">";
-    default: return "?";
-    }
-}
-
-}  // namespace
-
-void noteSelection()
-{
-    addNote("SELECTION: " + name(state.restrictionVariable) + " " + relationText(state.relation) + " " +
-            formatFixed(toDouble(state.restrictionValue), 0, 2) + ", " + std::to_string(state.recordCount) +
-            " RECORDS LEFT");
-}
-
-void noteMissingValue(int v)
-{
-    double code = toDouble(state.missingValue[v]);
-    if (code != 0.0)
-        addNote("MISSING VALUE: " + name(v) + " = " + formatFixed(code, 0, 3));
-    else
-        addNote("MISSING VALUE REMOVED: " + name(v));
-}
-
-void noteNewDataset()
-{
-    // What was noted belongs to the records of the dataset just replaced.
-    noteCount = 0;
-    notesDropped = 0;
-    addNote("NEW DATASET: " + state.dataFileName + ", " + std::to_string(state.recordCount) + " RECORDS READ");
-}
 
 void writeRecordNotes()
 {
-    if (noteCount == 0 && notesDropped == 0) return;
+    if (recordNoteCount() == 0 && recordNotesDropped() == 0) return;
     reportWrite("CHANGES SINCE THE LAST PRINTED REPORT");
     reportEndLine();
     reportWrite("-------------------------------------");
     reportEndLine();
-    for (int i = 0; i < noteCount; ++i) {
-        reportWrite(notes[i]);
+    for (int i = 0; i < recordNoteCount(); ++i) {
+        reportWrite(recordNote(i));
         reportEndLine();
     }
-    if (notesDropped > 0) {
-        reportWrite("AND " + std::to_string(notesDropped) + " FURTHER CHANGES");
+    if (recordNotesDropped() > 0) {
+        reportWrite("AND " + std::to_string(recordNotesDropped()) + " FURTHER CHANGES");
         reportEndLine();
     }
     reportEndLine();
-    noteCount = 0;
-    notesDropped = 0;
+    forgetRecordNotes();
 }

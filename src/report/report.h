@@ -1,11 +1,14 @@
-// Reporting: the output destination, page and run headers, number formats, the
-// results report and P-values.
+// Reporting: the output destination, page and run headers, the results report; the
+// number formats and P-values it uses come from core/format.h and estimation/tails.h.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "control/config.h"
+#include "core/config.h"
+#include "core/format.h"
+#include "core/record_notes.h"
+#include "estimation/tails.h"
 #include "platform/platform.h"
 
 void chooseDestination();
@@ -33,20 +36,8 @@ void reportEndLine();
 // printer; the user has been told once.
 bool reportFailed();
 
-// Field and number conventions of every report.
-std::string formatText(const std::string& text, int width);
-std::string formatInteger(long value, int width);
-std::string formatChar(char c, int width);
-std::string formatFixed(double value, int width, int decimals);
-std::string formatScientific(double value, int width);
-
-// True once the run header has been written in this run.
-bool runHeaderPrinted();
-// Changes to the records in use after the run header: noted as they are made, written
+// The changes to the records noted since the run header (core/record_notes.h), written
 // (and forgotten) at the top of the next printed results report.
-void noteSelection();
-void noteMissingValue(int variable);
-void noteNewDataset();
 void writeRecordNotes();
 
 void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,
@@ -61,5 +52,3 @@ struct TrendTable;
 const LevelOddsTable& lastLevelOddsTable();
 const TrendTable& lastTrendTable();
 
-double normalTailProbability(double x);
-double chiSquareTailProbability(double x, int n);

@@ -1,7 +1,7 @@
 // writeResultsReport: the report of a completed fit, on the screen, to the printed
 // destination or both, and the likelihood-ratio statistic kept for the next test of
 // added terms, with the records it was computed on.
-#include "control/state.h"
+#include "core/state.h"
 #include "report/extended_report.h"
 #include "report/forest.h"
 #include "report/report.h"

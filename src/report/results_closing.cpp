@@ -1,7 +1,7 @@
 // The closing section of the results report, the same text in both layouts: the
 // log-likelihoods, the score and likelihood-ratio tests (and the test of the terms just
 // added) and the criteria under which the fit ran.
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 #include "report/report.h"
 #include "report/results_layout.h"
@@ -81,7 +81,7 @@ void writeCriteria(ResultsSink sink, const ResultsSummary& s)
     writeLine(sink, "CRITERIA AND MODEL-BUILDING CHARACTERISTICS:");
     writeLine(sink, "-------------------------------------------");
     writeLine(sink, "ANALYSIS (LIKELIHOOD)........ " +
-                        formatText(state.analysisMethod == 1 ? "CONDITIONAL" : "UNCONDITIONAL", 15));
+                        formatText(state.analysisMethod == methodConditional ? "CONDITIONAL" : "UNCONDITIONAL", 15));
     writeLine(sink, "TOLERANCE ................... " + formatFixed(toDouble(state.inversionTolerance), 15, 10));
     writeLine(sink, "CONVERGENCE ................. " + formatFixed(toDouble(state.convergenceCriterion), 15, 10));
     writeLine(sink, "ITERATIONS .................. " + formatInteger(state.maxIterations, 15));

@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "console/screen.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
+#include "model/model.h"
 #include "report/report.h"
 #include "report/results_layout.h"
 
@@ -24,9 +25,9 @@ double overflowValue() { return roundToReal(expOverflowValue); }
 std::string roleText(int role)
 {
     switch (role) {
-    case 1: return formatText("BASELINE", 15);
-    case 2: return formatText("PRECEDING", 15);
-    case 3: return formatText("INT.TERM.", 15);
+    case roleBaseline: return formatText("BASELINE", 15);
+    case rolePreceding: return formatText("PRECEDING", 15);
+    case roleInteraction: return formatText("INT.TERM.", 15);
     default: return "";
     }
 }
@@ -73,7 +74,7 @@ std::string coefficientColumns(int p, const ParameterFigures& f)
 std::string oddsRatioColumns(int p, const ParameterFigures& f)
 {
     std::string row = oddsRatioText(f.oddsRatio);
-    if (state.parameterCutpointLabel[p] == "INTER.") row += formatText("-  ", 12) + formatText("-  ", 12);
+    if (state.parameterRole[p] == roleInteraction) row += formatText("-  ", 12) + formatText("-  ", 12);
     else if (!f.defined) row += formatText(undefinedMark, 12) + formatText(undefinedMark, 12);
     else row += oddsLimitText(f.lower) + oddsLimitText(f.upper);
     return row + roleText(state.parameterRole[p]);

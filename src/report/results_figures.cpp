@@ -3,7 +3,7 @@
 // statistics, the test of added terms and the elapsed time.
 #include <cmath>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
 #include "report/report.h"
 #include "report/results_layout.h"
@@ -42,7 +42,7 @@ ResultsSummary summariseResults(std::int32_t startMillis, std::int32_t endMillis
     s.cycles = cycles;
 
     // The constant of the unconditional method is not tested.
-    s.degreesOfFreedom = state.analysisMethod == 1 ? state.parameterCount : state.parameterCount - 1;
+    s.degreesOfFreedom = state.analysisMethod == methodConditional ? state.parameterCount : state.parameterCount - 1;
     s.likelihoodRatio = Real(2) * (logLikelihood - state.initialLogLikelihood);
     s.additionRatio = s.likelihoodRatio - state.previousLikelihoodRatio;
     s.additionDegrees = state.parameterCount - state.previousParameterCount;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/config.h"
+#include "core/config.h"
 
 // Where a piece of the report goes: straight to the console (screen layout) or to the
 // report stream (printed layout).

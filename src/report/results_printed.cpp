@@ -1,6 +1,6 @@
 // The printed layout of the results report: one 129-column line per parameter after a
 // page header, then the closing section, written to the report stream.
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 #include "report/results_layout.h"
 

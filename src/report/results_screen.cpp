@@ -8,7 +8,7 @@
 // holds screen rows - 5 parameters a page. Row 1, where the MORE box stands, holds the
 // program title or nothing, never a figure.
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 #include "report/results_layout.h"
 

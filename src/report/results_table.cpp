@@ -14,7 +14,7 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/effect_modification.h"
 #include "estimation/extended.h"
 #include "model/model.h"
@@ -144,7 +144,7 @@ const ResultsColumn resultColumns[] = {
          return twoDigits(r.clock->hours) + ":" + twoDigits(r.clock->minutes) + ":" + twoDigits(r.clock->seconds);
      }},
     {"data_file", [](const ResultsRow&) { return state.dataFileName; }},
-    {"analysis", [](const ResultsRow&) { return std::string(state.analysisMethod == 1 ? "CONDITIONAL" : "UNCONDITIONAL"); }},
+    {"analysis", [](const ResultsRow&) { return std::string(state.analysisMethod == methodConditional ? "CONDITIONAL" : "UNCONDITIONAL"); }},
     {"model", [](const ResultsRow&) { return modelLine(); }},
     {"term", [](const ResultsRow& r) { return r.term; }},
     {"cutpoint", [](const ResultsRow& r) { return r.cutpoint; }},
@@ -169,7 +169,7 @@ const ResultsColumn resultColumns[] = {
     {"likelihood_ratio_p",
      [](const ResultsRow& r) { return chiSquareP(r.summary->likelihoodRatio, r.summary->degreesOfFreedom); }},
     {"records", [](const ResultsRow&) { return std::to_string(state.recordCount); }},
-    {"sets", [](const ResultsRow&) { return state.analysisMethod == 1 ? std::to_string(state.setCount) : std::string(); }},
+    {"sets", [](const ResultsRow&) { return state.analysisMethod == methodConditional ? std::to_string(state.setCount) : std::string(); }},
     {"cycles", [](const ResultsRow& r) { return std::to_string(r.summary->cycles); }},
     {"warning", [](const ResultsRow& r) { return std::string(r.summary->converged ? "" : "NO CONVERGENCE"); }},
     // The additional statistics (empty without them).
@@ -226,7 +226,7 @@ ResultsRow parameterRow(const ResultsRow& base, int p)
     r.cutpoint = trimmed(state.parameterCutpointLabel[p]);
     // The odds-ratio columns belong to the tested parameters (not the constant).
     r.odds = p <= base.summary->degreesOfFreedom;
-    r.limits = r.odds && r.cutpoint != "INTER.";
+    r.limits = r.odds && state.parameterRole[p] != roleInteraction;
     r.figures = parameterFigures(p);
     if (r.extended)
         for (int i = 1; i <= r.extended->testCount; ++i) {

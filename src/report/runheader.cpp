@@ -2,7 +2,7 @@
 // dataset, the variables, the case selection and the program.
 #include "report/report.h"
 
-#include "control/state.h"
+#include "core/state.h"
 
 namespace {
 
@@ -18,19 +18,6 @@ std::string variableName(int v)
 {
     if (v < 1 || v > state.variableCount || v > maxVariables) return "";
     return state.variableNames[v];
-}
-
-std::string relationSymbol(char code)
-{
-    switch (code) {
-    case '1': return "=";
-    case '2': return "<>";
-    case '3': return ">=";
-    case '4': return "<=";
-    case '5': return "<";
-    case '6': return ">";
-    default: return " ";
-    }
 }
 
 void writeVariableList()
@@ -72,7 +59,7 @@ void writeRunHeader()
     line("--------------------");
     line("");
     line("OUTCOME ....................." + formatText(variableName(state.outcomeVariable), 10));
-    if (state.analysisMethod == 1)
+    if (state.analysisMethod == methodConditional)
         line("MATSET ......................" + formatText(variableName(state.matchedSetVariable), 10));
     line("");
     line("RESTRICTION");
@@ -83,7 +70,7 @@ void writeRunHeader()
     else
         line("Variable ...........");
     line("Value .............. " + formatFixed(toDouble(state.restrictionValue), 9, 2));
-    line("Operand ............" + formatText(relationSymbol(state.relation), 10));
+    line("Operand ............" + formatText(relationSymbol(state.relation, " "), 10));
     line("");
     line("RUNTIME CHARACTERISTICS");
     line("-----------------------");

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "building/building.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 #include "support/files.h"
 #include "support/keys.h"

@@ -15,7 +15,7 @@
 
 #include "auxreports/auxreports.h"
 #include "cases/records.h"
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 #include "support/files.h"
 #include "support/keys.h"

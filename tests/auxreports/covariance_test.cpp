@@ -5,7 +5,9 @@
 // that each printed figure can be read off by hand: (1, 1) = 17/64 = 0.265625, written
 // 0.26563 (the half rounded away from zero); (12, 12) = 204/64 = 3.18750.
 #include "aux_fixture.h"
+#include "building/building.h"
 #include "estimation/estimation.h"
+#include "model/model.h"
 #include "support/dataset.h"
 
 namespace {
@@ -186,6 +188,7 @@ TEST(CovarianceReport, RefusedModelBeyondTheTablesIsNotPrinted)
         freshState();
         state.parameterCount = std::uint16_t(count);
         state.parameterLabel[maxFitParameters] = "";   // 61 refused: no constant was appended
+        state.parameterRole[maxFitParameters] = roleSingle;
         EXPECT_EQ(fileReport(printCovarianceMatrix, false), refused) << count;
     }
     // On the screen the message is followed by the MORE box.
@@ -194,6 +197,7 @@ TEST(CovarianceReport, RefusedModelBeyondTheTablesIsNotPrinted)
 
     loadFit(maxFitParameters);
     state.parameterLabel[maxFitParameters] = "CONSTANT";
+    state.parameterRole[maxFitParameters] = roleConstant;
     std::vector<std::string> lines = reportLines(fileReport(printCovarianceMatrix, false));
     // 7 blocks: 6 of 10 columns and one of 1; the last row of the last block is (61, 61).
     EXPECT_EQ(countLines(lines, std::string(12, ' ') + formatText("CONSTANT", 12)), 1);

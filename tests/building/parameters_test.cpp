@@ -221,7 +221,7 @@ TEST_F(ParametersMenu, ANewDatasetKeepsTheOptionsAndIsUnconditional)
     state.inversionTolerance = 0.00000001;
     state.confidenceLevel = 90;
     state.confidenceZ = 1.645;
-    state.analysisMethod = 1;
+    state.analysisMethod = methodConditional;
     resetAnalysisState(false);
     state.destinationName = "OUT.TXT";
     press("8");

@@ -17,6 +17,7 @@
 
 #include <fstream>
 
+#include "building/building.h"
 #include "cases/cases.h"
 #include "control/control.h"
 #include "model/model.h"

@@ -57,7 +57,7 @@ TEST_F(FitSequence, IncompleteRecordsStayBehindAndTheCountComesBack)
 
 TEST_F(FitSequence, ConditionalSetsAreFormedFromTheCompleteRecords)
 {
-    state.analysisMethod = 1;
+    state.analysisMethod = methodConditional;
     state.matchedSetVariable = SET;
     run();
     EXPECT_EQ(state.recordCount, 12);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "control/control.h"
+#include "core/datamatrix.h"
 #include "support/keys.h"
 
 namespace {

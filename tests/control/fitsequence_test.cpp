@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "control/control.h"
+#include "core/datamatrix.h"
 #include "model/model.h"
 #include "report/report.h"
 #include "support/dataset.h"
@@ -40,7 +41,7 @@ int runConditionalFit(const char* reportFile)
     state.recordCount = 8;
     state.matchedSetVariable = 1;
     state.outcomeVariable = 2;
-    state.analysisMethod = 1;
+    state.analysisMethod = methodConditional;
     state.missingValue[3] = Cell(missing);
     setTerms({{3, 0}});
     state.destinationName = reportFile;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "control/real48.h"
+#include "core/real48.h"
 
 namespace {
 

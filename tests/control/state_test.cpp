@@ -1,7 +1,7 @@
 // The analysis state: defaults, the two kinds of reset and the coding tables.
 #include <gtest/gtest.h>
 
-#include "control/state.h"
+#include "core/state.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(AnalysisState, LaterResetKeepsOptionsAndClearsTheDataset)
     resetAnalysisState(true);
     state.maxIterations = 30;
     state.confidenceLevel = 99;
-    state.analysisMethod = 1;
+    state.analysisMethod = methodConditional;
     state.pageNumber = 7;
     state.variableCount = 5;
     state.missingValue[3] = 9.0;

@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "support/dataset.h"
 #include "support/files.h"

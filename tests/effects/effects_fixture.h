@@ -84,20 +84,20 @@ protected:
         case birthwt:
             makeDataset({"LOW", "AGE", "LWT", "RACE", "SMOKE"}, readData("tests/effects/reference/birthwt.dat"));
             state.outcomeVariable = 1;
-            state.analysisMethod = 2;
+            state.analysisMethod = methodUnconditional;
             break;
         case infert:
             makeDataset({"STRATUM", "CASE", "SPONT", "INDUCED", "AGE"}, readData("tests/effects/reference/infert.dat"));
             state.outcomeVariable = 2;
             state.matchedSetVariable = 1;
-            state.analysisMethod = 1;
+            state.analysisMethod = methodConditional;
             countSetsOf(1);
             break;
         case casectl:
             makeDataset({"SET", "CASE", "AGEGRP", "SMOKE", "WEIGHT", "CHOL", "EXPYRS"},
                         readData("examples/casectl.dat"));
             state.outcomeVariable = 2;
-            state.analysisMethod = 2;
+            state.analysisMethod = methodUnconditional;
             break;
         }
     }
@@ -108,7 +108,7 @@ protected:
         load(d);
         for (const FactorDefinition& f : factors) makeFactor(f.variable, f.cutpoints, f.scheme);
         setTerms(terms);
-        CycleOutcome out = iterateFit(false);
+        CycleOutcome out = iterateFit();
         EXPECT_FALSE(out.singular);
         EXPECT_LT(out.cycles, state.maxIterations);
         return out.logLikelihood;

@@ -128,7 +128,7 @@ TEST_F(Section, LongTableRepeatsItsHeadingOnTheNextScreen)
 {
     nameVariables({"CASE", "A", "B"});
     state.outcomeVariable = 1;
-    state.analysisMethod = 2;
+    state.analysisMethod = methodUnconditional;
     makeFactor(2, {1, 2, 3, 4}, 1);      // 5 categories
     makeFactor(3, {1, 2, 3, 4, 5}, 1);   // 6 categories: 30 combinations
     setTerms({{2, 3}});
@@ -180,7 +180,7 @@ TEST_F(Section, UndeterminedLimits)
 {
     nameVariables({"CASE", "X", "F"});
     state.outcomeVariable = 1;
-    state.analysisMethod = 2;
+    state.analysisMethod = methodUnconditional;
     makeFactor(3, {1}, 1);
     setTerms({{2, 0}, {2, 3}});
     state.coefficients[1] = Cell(expUpperBound - 0.5);

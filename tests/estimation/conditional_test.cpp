@@ -25,7 +25,7 @@ protected:
         makeDataset({"SET", "CASE", "X1", "X2"}, recs);
         state.outcomeVariable = 2;
         state.matchedSetVariable = 1;
-        state.analysisMethod = 1;
+        state.analysisMethod = methodConditional;
         countSetsOf(1);
         setTerms({{3, 0}, {4, 0}});
     }
@@ -113,7 +113,7 @@ TEST_F(ConditionalSets, StartingLogLikelihoodCountsTheSubsets)
 {
     std::vector<std::vector<Member>> sets(100, {{1, 1, 0}, {0, 2, 1}, {0, 0, 1}, {0, 3, 0}});
     makeSets(sets);
-    CycleOutcome out = iterateFit(false);
+    CycleOutcome out = iterateFit();
     EXPECT_NEAR(toDouble(state.initialLogLikelihood), -100 * std::log(4.0), 1e-8);
     EXPECT_EQ(int(state.parameterCount), 2);   // no constant in the conditional method
 
@@ -197,7 +197,7 @@ TEST_F(ConditionalSets, SetsWithoutBothOutcomesAddNothing)
     EXPECT_EQ(toDouble(s.logLikelihood), 0.0);
     for (int i = 1; i <= 2; ++i) EXPECT_EQ(toDouble(s.score[i]), 0.0);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(toDouble(s.information[k]), 0.0);
-    EXPECT_TRUE(iterateFit(false).singular);
+    EXPECT_TRUE(iterateFit().singular);
 }
 
 }  // namespace

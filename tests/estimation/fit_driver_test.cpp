@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "building/building.h"
 #include "estimation/fit_fixture.h"
 #include "support/files.h"
 #include "report/report.h"
@@ -19,7 +20,7 @@ protected:
         for (int r = 1; r <= 17; ++r) recs.push_back({r <= 8 ? 1.0 : 0.0, double(r), double(r % 3)});
         makeDataset({"CASE", "X", "Y"}, recs);
         state.outcomeVariable = 1;
-        state.analysisMethod = 2;
+        state.analysisMethod = methodUnconditional;
     }
 
     static std::string fileText(const std::string& path)
@@ -43,7 +44,7 @@ TEST_F(FitDriver, CycleListRestartsBelowAFreshHeading)
     makeSeparated();
     setTerms({{2, 0}, {2, 3}});
     state.maxIterations = 30;
-    CycleOutcome out = iterateFit(true);
+    CycleOutcome out = iterateFitShowingCycles();
     ASSERT_EQ(out.cycles, 30);
     EXPECT_EQ(rowText(5), "X X*Y");
     EXPECT_EQ(rowText(6), "CYCLE    LOG-LIKELIHOOD");
@@ -58,7 +59,7 @@ TEST_F(FitDriver, FirstCyclesOnTheScreen)
     makeDataset({"CASE", "X"}, {{1, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}});
     state.outcomeVariable = 1;
     setTerms({});
-    iterateFit(true);
+    iterateFitShowingCycles();
     // 3 ln 0.3 + 7 ln 0.7 = -6.108643020549: I(4), F(20,10); the tenth decimal is
     // beyond the working precision of braxel-soft's sums.
     EXPECT_EQ(rowText(7).substr(0, 22), "   1       -6.10864302");

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
 #include "model/model.h"
@@ -62,7 +62,7 @@ protected:
     {
         static CycleSums s;
         clearCycleSums(s, p);
-        if (state.analysisMethod == 1)
+        if (state.analysisMethod == methodConditional)
             addConditionalContributions(s, p);
         else
             addUnconditionalContributions(s, p);

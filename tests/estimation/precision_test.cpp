@@ -35,10 +35,10 @@ TEST_F(SampleFit, ZScoresOfAnIllConditionedFitAgreeWithR)
     makeDataset({"SET", "CASE", "AGEGRP", "SMOKE", "WEIGHT", "CHOL", "EXPYRS"},
                 readRecords("../../../examples/casectl.dat"));
     state.outcomeVariable = 2;
-    state.analysisMethod = 2;
+    state.analysisMethod = methodUnconditional;
     makeFactor(3, {1.5, 2.5, 3.5}, 1);
     setTerms({{3, 0}, {4, 0}, {6, 0}});
-    CycleOutcome out = iterateFit(false);
+    CycleOutcome out = iterateFit();
     ASSERT_FALSE(out.singular);
     const double z[] = {0, 0.0288622, 0.3252414, -0.3088031, 3.9422336, 2.7153065, -4.1751492};
     ASSERT_EQ(state.parameterCount, 6);

@@ -96,7 +96,7 @@ TEST_F(ReferenceFits, AgreeWithRAtPrintedPrecision)
     for (const ReferenceModel& m : models) {
         SCOPED_TRACE(m.name);
         load(m);
-        CycleOutcome out = iterateFit(false);
+        CycleOutcome out = iterateFit();
         const Figures& f = figures[m.name];
         ASSERT_FALSE(out.singular);
         EXPECT_LT(out.cycles, state.maxIterations);

@@ -66,13 +66,13 @@ TEST_F(CalendarFits, ConvergeAndAgreeWithR)
         resetForTest();
         makeDataset({"CASE", "YEAR"}, kept);
         state.outcomeVariable = 1;
-        state.analysisMethod = 2;
+        state.analysisMethod = methodUnconditional;
         state.convergenceCriterion = Real(c.criterion);
         setTerms({{2, 0}});
         auto& f = figures[c.model];
         ASSERT_EQ(double(state.recordCount), f["records"]);
 
-        CycleOutcome out = iterateFit(false);
+        CycleOutcome out = iterateFit();
         ASSERT_FALSE(out.singular);
         EXPECT_LE(out.cycles, 8);
         ASSERT_EQ(state.parameterCount, 2);

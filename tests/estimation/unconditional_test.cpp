@@ -21,7 +21,7 @@ protected:
         }
         makeDataset({"CASE", "X", "Z"}, recs);
         state.outcomeVariable = 1;
-        state.analysisMethod = 2;
+        state.analysisMethod = methodUnconditional;
     }
 };
 
@@ -32,7 +32,7 @@ TEST_F(UnconditionalFit, ConstantAloneStartsAtTheLogOddsAndStopsAfterOneCycle)
     makeDataset({"CASE", "X"}, {{1, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}});
     state.outcomeVariable = 1;
     setTerms({});
-    CycleOutcome out = iterateFit(false);
+    CycleOutcome out = iterateFit();
     EXPECT_FALSE(out.singular);
     EXPECT_EQ(out.cycles, 1);
     EXPECT_EQ(int(state.parameterCount), 1);
@@ -50,7 +50,7 @@ TEST_F(UnconditionalFit, IterationLimit)
     makeOverlapping(40);
     setTerms({{2, 0}});
     state.maxIterations = 15;
-    int needed = iterateFit(false).cycles;
+    int needed = iterateFit().cycles;
     ASSERT_GT(needed, 2);
     ASSERT_LT(needed, 15);
     struct Case { int limit; int cycles; } cases[] = {
@@ -59,7 +59,7 @@ TEST_F(UnconditionalFit, IterationLimit)
     for (const Case& c : cases) {
         setTerms({{2, 0}});
         state.maxIterations = std::int16_t(c.limit);
-        EXPECT_EQ(iterateFit(false).cycles, c.cycles) << "limit " << c.limit;
+        EXPECT_EQ(iterateFit().cycles, c.cycles) << "limit " << c.limit;
     }
 }
 
@@ -156,7 +156,7 @@ TEST_F(UnconditionalFit, SeparationStaysFinite)
         state.outcomeVariable = 1;
         setTerms({{2, 0}});
         state.maxIterations = std::int16_t(limit);
-        CycleOutcome out = iterateFit(false);
+        CycleOutcome out = iterateFit();
         EXPECT_TRUE(std::isfinite(toDouble(out.logLikelihood)));
         EXPECT_TRUE(std::isfinite(toDouble(state.initialLogLikelihood)));
         EXPECT_TRUE(std::isfinite(toDouble(out.scoreStatistic)));
@@ -181,7 +181,7 @@ TEST_F(UnconditionalFit, IdenticalColumnsAreSingularInTheFirstCycle)
     makeOverlapping(30);
     for (int r = 1; r <= 30; ++r) cellAt(r, 3) = cellAt(r, 2);
     setTerms({{2, 0}, {3, 0}});
-    CycleOutcome out = iterateFit(false);
+    CycleOutcome out = iterateFit();
     EXPECT_TRUE(out.singular);
     EXPECT_EQ(out.cycles, 1);
     EXPECT_NE(out.inversionStatus, 0);
@@ -211,7 +211,7 @@ TEST_F(UnconditionalFit, SixtyParametersAndTheConstant)
     for (int v = 2; v <= 61; ++v) terms.push_back({v, 0});
     setTerms(terms);
     ASSERT_EQ(int(state.parameterCount), 60);
-    CycleOutcome out = iterateFit(false);
+    CycleOutcome out = iterateFit();
     EXPECT_FALSE(out.singular);
     EXPECT_EQ(int(state.parameterCount), 61);
     EXPECT_EQ(state.parameterLabel[61], "CONSTANT");

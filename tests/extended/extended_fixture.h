@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
@@ -59,7 +59,7 @@ protected:
         for (std::size_t r = 0; r < records.size(); ++r) setRecord(int(r + 1), records[r]);
         state.outcomeVariable = std::int16_t(outcome);
         state.matchedSetVariable = std::int16_t(setVariable);
-        state.analysisMethod = setVariable != 0 ? 1 : 2;
+        state.analysisMethod = setVariable != 0 ? methodConditional : methodUnconditional;
         if (setVariable != 0) {
             sortBySet();
             orderWithinSets();
@@ -78,7 +78,7 @@ protected:
     // Fits the model in the state; its log-likelihood.
     static Real fit()
     {
-        CycleOutcome out = iterateFit(false);
+        CycleOutcome out = iterateFit();
         EXPECT_FALSE(out.singular);
         return out.logLikelihood;
     }

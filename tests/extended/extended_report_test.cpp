@@ -128,7 +128,7 @@ TEST_F(ExtendedReportTest, FileDestinationGetsTheSectionAfterThePrintedResults)
     state.destinationName = path;
     state.extendedReport = true;
     passRunHeader();
-    CycleOutcome out = iterateFit(false);
+    CycleOutcome out = iterateFit();
     ASSERT_FALSE(out.singular);
     ExtendedFigures x;
     computeExtendedFigures(x, out.logLikelihood);

@@ -53,7 +53,7 @@ protected:
         resetAnalysisState(true);
         resetConsoleForTest();
         state.destinationName = "CON";
-        state.analysisMethod = 2;
+        state.analysisMethod = methodUnconditional;
         setParameters({
             {"SINGLE", "SMOKE", 0, 0.9, 0.04},
             {"      1.00", "AGEGRP(2)", 1, -0.7, 0.09},
@@ -116,7 +116,7 @@ TEST_F(ForestText, RowsOfEveryKind)
 // A conditional model of n parameters whose odds ratios run from below 1 to above it.
 void manyParameters(int n)
 {
-    state.analysisMethod = 1;
+    state.analysisMethod = methodConditional;
     std::vector<FixtureParameter> parameters;
     static std::string labels[maxFitParameters + 1];
     for (int p = 1; p <= n; ++p) {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "dataset/dataset.h"
 #include "import/import.h"
 #include "support/files.h"

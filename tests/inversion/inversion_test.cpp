@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "estimation/estimation.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 #include "support/dataset.h"
 #include "support/keys.h"

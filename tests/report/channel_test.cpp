@@ -9,7 +9,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 #include "support/files.h"
 #include "support/keys.h"
@@ -71,7 +71,7 @@ void defineDataset()
     for (int v = 1; v <= 6; ++v) state.variableNames[v] = names[v];
     state.outcomeVariable = 2;
     state.matchedSetVariable = 6;
-    state.analysisMethod = 1;
+    state.analysisMethod = methodConditional;
     state.title = "LOW BIRTH WEIGHT";
     state.dataFileName = "LOWBWT.DAT";
     state.restrictionVariable = 3;

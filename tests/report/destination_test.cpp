@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 #include "support/files.h"
 #include "support/keys.h"

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 #include "support/dataset.h"
 #include "support/files.h"
@@ -48,7 +48,7 @@ inline void loadUnconditionalFixture()
     resetConsoleForTest();
     nameVariables({"LOW", "AGE", "RACE", "SMOKE", "LWT", "PTL", "HT"});
     state.outcomeVariable = 1;
-    state.analysisMethod = 2;
+    state.analysisMethod = methodUnconditional;
     state.termCount = 0;
     state.recordCount = 189;
     state.extendingModel = false;
@@ -77,7 +77,7 @@ inline void loadConditionalFixture()
     nameVariables({"SET", "CASE", "AGEGRP", "SMOKE", "CHOL"});
     state.outcomeVariable = 2;
     state.matchedSetVariable = 1;
-    state.analysisMethod = 1;
+    state.analysisMethod = methodConditional;
     state.recordCount = 400;
     state.termCount = 3;
     state.termFirstVariable[1] = 4;

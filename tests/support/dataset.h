@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "model/model.h"
 #include "support/keys.h"
 

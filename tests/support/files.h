@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/state.h"
+#include "core/state.h"
 #include "report/report.h"
 
 inline std::string readWholeFile(const std::string& path)

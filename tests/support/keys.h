@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "control/state.h"
+#include "core/state.h"
 
 // A fresh console as start-up leaves it: colour display, 25 rows, cleared screen.
 inline void resetConsoleForTest(int rows = 25)

@@ -1,12 +1,12 @@
 // Memory of the data matrix: the record capacity from the free memory, the row table,
-// the rows and the two per-set arrays, and the stop for shortage of memory. The rows
-// are one zeroed block, so setting aside the whole capacity costs one request, and the
-// system hands out the pages of that block only as records fill them.
+// the rows and the two per-set arrays. The rows are one zeroed block, so setting aside
+// the whole capacity costs one request, and the system hands out the pages of that
+// block only as records fill them.
 #include <cstdlib>
 
-#include "console/console.h"
-#include "control/control.h"
-#include "control/state.h"
+#include "core/datamatrix.h"
+#include "core/state.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -41,13 +41,6 @@ void releaseRows()
     state.rows = nullptr;
     state.setSizes = nullptr;
     state.setCases = nullptr;
-}
-
-// Writes a text without making a string of it, so the stop works with no memory left.
-void writeRaw(const char* text)
-{
-    while (*text) writeChar(static_cast<std::uint8_t>(*text++));
-    endLine();
 }
 
 }  // namespace
@@ -106,22 +99,4 @@ void freeDataMatrix()
 {
     releaseRows();
     state.recordCapacity = 0;
-}
-
-void stopForMemory()
-{
-    // A failed allocation while the message is written ends the program at once.
-    static bool stopping = false;
-    if (stopping) endProgram(1, true);
-    stopping = true;
-    setTextAttribute(attrNormal);
-    endLine();
-    writeRaw("Failure to run was due to the limited amount of memory available.");
-    writeRaw("This version of braxel requires at least 512 Kbytes of RAM.");
-    writeRaw("It is also possible that DOS-resident programs are causing the problem.");
-    writeRaw("Try re-running braxel after booting the computer with a DOS");
-    writeRaw("system diskette in drive A.");
-    endLine();
-    endLine();
-    endProgram(1, true);
 }

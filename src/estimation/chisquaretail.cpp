@@ -14,7 +14,7 @@
 // of a double is 0. Checked against R's pchisq at 17 digits, next to the rounding
 // boundaries of the printed four decimals as well.
 // Error values: -1 for n < 1, -3 for x < 0.
-#include "report/report.h"
+#include "estimation/tails.h"
 
 #include <cfloat>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "control/config.h"
+#include "core/config.h"
 
 constexpr int minVariables = 4;
 constexpr int maxTerms = 60;
@@ -30,6 +30,11 @@ constexpr int packedSize(int n) { return n * (n + 1) / 2; }
 inline int packedIndex(int i, int j) { return i * (i - 1) / 2 + j; }
 
 constexpr int maxPacked = packedSize(maxFitParameters);
+
+// The analysis method (state.analysisMethod): conditional on matched sets, or
+// unconditional.
+constexpr std::int16_t methodConditional = 1;
+constexpr std::int16_t methodUnconditional = 2;
 
 struct AnalysisState {
     // Temporary exit
@@ -52,7 +57,7 @@ struct AnalysisState {
     std::int16_t maxIterations;          // cycle limit, default 15 (compared unsigned)
     std::uint16_t rowBytes;              // bytes of one data row
     RecordCount recordCapacity;          // rows allocated for the current dataset
-    std::int16_t analysisMethod;         // 1 = conditional, 2 = unconditional
+    std::int16_t analysisMethod;         // methodConditional or methodUnconditional
     std::int16_t confidenceLevel;        // 90, 95 or 99
     std::int16_t previousParameterCount; // parameters of the previous reported fit
     RecordCount previousRecordCount;     // records of the previous reported fit
@@ -108,7 +113,7 @@ struct AnalysisState {
     bool extendingModel;                 // the model being entered extends the current one
     bool lastFitFailed;                  // the last fit ended without estimates (no covariance)
     bool additionUntested;               // the added terms' test has no fit of the same records
-    std::uint8_t parameterRole[maxFitParameters + 1];  // 0 single, 1 baseline, 2 preceding, 3 interaction
+    std::uint8_t parameterRole[maxFitParameters + 1];  // role* of model/model.h
     std::int16_t restrictionVariable;    // variable of the case-selection rule; 0 = none
     Cell restrictionValue;               // comparison value of the rule
     char relation;                       // relation code '1'..'6'
@@ -136,6 +141,11 @@ struct RecordTable {
 
 // Puts the record into its no-dataset state; firstTime also sets the run's defaults.
 void resetAnalysisState(bool firstTime);
+// The symbol of the relation code of a case selection ('1' "=", '2' "<>", '3' ">=",
+// '4' "<=", '5' "<", '6' ">"), or other for any other code.
+std::string relationSymbol(char code, const char* other);
+// Empties the term arrays of the model: no terms, no variables, no kinds.
+void clearTermArrays();
 // Fills baselineTable and precedingTable.
 void buildCodingTables();
 

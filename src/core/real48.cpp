@@ -1,5 +1,5 @@
 // Conversions of the 6-byte Real48 format.
-#include "control/real48.h"
+#include "core/real48.h"
 
 #include <cstring>
 

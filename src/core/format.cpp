@@ -2,7 +2,8 @@
 // longer value overflows whole (a number then keeps one blank before it), fixed-point
 // with halves rounded away from zero and no sign on a value that rounds to zero, and
 // the scientific form that fills its field.
-#include "report/report.h"
+#include "core/config.h"
+#include "core/format.h"
 
 #include <cmath>
 #include <cstdio>

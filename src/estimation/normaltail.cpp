@@ -5,7 +5,7 @@
 // decimal even next to a rounding boundary (Z = 2.7792: 0.0054500, printed 0.0054).
 // Beyond |x| = 5 the tail (below 2.9e-7) is taken as 0, which every printed P-value
 // shows as zero anyway. Checked against R's pnorm at 17 digits.
-#include "report/report.h"
+#include "estimation/tails.h"
 
 #include <cmath>
 

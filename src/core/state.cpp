@@ -1,5 +1,5 @@
 // The process-wide analysis state and its reset.
-#include "control/state.h"
+#include "core/state.h"
 
 #include <cstring>
 
@@ -40,12 +40,31 @@ void resetAnalysisState(bool firstTime)
     state.destinationName.clear();
     state.title.clear();
     state.dictionaryFileName.clear();
-    state.analysisMethod = 2;
-    std::memset(state.termFirstVariable, 0, sizeof state.termFirstVariable);
-    std::memset(state.termSecondVariable, 0, sizeof state.termSecondVariable);
-    std::memset(state.termKind, 0, sizeof state.termKind);
+    state.analysisMethod = methodUnconditional;
+    clearTermArrays();
     std::memset(state.missingValue, 0, sizeof state.missingValue);
     std::memset(state.categoryCount, 0, sizeof state.categoryCount);
     std::memset(state.cutpoints, 0, sizeof state.cutpoints);
     std::memset(state.codingScheme, 0, sizeof state.codingScheme);
+}
+
+void clearTermArrays()
+{
+    std::memset(state.termFirstVariable, 0, sizeof state.termFirstVariable);
+    std::memset(state.termSecondVariable, 0, sizeof state.termSecondVariable);
+    std::memset(state.termKind, 0, sizeof state.termKind);
+    state.termCount = 0;
+}
+
+std::string relationSymbol(char code, const char* other)
+{
+    switch (code) {
+    case '1': return "=";
+    case '2': return "<>";
+    case '3': return ">=";
+    case '4': return "<=";
+    case '5': return "<";
+    case '6': return ">";
+    default: return other;
+    }
 }

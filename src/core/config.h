@@ -17,7 +17,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "control/real48.h"
+#include "core/real48.h"
 
 #ifndef BRAXEL_SOFT
 #define BRAXEL_SOFT 0
@@ -142,6 +142,11 @@ inline double toDouble(Cell48 x) { return x.value(); }
 inline double roundToCell(double x) { return toDouble(Cell(x)); }
 // Rounds a double to what the working real can hold.
 inline double roundToReal(double x) { return toDouble(Real(x)); }
+// The rule of every accumulated sum of products: the products and their sum at full
+// precision (double), then one rounding, on the store to the working real.
+// addRounded(w, exact) is w + exact so rounded; addProduct(w, x, y) is w + x * y.
+inline Real addRounded(Real w, double exact) { return Real(toDouble(w) + exact); }
+inline Real addProduct(Real w, double x, double y) { return addRounded(w, x * y); }
 
 // Mathematics of the working real; each result is stored, so it is rounded in braxel-soft.
 inline Real realExp(Real x) { return Real(std::exp(toDouble(x))); }

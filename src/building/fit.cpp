@@ -1,6 +1,7 @@
 // Fit driver: one fit of the current model and its report.
 //
-// fitModel(resultsOnScreen) times the Newton-Raphson cycles of iterateFit and, when the
+// fitModel(resultsOnScreen) times the Newton-Raphson cycles, listing the log-likelihood
+// of every cycle on the screen as it runs them, and, when the
 // fit completes, hands the figures to the results report (which writes the screen
 // layout when resultsOnScreen is set) and records the parameter count for the test of
 // added terms. A fit that cannot be completed writes a short error report instead: after
@@ -10,14 +11,43 @@
 // covariance report that the matrix in store belongs to no model. The fit of an
 // extended model on other records than the previous fit has the previous model fitted
 // again on its records first, for the test of the added terms.
+#include "building/building.h"
 #include "console/console.h"
-#include "control/state.h"
+#include "core/format.h"
+#include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
 #include "model/model.h"
 #include "report/report.h"
 
 namespace {
+
+// Row on which the next cycle line is written.
+int cycleRow = 0;
+
+void showHeading()
+{
+    drawTitleBox();
+    endLine();
+    writeText(termsLineText());
+    endLine();
+    writeText("CYCLE    LOG-LIKELIHOOD");
+    endLine();
+    cycleRow = whereY();
+}
+
+void showCycle(int cycles, Real logLikelihood)
+{
+    showWait(false);
+    if (cycleRow > 24) {
+        showHeading();
+    }
+    gotoXY(1, cycleRow);
+    writeText(formatInteger(cycles, 4) + formatFixed(toDouble(logLikelihood), 20, 10));
+    endLine();
+    showWait(true);
+    ++cycleRow;
+}
 
 const char* failureText(const CycleOutcome& outcome)
 {
@@ -47,10 +77,25 @@ void writeFailureReport(const char* message)
 
 }  // namespace
 
+CycleOutcome iterateFitShowingCycles()
+{
+    showHeading();
+    showWait(true);
+    FitIteration fit;
+    startFitIteration(fit);
+    while (fit.status == fitIterating) {
+        fitNextCycle(fit);
+        showCycle(fit.cycle, fit.cycleLogLikelihood);
+    }
+    showWait(false);
+    if (fit.status == fitStopped) gotoXY(1, cycleRow);
+    return fit.outcome;
+}
+
 void fitModel(bool resultsOnScreen)
 {
     std::int32_t startMillis = millisecondsOfDay();
-    CycleOutcome outcome = iterateFit(true);
+    CycleOutcome outcome = iterateFitShowingCycles();
     state.lastFitFailed = outcome.singular;
     if (outcome.singular) {
         writeFailureReport(failureText(outcome));

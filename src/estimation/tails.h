@@ -1,0 +1,6 @@
+// Upper tail probabilities of the normal and chi-square distributions, in double
+// precision in both builds; the tests of the fit and the reports share them.
+#pragma once
+
+double normalTailProbability(double x);
+double chiSquareTailProbability(double x, int n);

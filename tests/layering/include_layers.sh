@@ -1,0 +1,65 @@
+#!/bin/bash
+# Checks that the folders of src/ form layers: a source file includes headers of its
+# own folder and of folders below it only. Lists every include arrow between folders
+# and fails, naming file and line, on one that points up (an arrow up is the only way a
+# chain of includes can close a cycle), or one from or to a folder not in the order.
+# Usage: include_layers.sh [program [name]] (the arguments of every test script are
+# ignored); BRAXEL_SRC names another source tree.
+set -u
+
+# The folders, lowest first, one line each: name, then what it holds.
+LAYERS='
+platform    the Linux layer: terminal, keys, clock, files and file names, printer, memory, the screen buffer
+core        the analysis state, the build configuration, Real48, the data matrix, number formats, record notes
+console     the virtual screen, attributes, frames, line editor, number input, choices
+model       model entry, terms, design variables and their labels
+estimation  the Newton-Raphson cycles, contributions, inversion, tests and tail probabilities (no screen)
+cases       missing values, case selection, matched-set partition
+report      destination, pages, run header, results report, extended statistics, forest plots
+dataset     the dataset dialogue, data file and dictionary reading, validation, matched-set ordering
+auxreports  descriptive statistics, covariance, dictionary and variable lists
+building    the fit with its cycle lines and report, program parameters, automatic mode
+shell       the DOS shell and the command run
+import      braxel-import: CSV to data file and dictionary
+control     start-up, command line, main menu, fit sequence
+'
+
+src=${BRAXEL_SRC:-$(cd "$(dirname "$0")/../../src" && pwd)}
+declare -A rank
+n=0
+while read -r name _; do
+    [ -n "$name" ] || continue
+    rank[$name]=$n
+    n=$((n + 1))
+done <<< "$LAYERS"
+
+failures=0
+declare -A arrows
+while IFS= read -r hit; do
+    file=${hit%%:*}
+    rest=${hit#*:}
+    line=${rest%%:*}
+    header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<< "${rest#*:}")
+    from=${file%%/*}
+    case $header in
+    */*) to=${header%%/*} ;;
+    *) to=$from ;;
+    esac
+    [ "$from" = "$to" ] && continue
+    arrows["$from -> $to"]=1
+    if [ -z "${rank[$from]+x}" ] || [ -z "${rank[$to]+x}" ]; then
+        echo "src/$file:$line: includes $header: folder $from/ or $to/ is not in the layer order"
+        failures=$((failures + 1))
+    elif [ "${rank[$to]}" -gt "${rank[$from]}" ]; then
+        echo "src/$file:$line: includes $header: $to/ is above $from/"
+        failures=$((failures + 1))
+    fi
+done < <(cd "$src" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' .  | sed 's#^\./##')
+
+echo "include arrows between folders:"
+printf '  %s\n' "${!arrows[@]}" | sort
+if [ "$failures" -gt 0 ]; then
+    echo "FAIL: $failures include(s) against the layer order"
+    exit 1
+fi
+echo "OK: every include points down the layer order"
