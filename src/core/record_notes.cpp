@@ -29,8 +29,6 @@ void addNote(const std::string& text)
         ++notesDropped;
 }
 
-std::string name(int v) { return v >= 1 && v <= state.variableCount ? state.variableNames[v] : ""; }
-
 }  // namespace
 
 void setRunHeaderWritten(bool written) { runHeaderWritten = written; }
@@ -39,7 +37,7 @@ bool runHeaderPrinted() { return state.pageNumber != 0 && runHeaderWritten; }
 
 void noteSelection()
 {
-    addNote("SELECTION: " + name(state.restrictionVariable) + " " + relationSymbol(state.relation, "?") + " " +
+    addNote("SELECTION: " + variableNameOrNone(state.restrictionVariable) + " " + relationSymbol(state.relation, "?") + " " +
             formatFixed(toDouble(state.restrictionValue), 0, 2) + ", " + std::to_string(state.recordCount) +
             " RECORDS LEFT");
 }
@@ -48,9 +46,9 @@ void noteMissingValue(int v)
 {
     double code = toDouble(state.missingValue[v]);
     if (code != 0.0)
-        addNote("MISSING VALUE: " + name(v) + " = " + formatFixed(code, 0, 3));
+        addNote("MISSING VALUE: " + variableNameOrNone(v) + " = " + formatFixed(code, 0, 3));
     else
-        addNote("MISSING VALUE REMOVED: " + name(v));
+        addNote("MISSING VALUE REMOVED: " + variableNameOrNone(v));
 }
 
 void noteNewDataset()

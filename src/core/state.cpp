@@ -56,6 +56,12 @@ void clearTermArrays()
     state.termCount = 0;
 }
 
+std::string variableNameOrNone(int v)
+{
+    if (v < 1 || v > state.variableCount || v > maxVariables) return "";
+    return state.variableNames[v];
+}
+
 std::string relationSymbol(char code, const char* other)
 {
     switch (code) {

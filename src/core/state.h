@@ -144,6 +144,8 @@ void resetAnalysisState(bool firstTime);
 // The symbol of the relation code of a case selection ('1' "=", '2' "<>", '3' ">=",
 // '4' "<=", '5' "<", '6' ">"), or other for any other code.
 std::string relationSymbol(char code, const char* other);
+// The name of variable v of the dataset, or an empty text when v names none.
+std::string variableNameOrNone(int v);
 // Empties the term arrays of the model: no terms, no variables, no kinds.
 void clearTermArrays();
 // Fills baselineTable and precedingTable.

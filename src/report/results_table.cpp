@@ -69,16 +69,6 @@ std::string trimmed(const std::string& s)
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-std::string modelLine()
-{
-    std::string line;
-    for (int t = 1; t <= state.termCount; ++t) {
-        if (t > 1) line += ' ';
-        line += state.variableNames[state.termFirstVariable[t]];
-        if (state.termSecondVariable[t] != 0) line += "*" + state.variableNames[state.termSecondVariable[t]];
-    }
-    return line;
-}
 
 // A limit that overflowed the bounded exponential has no figure; nor have the limits of
 // an interaction's design variable, which the report leaves out as well.
@@ -145,7 +135,7 @@ const ResultsColumn resultColumns[] = {
      }},
     {"data_file", [](const ResultsRow&) { return state.dataFileName; }},
     {"analysis", [](const ResultsRow&) { return std::string(state.analysisMethod == methodConditional ? "CONDITIONAL" : "UNCONDITIONAL"); }},
-    {"model", [](const ResultsRow&) { return modelLine(); }},
+    {"model", [](const ResultsRow&) { return trimmed(termsLineText()); }},
     {"term", [](const ResultsRow& r) { return r.term; }},
     {"cutpoint", [](const ResultsRow& r) { return r.cutpoint; }},
     {"coefficient", [](const ResultsRow& r) { return full(r.figures.coefficient); }},

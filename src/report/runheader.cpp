@@ -14,12 +14,6 @@ void line(const std::string& text)
     reportEndLine();
 }
 
-std::string variableName(int v)
-{
-    if (v < 1 || v > state.variableCount || v > maxVariables) return "";
-    return state.variableNames[v];
-}
-
 void writeVariableList()
 {
     int onLine = 0;
@@ -58,15 +52,15 @@ void writeRunHeader()
     line("VARIABLES TO BE USED");
     line("--------------------");
     line("");
-    line("OUTCOME ....................." + formatText(variableName(state.outcomeVariable), 10));
+    line("OUTCOME ....................." + formatText(variableNameOrNone(state.outcomeVariable), 10));
     if (state.analysisMethod == methodConditional)
-        line("MATSET ......................" + formatText(variableName(state.matchedSetVariable), 10));
+        line("MATSET ......................" + formatText(variableNameOrNone(state.matchedSetVariable), 10));
     line("");
     line("RESTRICTION");
     line("-----------");
     line("");
     if (state.restrictionVariable != 0)
-        line("Variable ........... " + formatText(variableName(state.restrictionVariable), 10));
+        line("Variable ........... " + formatText(variableNameOrNone(state.restrictionVariable), 10));
     else
         line("Variable ...........");
     line("Value .............. " + formatFixed(toDouble(state.restrictionValue), 9, 2));
