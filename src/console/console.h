@@ -20,6 +20,8 @@ constexpr std::uint8_t attrWait = 0xA7;      // blinking light grey on green
 int readKey();
 void beep();
 void waitKey();
+// A message on a line of its own, "Press any key to continue...", a beep and a key.
+void tellAndWait(const std::string& what);
 void setTextAttribute(int requested);
 void setCursorShape(std::uint16_t shape);
 void setEditCursor(bool insert);

@@ -43,16 +43,7 @@ Device currentDevice() { return channelOpen ? openDevice : destinationDevice(); 
 void tellFailure(const std::string& what)
 {
     channelFailed = true;
-    // Each line blanked to its end: the screen may still hold a listing.
-    if (whereX() != 1) endLine();
-    writeText(what);
-    clearToEndOfLine();
-    endLine();
-    writeText("Press any key to continue...");
-    clearToEndOfLine();
-    endLine();
-    beep();
-    waitKey();
+    tellAndWait(what);
 }
 
 void tellFileFailure() { tellFailure("Cannot write the report to " + state.destinationName + "."); }

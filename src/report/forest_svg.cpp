@@ -275,9 +275,5 @@ void writePlotFile()
     // The results are read or printed by now; the menu redraws the screen after the key.
     clearScreen();
     endLine();
-    writeText("Cannot write the plot to " + name + ".");
-    endLine();
-    writeText("Press any key to continue...");
-    beep();
-    waitKey();
+    tellAndWait("Cannot write the plot to " + name + ".");
 }

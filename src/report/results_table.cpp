@@ -288,13 +288,7 @@ std::string csvField(const std::string& text)
 void tellFailure()
 {
     failureTold = true;
-    if (whereX() != 1) endLine();
-    writeText("Cannot write the results table to " + tablePath + ".");
-    endLine();
-    writeText("Press any key to continue...");
-    endLine();
-    beep();
-    waitKey();
+    tellAndWait("Cannot write the results table to " + tablePath + ".");
 }
 
 }  // namespace
