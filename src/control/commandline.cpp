@@ -105,6 +105,7 @@ void writeUsage(std::FILE* out)
                "  COMSPEC, SHELL       the command processor of the temporary exit\n"
                "                       (COMSPEC, else SHELL, else /bin/sh)\n"
                "  BRAXEL_EXTENDED      1: the same as --extended\n"
+               "  BRAXEL_THREADS       threads a large fit may use, 1 to 64 (else all cores)\n"
                "  TMPDIR               the folder of a report while it is printed (else /tmp)\n"
                "\n"
                "Exit status:\n"
