@@ -1,5 +1,5 @@
 // The datasets of the additional-statistics tests, fitted in memory, and the figures
-// of reference/extended.R.
+// of reference/extended/extended.R.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ using Figures = std::map<std::string, double>;   // "MODEL KEY [INDEX]" -> value
 
 inline Figures readFigures()
 {
-    std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/tests/extended/reference/figures.txt");
+    std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/tests/estimation/reference/extended/figures.txt");
     Figures out;
     std::string line;
     while (std::getline(in, line)) {

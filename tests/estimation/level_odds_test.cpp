@@ -1,5 +1,5 @@
 // Odds ratios within levels of interaction terms against R. The R commands are in
-// reference/reference.R and their figures in reference/figures.txt: each row is a'b
+// reference/effects/reference.R and their figures in reference/effects/figures.txt: each row is a'b
 // with se sqrt(a'Va) written out from vcov() of glm(family = binomial) or of
 // clogit(method = "exact"), the limits exp(a'b -/+ 1.96 se). For example (birthwt,
 // low ~ age + smoke + r2 + r3 + smoke:r2 + smoke:r3), smoking in race 2:

@@ -19,7 +19,7 @@ std::string trimmed(std::string s)
 std::vector<std::string> expectedPrintedRows()
 {
     std::string text =
-        readWholeFile(std::string(BRAXEL_SOURCE_DIR) + "/tests/results/expected_" + programFileName + ".txt");
+        readWholeFile(std::string(BRAXEL_SOURCE_DIR) + "/tests/report/expected_" + programFileName + ".txt");
     std::vector<std::string> lines = reportLines(text);
     return std::vector<std::string>(lines.begin() + 6, lines.begin() + 15);
 }

@@ -48,7 +48,7 @@ TEST(PrintedResults, GoldenUnconditionalReport)
     }
 
     std::string expected =
-        readWholeFile(std::string(BRAXEL_SOURCE_DIR) + "/tests/results/expected_" + programFileName + ".txt");
+        readWholeFile(std::string(BRAXEL_SOURCE_DIR) + "/tests/report/expected_" + programFileName + ".txt");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(maskedReport(text), expected);
 

@@ -1,6 +1,6 @@
 # End to end against R: the additional statistics of MASS::birthwt (unconditional) and
-# of infert (conditional, matched on STRATUM) with the dictionaries of reference/.
-# Figures: reference/reference.R, output in reference/figures.txt:
+# of infert (conditional, matched on STRATUM) with the dictionaries of ../estimation/reference/effects/.
+# Figures: ../estimation/reference/effects/reference.R, output in ../estimation/reference/effects/figures.txt:
 #   BSR  glm(low ~ age + smoke + r2 + r3 + smoke:r2 + smoke:r3), smoking within race,
 #        a'b and sqrt(a'Va) from vcov: RACE(2) 1.3263 se 0.8577, OR 3.767 (0.701, 20.236)
 #   BTI  the trend of RACE in that model (glm(low ~ age + smoke + race + smoke:race)):
@@ -16,7 +16,7 @@ source "$(dirname "$0")/../support/tmux.sh"
 program=$(realpath "$1")
 export BRAXEL_EXTENDED=1
 DATA_DIR="$(mktemp -d "${TMPDIR:-/tmp}/braxel-effects.XXXXXX")"
-cp "$(dirname "$0")"/reference/*.dat "$(dirname "$0")"/reference/*.DIC "$DATA_DIR"/
+cp "$(dirname "$0")"/../estimation/reference/effects/*.dat "$(dirname "$0")"/../estimation/reference/effects/*.DIC "$DATA_DIR"/
 data_cleanup() { e2e_cleanup; rm -rf "$DATA_DIR"; }
 trap data_cleanup EXIT
 

@@ -1,5 +1,5 @@
 // Automatic mode: the models it builds from the marks, fitted and reported one after
-// the other into the report file, checked against R (tests/automatic/reference:
+// the other into the report file, checked against R (tests/building/reference/automatic:
 // reference.R wrote reference.txt with glm and clogit on automatic.dat); and models
 // too large to fit.
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <map>
 #include <regex>
 
-#include "automatic/automatic_fixture.h"
+#include "building/automatic_fixture.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ struct Estimate {
 // reference.txt: "MODEL TERM COEFFICIENT SE" lines and "MODEL LOGLIK VALUE" lines.
 std::map<std::string, Estimate> readReference()
 {
-    std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/tests/automatic/reference/reference.txt");
+    std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/tests/building/reference/automatic/reference.txt");
     std::map<std::string, Estimate> out;
     std::string model, term;
     double a = 0, b = 0;

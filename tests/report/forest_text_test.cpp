@@ -26,7 +26,7 @@
 
 #include "report/forest.h"
 #include "report/results_layout.h"
-#include "results/results_fixture.h"
+#include "report/results_fixture.h"
 
 namespace {
 

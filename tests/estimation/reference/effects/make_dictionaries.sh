@@ -1,6 +1,6 @@
 # Writes the dictionaries of the two datasets of reference.R with a scripted session of
 # the program (run once after reference.R; the files are kept):
-#     bash make_dictionaries.sh ../../../build/braxel87
+#     bash make_dictionaries.sh ../../../../build/braxel87
 # BIRTHWT.DIC: LOW AGE LWT RACE SMOKE, outcome LOW, RACE a factor of 3 categories
 #              (cutpoints 1.5 2.5, baseline coding).
 # INFERT.DIC:  STRATUM CASE SPONT INDUCED AGE, outcome CASE, INDUCED a factor of 3

@@ -1,6 +1,6 @@
 // Fixtures of the tests of odds ratios within levels and of the test for trend: the
-// datasets of reference/ (written by reference.R) in memory, fitted with the program's
-// own fit, and the R figures of reference/figures.txt.
+// datasets of reference/effects/ (written by reference.R) in memory, fitted with the program's
+// own fit, and the R figures of reference/effects/figures.txt.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ struct RFigure {
 
 inline std::map<std::string, std::vector<RFigure>> readRFigures(const std::string& key)
 {
-    std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/tests/effects/reference/figures.txt");
+    std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/tests/estimation/reference/effects/figures.txt");
     std::map<std::string, std::vector<RFigure>> out;
     std::string line;
     while (std::getline(in, line)) {
@@ -82,12 +82,12 @@ protected:
         state.matchedSetVariable = 0;
         switch (d) {
         case birthwt:
-            makeDataset({"LOW", "AGE", "LWT", "RACE", "SMOKE"}, readData("tests/effects/reference/birthwt.dat"));
+            makeDataset({"LOW", "AGE", "LWT", "RACE", "SMOKE"}, readData("tests/estimation/reference/effects/birthwt.dat"));
             state.outcomeVariable = 1;
             state.analysisMethod = methodUnconditional;
             break;
         case infert:
-            makeDataset({"STRATUM", "CASE", "SPONT", "INDUCED", "AGE"}, readData("tests/effects/reference/infert.dat"));
+            makeDataset({"STRATUM", "CASE", "SPONT", "INDUCED", "AGE"}, readData("tests/estimation/reference/effects/infert.dat"));
             state.outcomeVariable = 2;
             state.matchedSetVariable = 1;
             state.analysisMethod = methodConditional;

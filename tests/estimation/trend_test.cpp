@@ -1,4 +1,4 @@
-// The test for trend against R (reference/reference.R, figures in reference/figures.txt):
+// The test for trend against R (reference/effects/reference.R, figures in reference/effects/figures.txt):
 // the model refitted with the factor's category number 1..k in place of its design
 // variables, e.g. birthwt glm(low ~ age + smoke + as.numeric(race)) against glm(low ~ age
 // + smoke + r2 + r3):

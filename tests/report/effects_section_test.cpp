@@ -1,12 +1,12 @@
 // The section written after the results report: its printed layout for one fit, its
 // absence without the additional statistics, the screen paging of a long table, and the rows of
-// undetermined limits. The figures of the printed layout are R's (reference/figures.txt,
+// undetermined limits. The figures of the printed layout are R's (../estimation/reference/effects/figures.txt,
 // BSR and BTI): smoking within each race in birthwt AGE SMOKE RACE SMOKE*RACE, and the
 // trend of RACE with SMOKE*RACE taking the category number too.
 #include <algorithm>
 #include <cstdlib>
 
-#include "effects_fixture.h"
+#include "estimation/effects_fixture.h"
 #include "support/files.h"
 
 namespace {

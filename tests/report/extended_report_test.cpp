@@ -1,12 +1,12 @@
 // The section of the additional statistics as written: its lines (figures from
-// reference/figures.txt, the odds ratios their exponentials computed in R:
+// ../estimation/reference/extended/figures.txt, the odds ratios their exponentials computed in R:
 //   exp(c(1.4368155423, -0.2158344628, 2.5312441773)) = 4.207 0.806 12.569
 //   exp(c(3.1808611611, 0.6992688258, 8.1369169996)) = 24.067 2.012 3418.363
 //   exp(c(0.7672567865, -0.2659371756, 2.0930303889)) = 2.154 0.766 8.109),
 // its pages on the screen and its place after the printed results.
 #include <algorithm>
 
-#include "extended/extended_fixture.h"
+#include "estimation/extended_fixture.h"
 #include "report/extended_report.h"
 #include "report/report.h"
 #include "support/files.h"
@@ -18,7 +18,7 @@ class ExtendedReportTest : public ExtendedFixture {
 protected:
     static void loadSeparation()
     {
-        load({"CASE", "EXPO", "AGE"}, "tests/extended/reference/separation.dat", 1, 0);
+        load({"CASE", "EXPO", "AGE"}, "tests/estimation/reference/extended/separation.dat", 1, 0);
         setTerms({{2, 0}, {3, 0}});
     }
 

@@ -93,7 +93,7 @@ trend("ITR", d, l, "I(induced + 1)")
 # The sample data of examples/ (unconditional): the examples of the README and the
 # end-to-end test. AGEGRP 1..4 (cutpoints 1.5 2.5 3.5, baseline), EXPYRS by cutpoints
 # 10 and 20 (preceding).
-s <- read.table("../../../examples/casectl.dat",
+s <- read.table("../../../../examples/casectl.dat",
                 col.names = c("set", "case", "agegrp", "smoke", "weight", "chol", "expyrs"))
 for (k in 2:4) s[[paste0("a", k)]] <- as.numeric(s$agegrp == k)
 s$e <- cut(s$expyrs, c(-Inf, 10, 20, Inf), labels = FALSE)

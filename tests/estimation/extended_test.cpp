@@ -1,10 +1,10 @@
-// The additional statistics against R (reference/extended.R, figures in
-// reference/figures.txt): profile limits by refitting with the coefficient in an offset
+// The additional statistics against R (reference/extended/extended.R, figures in
+// reference/extended/figures.txt): profile limits by refitting with the coefficient in an offset
 // (glm, and clogit exact for the matched sets), Wald term tests from vcov, likelihood-
 // ratio term tests by refitting without the term, the c-statistic from the Wilcoxon
 // statistic with DeLong's standard error, Hosmer-Lemeshow and Firth's penalised fit
 // written out in R. Every figure must agree at the 4 decimals the section prints.
-#include "extended/extended_fixture.h"
+#include "estimation/extended_fixture.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ TEST_F(ExtendedFigureTest, ConditionalSampleFitAgreesWithR)
 TEST_F(ExtendedFigureTest, SeparationIsNamedAndFittedByFirth)
 {
     Figures f = readFigures();
-    load({"CASE", "EXPO", "AGE"}, "tests/extended/reference/separation.dat", 1, 0);
+    load({"CASE", "EXPO", "AGE"}, "tests/estimation/reference/extended/separation.dat", 1, 0);
     setTerms({{2, 0}, {3, 0}});
     ExtendedFigures x = fitAndCompute();
     ASSERT_TRUE(x.separation);
@@ -155,7 +155,7 @@ TEST_F(ExtendedFigureTest, SeparationIsNamedAndFittedByFirth)
 TEST_F(ExtendedFigureTest, ConditionalSeparationGetsTheConditionalFirthFit)
 {
     Figures f = readFigures();
-    load({"SET", "CASE", "EXPO", "X"}, "tests/extended/reference/pairs.dat", 2, 1);
+    load({"SET", "CASE", "EXPO", "X"}, "tests/estimation/reference/extended/pairs.dat", 2, 1);
     setTerms({{3, 0}, {4, 0}});
     ExtendedFigures x = fitAndCompute();
     ASSERT_TRUE(x.separation);
@@ -170,7 +170,7 @@ TEST_F(ExtendedFigureTest, ConditionalSeparationGetsTheConditionalFirthFit)
 TEST_F(ExtendedFigureTest, SeveralCasesPerSetGetTheExactConditionalFirthFit)
 {
     Figures f = readFigures();
-    load({"SET", "CASE", "EXPO", "X"}, "tests/extended/reference/sets.dat", 2, 1);
+    load({"SET", "CASE", "EXPO", "X"}, "tests/estimation/reference/extended/sets.dat", 2, 1);
     setTerms({{3, 0}, {4, 0}});
     ExtendedFigures x = fitAndCompute();
     ASSERT_TRUE(x.separation);

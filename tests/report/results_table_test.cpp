@@ -7,7 +7,7 @@
 #include "report/report.h"
 #include "report/results_layout.h"
 #include "report/results_table.h"
-#include "results/results_fixture.h"
+#include "report/results_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The marking screen: layout, pointer moves, marks and the Data OK question.
 #include <gtest/gtest.h>
 
-#include "automatic/automatic_fixture.h"
+#include "building/automatic_fixture.h"
 
 namespace {
 

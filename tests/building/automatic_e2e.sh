@@ -3,7 +3,7 @@
 # be made refused with a beep, N at "Data OK? (Y/N) " keeping the marks, then one model
 # per main effect (AGEGRP WEIGHT, SMOKE WEIGHT) fitted with its cycle list on the screen
 # and its results in the file only. The SMOKE WEIGHT figures
-# are R's glm on examples/casectl.dat (tests/automatic/reference/sample.R):
+# are R's glm on examples/casectl.dat (tests/building/reference/automatic/sample.R):
 #   CONSTANT -1.2037 (0.1759), SMOKE 0.9040 (0.2383), WEIGHT -0.0012 (0.0014).
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"

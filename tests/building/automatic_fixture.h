@@ -1,5 +1,5 @@
 // A small dataset in memory for the automatic-mode tests: A the outcome, B..F
-// covariates, G the matched sets (tests/automatic/reference/automatic.dat, 30 records
+// covariates, G the matched sets (tests/building/reference/automatic/automatic.dat, 30 records
 // in 10 sets, 99 in E the missing code), and helpers to mark variables by keys and to
 // read the report file back.
 #pragma once
@@ -74,7 +74,7 @@ protected:
     // The reference dataset: outcome A, matched sets G, missing code 99 in E.
     void makeReferenceDataset()
     {
-        std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/tests/automatic/reference/automatic.dat");
+        std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/tests/building/reference/automatic/automatic.dat");
         ASSERT_TRUE(in.good());
         std::vector<std::vector<double>> records;
         std::string line;

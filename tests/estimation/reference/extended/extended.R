@@ -131,7 +131,7 @@ conditional <- function(model, X, d, terms) {
 
 # The sample data. AGEGRP: baseline coding at 1.5 2.5 3.5; EXPYRS: preceding coding at
 # 10 and 20 (a value equal to a cutpoint belongs to the category below it).
-s <- read.table("../../../examples/casectl.dat",
+s <- read.table("../../../../examples/casectl.dat",
                 col.names = c("set", "case", "agegrp", "smoke", "weight", "chol", "expyrs"))
 a2 <- as.numeric(s$agegrp == 2); a3 <- as.numeric(s$agegrp == 3); a4 <- as.numeric(s$agegrp == 4)
 e2 <- as.numeric(s$expyrs > 10); e3 <- as.numeric(s$expyrs > 20)
