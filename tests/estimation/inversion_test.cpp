@@ -1,6 +1,7 @@
 // The packed Cholesky factorisation and inversion: the small cases worked by hand, the
-// three kinds of status, and A * A^-1 = I for random well-conditioned matrices of every
-// size up to the 61 rows of the storage (60 parameters and the constant).
+// three kinds of status, A * A^-1 = I for random well-conditioned matrices of every size
+// up to the 61 rows of the storage (60 parameters and the constant), and for Hilbert
+// matrices within the error their condition number allows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -141,6 +142,47 @@ TEST(Inversion, RandomMatricesTimesTheirInverseAreTheIdentity)
                 for (int k = 1; k <= n; ++k) sum += at(a, i, k) * at(inverse, k, j);
                 double error = std::fabs(sum - (i == j ? 1.0 : 0.0));
                 ASSERT_LE(error, tolerance) << "n = " << n << ", element " << i << "," << j << ": " << sum;
+            }
+    }
+}
+
+// Hilbert matrices, H(i, j) = 1 / (i + j - 1), are the classic ill-conditioned case: the
+// information matrix of a model with nearly collinear terms looks like them. The inverse
+// computed is the exact inverse of A + E with E of the size of the rounding of A, so
+// A X - I = -E X, whose entries are at most about ||E|| ||X|| = eps cond(A): the
+// tolerance of each entry of A * A^-1 - I is the 2-norm condition number times the
+// relative precision of the working real. Condition numbers from R 4.2.2, the largest
+// eigenvalue of H times that of its exact inverse (integers, exact in doubles to order 12):
+//   h <- outer(1:n, 1:n, function(i, j) 1 / (i + j - 1))
+//   hi <- outer(1:n, 1:n, function(i, j) (-1)^(i + j) * (i + j - 1) * choose(n + i - 1, n - j) *
+//                                        choose(n + j - 1, n - i) * choose(i + j - 2, i - 1)^2)
+//   max(eigen(h)$values) * max(eigen(hi)$values)
+// The residuals seen are 1% to 6% of that bound at every order. The factorisation runs
+// with no pivot tolerance, so a status other than 0 means it broke down.
+// braxel87 and braxel-large work in doubles (eps 2^-52): orders 6 to 12, eps cond going
+// from 3e-9 to 3.8. braxel-soft works in Real48 (eps 2^-39): only orders 6 to 8 (eps cond
+// 2.7e-5 to 0.028); from order 9 eps cond is near 1 and above, the inverse has no correct
+// digit left to check, and at order 12 the rounded matrix is no longer positive definite
+// in that precision (the factorisation meets a negative pivot).
+TEST(Inversion, HilbertMatricesTimesTheirInverseAreTheIdentityWithinTheirCondition)
+{
+    const double conditionNumber[] = {1.4951e7, 4.7537e8, 1.5258e10, 4.9315e11, 1.6026e13, 5.2307e14, 1.7132e16};
+    const int lastOrder = softBuild ? 8 : 12;
+    for (int n = 6; n <= lastOrder; ++n) {
+        std::vector<Real> a(std::size_t(packedSize(n)) + 1);
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= i; ++j) a[packedIndex(i, j)] = Real(1.0 / (i + j - 1));
+        std::vector<Real> inverse = a;
+        int status = 99;
+        invertPacked(inverse.data(), n, Real(0.0), status);
+        ASSERT_EQ(status, 0) << "order " << n;
+        const double tolerance = conditionNumber[n - 6] * realEpsilon;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                double sum = 0;
+                for (int k = 1; k <= n; ++k) sum += at(a, i, k) * at(inverse, k, j);
+                ASSERT_LE(std::fabs(sum - (i == j ? 1.0 : 0.0)), tolerance)
+                    << "order " << n << ", element " << i << "," << j << ": " << sum;
             }
     }
 }
