@@ -1,7 +1,7 @@
 // A small dataset in memory for the automatic-mode tests: A the outcome, B..F
-// covariates, G the matched sets (tests/building/reference/automatic/automatic.dat, 30 records
-// in 10 sets, 99 in E the missing code), and helpers to mark variables by keys and to
-// read the report file back.
+// covariates, G the matched sets (reference/automatic/automatic.dat, 30 records in 10
+// sets, 99 in E the missing code), and helpers to mark variables by keys and to read
+// the report file back.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Automatic mode: the models it builds from the marks, fitted and reported one after
-// the other into the report file, checked against R (tests/building/reference/automatic:
-// reference.R wrote reference.txt with glm and clogit on automatic.dat); and models
-// too large to fit.
+// the other into the report file, checked against R (reference/automatic: reference.R
+// wrote reference.txt with glm and clogit on automatic.dat); and models too large to
+// fit, reported and not fitted.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,4 +1,7 @@
-// Memory of the data matrix: the record capacity, the rows, their release and the stop.
+// Memory of the data matrix: the record capacity is what the memory beyond the reserve
+// buys at the true cost of a record (its row as the allocator hands out blocks, and its
+// table entries), capped at the build's maximum; rows come zeroed and are released; the
+// memory stop shows its five lines and ends the program with status 1.
 #include <gtest/gtest.h>
 
 #include <cstdlib>

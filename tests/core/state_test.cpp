@@ -1,4 +1,6 @@
-// The analysis state: defaults, the two kinds of reset and the coding tables.
+// The analysis state: the run defaults of the first reset, a later reset that keeps the
+// options and clears the dataset, the coding tables of both schemes and the width of the
+// build's Cell.
 #include <gtest/gtest.h>
 
 #include "core/state.h"
@@ -45,6 +47,9 @@ TEST(AnalysisState, LaterResetKeepsOptionsAndClearsTheDataset)
     EXPECT_TRUE(state.destinationName.empty());
 }
 
+// [category][design variable]: baseline coding puts a 1 in design variable c - 1 of
+// category c only, preceding coding in every design variable below c; category 1, the
+// reference, has none, and no factor has a tenth design variable.
 TEST(AnalysisState, CodingTables)
 {
     resetAnalysisState(true);

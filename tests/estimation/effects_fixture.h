@@ -1,6 +1,6 @@
 // Fixtures of the tests of odds ratios within levels and of the test for trend: the
-// datasets of reference/effects/ (written by reference.R) in memory, fitted with the program's
-// own fit, and the R figures of reference/effects/figures.txt.
+// datasets of reference/effects/ (written by reference.R) in memory, fitted with the
+// program's own fit, and the R figures of reference/effects/figures.txt.
 #pragma once
 
 #include <gtest/gtest.h>

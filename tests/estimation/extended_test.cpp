@@ -1,9 +1,10 @@
 // The additional statistics against R (reference/extended/extended.R, figures in
-// reference/extended/figures.txt): profile limits by refitting with the coefficient in an offset
-// (glm, and clogit exact for the matched sets), Wald term tests from vcov, likelihood-
-// ratio term tests by refitting without the term, the c-statistic from the Wilcoxon
-// statistic with DeLong's standard error, Hosmer-Lemeshow and Firth's penalised fit
-// written out in R. Every figure must agree at the 4 decimals the section prints.
+// reference/extended/figures.txt): profile limits by refitting with the coefficient in
+// an offset (glm, and clogit exact for the matched sets), Wald term tests from vcov,
+// likelihood-ratio term tests by refitting without the term, the c-statistic from the
+// Wilcoxon statistic with DeLong's standard error, Hosmer-Lemeshow and Firth's
+// penalised fit written out in R. Every figure must agree at the 4 decimals the section
+// prints.
 #include "estimation/extended_fixture.h"
 
 namespace {

@@ -148,22 +148,23 @@ TEST(Inversion, RandomMatricesTimesTheirInverseAreTheIdentity)
 
 // Hilbert matrices, H(i, j) = 1 / (i + j - 1), are the classic ill-conditioned case: the
 // information matrix of a model with nearly collinear terms looks like them. The inverse
-// computed is the exact inverse of A + E with E of the size of the rounding of A, so
-// A X - I = -E X, whose entries are at most about ||E|| ||X|| = eps cond(A): the
-// tolerance of each entry of A * A^-1 - I is the 2-norm condition number times the
-// relative precision of the working real. Condition numbers from R 4.2.2, the largest
-// eigenvalue of H times that of its exact inverse (integers, exact in doubles to order 12):
+// computed is the exact inverse of A + E, E of the size of the roundings of A, so
+// A X - I = -E X, whose entries are at most about ||E|| ||X|| = eps ||A|| ||A^-1||, that
+// is eps cond(A): each entry of A * A^-1 - I is allowed the 2-norm condition number times
+// the relative precision eps of the working real. The residuals seen are 1% to 6% of that
+// at every order. The factorisation runs with no pivot tolerance, so a status other than
+// 0 means it broke down.
+// Condition numbers from R 4.2.2, the largest eigenvalue of H times that of its exact
+// inverse (integers, exact in doubles up to order 12):
 //   h <- outer(1:n, 1:n, function(i, j) 1 / (i + j - 1))
 //   hi <- outer(1:n, 1:n, function(i, j) (-1)^(i + j) * (i + j - 1) * choose(n + i - 1, n - j) *
 //                                        choose(n + j - 1, n - i) * choose(i + j - 2, i - 1)^2)
 //   max(eigen(h)$values) * max(eigen(hi)$values)
-// The residuals seen are 1% to 6% of that bound at every order. The factorisation runs
-// with no pivot tolerance, so a status other than 0 means it broke down.
-// braxel87 and braxel-large work in doubles (eps 2^-52): orders 6 to 12, eps cond going
-// from 3e-9 to 3.8. braxel-soft works in Real48 (eps 2^-39): only orders 6 to 8 (eps cond
-// 2.7e-5 to 0.028); from order 9 eps cond is near 1 and above, the inverse has no correct
-// digit left to check, and at order 12 the rounded matrix is no longer positive definite
-// in that precision (the factorisation meets a negative pivot).
+// braxel87 and braxel-large work in doubles (eps 2^-52): orders 6 to 12, eps cond from
+// 3e-9 to 3.8. braxel-soft works in Real48 (eps 2^-39): orders 6 to 8 only (eps cond
+// 2.7e-5 to 0.028). From order 9 on eps cond there is 0.9 and more: the inverse has no
+// correct digit left to check, and at order 12 the rounded matrix is no longer positive
+// definite in that precision (the factorisation meets a negative pivot).
 TEST(Inversion, HilbertMatricesTimesTheirInverseAreTheIdentityWithinTheirCondition)
 {
     const double conditionNumber[] = {1.4951e7, 4.7537e8, 1.5258e10, 4.9315e11, 1.6026e13, 5.2307e14, 1.7132e16};

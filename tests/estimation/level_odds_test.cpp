@@ -1,7 +1,7 @@
 // Odds ratios within levels of interaction terms against R. The R commands are in
-// reference/effects/reference.R and their figures in reference/effects/figures.txt: each row is a'b
-// with se sqrt(a'Va) written out from vcov() of glm(family = binomial) or of
-// clogit(method = "exact"), the limits exp(a'b -/+ 1.96 se). For example (birthwt,
+// reference/effects/reference.R and their figures in reference/effects/figures.txt:
+// each row is a'b with se sqrt(a'Va) written out from vcov() of glm(family = binomial)
+// or of clogit(method = "exact"), the limits exp(a'b -/+ 1.96 se). For example (birthwt,
 // low ~ age + smoke + r2 + r3 + smoke:r2 + smoke:r3), smoking in race 2:
 //     est 1.3263 se 0.8577 OR 3.767 (0.701, 20.236)
 #include "effects_fixture.h"

@@ -1,7 +1,7 @@
-// The test for trend against R (reference/effects/reference.R, figures in reference/effects/figures.txt):
-// the model refitted with the factor's category number 1..k in place of its design
-// variables, e.g. birthwt glm(low ~ age + smoke + as.numeric(race)) against glm(low ~ age
-// + smoke + r2 + r3):
+// The test for trend against R (reference/effects/reference.R, figures in
+// reference/effects/figures.txt): the model refitted with the factor's category number
+// 1..k in place of its design variables, e.g. birthwt glm(low ~ age + smoke +
+// as.numeric(race)) against glm(low ~ age + smoke + r2 + r3):
 //     coefficient 0.5291 se 0.2011, OR per category 1.697 (1.144, 2.518), Wald P 0.0085;
 //     departure from linear trend LR 1.1399 on 1 df, P 0.2857
 #include <cstring>

@@ -1,4 +1,6 @@
-// The key decoder, fed the bytes that terminals send.
+// The key decoder gives the program's key code for each byte sequence terminals send,
+// waits for the rest of a sequence that arrives in pieces, and swallows the line feed
+// after a carriage return also when it comes in the next read.
 #include <gtest/gtest.h>
 
 #include <cctype>

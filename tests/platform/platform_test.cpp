@@ -1,4 +1,8 @@
-// The Linux layer's file names, printer spooler and memory figure.
+// The Linux layer: each component of a file name found without regard to case; whole
+// files written new, replaced or through a link, and a failed write leaving the old file
+// and no temporary one; the report handed to the printer spooler on its input (never on
+// a command line) and a busy spooler left running or ended; the memory figure kept within
+// the address-space limit.
 #include <gtest/gtest.h>
 
 #include <algorithm>

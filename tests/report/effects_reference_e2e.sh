@@ -1,6 +1,6 @@
 # End to end against R: the additional statistics of MASS::birthwt (unconditional) and
-# of infert (conditional, matched on STRATUM) with the dictionaries of ../estimation/reference/effects/.
-# Figures: ../estimation/reference/effects/reference.R, output in ../estimation/reference/effects/figures.txt:
+# of infert (conditional, matched on STRATUM) with the dictionaries of
+# tests/estimation/reference/effects/. Figures: reference.R there, output in figures.txt:
 #   BSR  glm(low ~ age + smoke + r2 + r3 + smoke:r2 + smoke:r3), smoking within race,
 #        a'b and sqrt(a'Va) from vcov: RACE(2) 1.3263 se 0.8577, OR 3.767 (0.701, 20.236)
 #   BTI  the trend of RACE in that model (glm(low ~ age + smoke + race + smoke:race)):

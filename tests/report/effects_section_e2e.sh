@@ -1,8 +1,8 @@
 # End to end: with BRAXEL_EXTENDED=1 every fit of an interaction model on the sample
 # data is followed by the odds ratios within levels (single x factor, factor x factor,
 # single x single) and the test for trend, paged with the MORE box; the menu follows.
-# Figures: R's glm on examples/casectl.dat (../estimation/reference/effects/reference.R, output in
-# ../estimation/reference/effects/figures.txt, models CSF, CTI, CFF, CFA, CFE, CSS), e.g.
+# Figures: R's glm on examples/casectl.dat (tests/estimation/reference/effects/: reference.R,
+# output in figures.txt, models CSF, CTI, CFF, CFA, CFE, CSS), e.g.
 #   SMOKE AGEGRP SMOKE*AGEGRP: SMOKE in AGEGRP(2) 1.4209 se 0.5272, OR 4.141 (1.473,
 #       11.637); trend of AGEGRP -0.0387 se 0.1281 P 0.7624, departure 3.6549 on 4 df
 #   AGEGRP EXPYRS AGEGRP*EXPYRS: AGEGR(4)EXPYR(3) -0.3302 se 0.6138, OR 0.719

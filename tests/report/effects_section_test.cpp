@@ -1,8 +1,9 @@
-// The section written after the results report: its printed layout for one fit, its
-// absence without the additional statistics, the screen paging of a long table, and the rows of
-// undetermined limits. The figures of the printed layout are R's (../estimation/reference/effects/figures.txt,
-// BSR and BTI): smoking within each race in birthwt AGE SMOKE RACE SMOKE*RACE, and the
-// trend of RACE with SMOKE*RACE taking the category number too.
+// The section of odds ratios within levels and tests for trend, written after the
+// results report: its printed layout for one fit, its absence without the additional
+// statistics, the screen paging of a long table, and the rows of undetermined limits.
+// The figures of the printed layout are R's (tests/estimation/reference/effects/
+// figures.txt, BSR and BTI): smoking within each race in birthwt AGE SMOKE RACE
+// SMOKE*RACE, and the trend of RACE with SMOKE*RACE taking the category number too.
 #include <algorithm>
 #include <cstdlib>
 

@@ -2,9 +2,10 @@
 # BRAXEL_EXTENDED=1 with the screen as destination and by --extended with a file, on the
 # sample data; and without either, no section at all.
 # Figures: SMOKE AGEGRP CHOL EXPYRS SMOKE*EXPYRS, unconditional, model U1 of
-# ../estimation/reference/extended/extended.R (figures.txt): SMOKE profile limits 0.3229 2.2803 (odds ratios
-# exp() = 1.381 9.780); SMOKE*EXPYRS Wald 3.6561 (P 0.1607), LR 3.6795 (P 0.1589);
-# c-statistic 0.6690 (0.6090, 0.7290); Hosmer-Lemeshow 11.0984 on 8 D.F., P 0.1962.
+# tests/estimation/reference/extended/extended.R (figures.txt): SMOKE profile limits
+# 0.3229 2.2803 (odds ratios exp() = 1.381 9.780); SMOKE*EXPYRS Wald 3.6561 (P 0.1607),
+# LR 3.6795 (P 0.1589); c-statistic 0.6690 (0.6090, 0.7290); Hosmer-Lemeshow 11.0984 on
+# 8 D.F., P 0.1962.
 # Usage: bash extended_e2e.sh PROGRAM_PATH PROGRAM_NAME
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"

@@ -1,5 +1,6 @@
 // The section of the additional statistics as written: its lines (figures from
-// ../estimation/reference/extended/figures.txt, the odds ratios their exponentials computed in R:
+// tests/estimation/reference/extended/figures.txt, the odds ratios their exponentials
+// computed in R:
 //   exp(c(1.4368155423, -0.2158344628, 2.5312441773)) = 4.207 0.806 12.569
 //   exp(c(3.1808611611, 0.6992688258, 8.1369169996)) = 24.067 2.012 3418.363
 //   exp(c(0.7672567865, -0.2659371756, 2.0930303889)) = 2.154 0.766 8.109),

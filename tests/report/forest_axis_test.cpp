@@ -88,6 +88,9 @@ TEST(ForestAxis, SideOfOne)
     EXPECT_DOUBLE_EQ(axisFraction(wide, 1e30), 1.0);
 }
 
+// The plot of the first fit takes the name as given; that of fit n has "-n" before the
+// extension of the last component of the name, or at its end where it has none (a dot
+// in a folder's name, or a name that is all extension, is no extension).
 TEST(ForestFile, NumberedNames)
 {
     const struct {
