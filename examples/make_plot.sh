@@ -3,7 +3,7 @@
 # unconditionally with SMOKE AGEGRP CHOL EXPYRS by a scripted session of the program
 # (reports to the screen, the plot by --plot).
 #     bash make_plot.sh [PROGRAM [OUTPUT]]     (default ../build/braxel87, forest.svg here)
-# tests/forest/example_plot.sh checks that the committed file is what the program writes.
+# tests/report/example_plot.sh checks that the committed file is what the program writes.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 program=$(realpath "${1:-$here/../build/braxel87}")

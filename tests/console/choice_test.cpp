@@ -1,4 +1,7 @@
-// The single-key choice and the lookup of a variable by name.
+// The single-key choice takes only the keys offered, in either case, and echoes the key
+// as typed in the field colour without ending the line; the lookup of a variable finds
+// among the first count variables the first name equal to the one asked for (that cut to
+// 8 characters, its case kept), or gives 0.
 #include <gtest/gtest.h>
 
 #include "support/keys.h"

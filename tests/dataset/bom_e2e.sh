@@ -1,12 +1,12 @@
 # A data file that starts with a UTF-8 byte-order mark (as editors write it, unseen) is
 # read whole, in a real terminal: the sample data behind the mark give 400 records, and
-# the fit of SMOKE AGEGRP is R's on the sample (tests/results/reference/sample_fits.txt,
+# the fit of SMOKE AGEGRP is R's on the sample (tests/report/reference/sample_fits.txt,
 # fit A: glm(CASE ~ SMOKE + factor(AGEGRP))).
 #
 # usage: bom_e2e.sh PROGRAM_PATH PROGRAM_NAME
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
-figures="$(cd "$(dirname "$0")/../results/reference" && pwd)/sample_fits.txt"
+figures="$(cd "$(dirname "$0")/../report/reference" && pwd)/sample_fits.txt"
 { printf '\357\273\277'; cat "$SAMPLE_DIR/casectl.dat"; } > "$SAMPLE_DIR/marked.dat"
 
 start_program "$1" "$SAMPLE_DIR" || fail "not started"

@@ -13,6 +13,10 @@ struct ConversionCase {
     double expected;   // for valueNumber
 };
 
+// Numbers in every form the data file allows (a point alone, no digit before the point,
+// exponents, leading zeros, underflow to 0), texts that are no number (a sign before the
+// point, a point before the exponent, blanks and tabs, hexadecimal, inf and nan, a comma),
+// and the range of this build's Cell.
 TEST(ConversionTest, Table)
 {
     const ConversionCase cases[] = {

@@ -1,4 +1,9 @@
-// The dataset dialogue, driven by typed keys on the virtual screen.
+// The dataset dialogue, driven by typed keys on the virtual screen: its questions in
+// order with and without a dictionary (one with an outcome asks nothing more); every
+// refused answer asked again (a count outside the limits, a missing file, an
+// outcome or matched-set variable that is no variable or is the other one) or, for
+// duplicate names, the whole dialogue again; an empty file name ends the program with
+// status 0; a data file must be a regular file named without wildcards.
 #include "dataset/fixture.h"
 
 using namespace datasettest;

@@ -144,6 +144,9 @@ TEST_F(FitDriver, CompletedFitIsReported)
     EXPECT_NE(text.find("LOG-LIKELIHOOD (CYCLE  1) ="), std::string::npos);
 }
 
+// The bounded exponential: e^x inside its bounds, 0 below the lower one, the overflow
+// value 1e30 above the upper one (also at 800, beyond the range of a double, where the
+// working real is a double); the odds-ratio limits are e^(b -+ z se).
 TEST(BoundedExp, BoundsAndLimits)
 {
     resetAnalysisState(true);

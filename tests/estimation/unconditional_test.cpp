@@ -187,7 +187,9 @@ TEST_F(UnconditionalFit, IdenticalColumnsAreSingularInTheFirstCycle)
     EXPECT_NE(out.inversionStatus, 0);
 }
 
-// Sixty parameters and the constant: the fit's storage holds 61.
+// Sixty parameters and the constant, the most a fit holds: 600 random records converge
+// without a singular matrix, the constant is parameter 61, and the score vanishes at the
+// estimates.
 TEST_F(UnconditionalFit, SixtyParametersAndTheConstant)
 {
     std::vector<std::string> names = {"CASE"};

@@ -92,6 +92,9 @@ TEST_F(Labels, CutpointLabelRoundsHalvesAwayFromZero)
     EXPECT_EQ(state.parameterCutpointLabel[3], "      2.63");
 }
 
+// A factor of nine categories has eight design variables, labelled (2) to (9); the
+// interaction of two of them, 8 x 8 = 64 parameters, is more than a model holds and is
+// refused with its message.
 TEST_F(Labels, NineCategoryFactors)
 {
     makeFactor(4, {1, 2, 3, 4, 5, 6, 7, 8}, 1);
@@ -102,7 +105,6 @@ TEST_F(Labels, NineCategoryFactors)
     EXPECT_EQ(state.parameterLabel[1], "SMOKE(2)");
     EXPECT_EQ(state.parameterLabel[8], "SMOKE(9)");
 
-    // 8 x 8 = 64 parameters
     typeKeys("SMOKE*WEIGHT\r");
     EXPECT_TRUE(enterModel(false));
     EXPECT_TRUE(screenShows("\n\nNUMBER OF PARAMETERS IS GT 60\n")) << screenText();

@@ -30,6 +30,10 @@ struct LineCase {
     const char* message;                       // expected on the screen, "" for none
 };
 
+// Lines typed at the model prompt and what each gives: its terms ({first, second}
+// variable, second 0 for a single term), or the refusal with its message. Blanks around
+// the * of an interaction, a trailing *, a name longer than 8 characters, lower case and
+// Backspace are among them.
 const LineCase lineCases[] = {
     {"AGE   SEX", false, {{3, 0}, {4, 0}}, ""},
     {"AGE*SEX", false, {{3, 4}}, ""},

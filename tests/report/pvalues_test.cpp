@@ -9,8 +9,10 @@
 
 namespace {
 
-// Both tails are computed in double precision in either build; these tolerances are
-// far above their errors, which the boundary table below checks to 1e-13.
+// Both tails are computed in double precision in either build. The tolerances are
+// relative: tails run down to 1e-297, where any absolute tolerance would pass every
+// value. The largest relative error in the tables below is 2.6e-13 (chi-square 2000 on
+// 1000 degrees of freedom), the boundary table checks to 1e-13.
 constexpr double normalTolerance = 1e-12;
 constexpr double chiSquareTolerance = 1e-12;
 
@@ -75,7 +77,7 @@ TEST(NormalTail, MatchesTheNormalDistribution)
         {3.0, 0.0013498980316300946},  {0.0, 0.5},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(normalTailProbability(c.x), c.expected, normalTolerance) << "x = " << c.x;
+        EXPECT_NEAR(normalTailProbability(c.x), c.expected, normalTolerance * c.expected) << "x = " << c.x;
     EXPECT_EQ(normalTailProbability(1.96), normalTailProbability(-1.96));
     EXPECT_EQ(formatFixed(2 * normalTailProbability(1.96), 7, 4), " 0.0500");
 }
@@ -110,7 +112,8 @@ TEST(ChiSquareTail, MatchesTheChiSquareDistribution)
         {79.08194, 60, 0.050000035189770621},
         {60.0, 61, 0.51218524431173995},
         {30.0, 60, 0.99958155033167229},
-        // Large statistics: tiny tails, computed without overflow.
+        // Large statistics: tiny tails, computed without overflow and to full relative
+        // precision; beyond the smallest double the tail is 0 exactly.
         {100.0, 3, 1.5541594313896051e-21},
         {170.0, 2, 1.2160992992528256e-37},
         {500.0, 10, 4.4147360999137316e-101},
@@ -121,7 +124,7 @@ TEST(ChiSquareTail, MatchesTheChiSquareDistribution)
     };
     for (const auto& c : cases) {
         double p = chiSquareTailProbability(c.x, c.n);
-        EXPECT_NEAR(p, c.expected, chiSquareTolerance) << "x = " << c.x << ", n = " << c.n;
+        EXPECT_NEAR(p, c.expected, chiSquareTolerance * c.expected) << "x = " << c.x << ", n = " << c.n;
         EXPECT_GE(p, 0.0) << "x = " << c.x << ", n = " << c.n;
     }
 }
@@ -135,15 +138,17 @@ TEST(ChiSquareTail, ZeroStatisticAndErrorValues)
     EXPECT_EQ(chiSquareTailProbability(-0.1, 0), -1.0);   // the df check comes first
 }
 
-// P + Q = 1 against the lower tail R gives, and a tail that falls as the statistic grows,
-// across the change of method at 30 degrees of freedom and at large statistics.
+// The tail falls as the statistic grows, across the change of method at 30 degrees of
+// freedom and into the tiny tails of large statistics (the step is relative, as the
+// tails at the last statistic, 323, are 2.4e-37 on 61 degrees of freedom, less on fewer:
+// R pchisq(0.5 * 1.25^29, 61, lower.tail = FALSE)).
 TEST(ChiSquareTail, FallsSteadilyWithTheStatistic)
 {
     for (int n : {1, 2, 7, 30, 31, 45, 61}) {
         double previous = 1.0;
         for (double x = 0.5; x < 400.0; x *= 1.25) {
             double p = chiSquareTailProbability(x, n);
-            EXPECT_LE(p, previous + 1e-12) << "x = " << x << ", n = " << n;
+            EXPECT_LE(p, previous * (1 + chiSquareTolerance)) << "x = " << x << ", n = " << n;
             EXPECT_GE(p, 0.0);
             previous = p;
         }

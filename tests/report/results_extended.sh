@@ -3,7 +3,8 @@
 # profile limits and the test of their term as a whole, every row the fit's c-statistic
 # and Hosmer-Lemeshow test, and rows of the odds ratios within levels and of the trend
 # of each factor follow. Figures from R 4.2.2 on examples/casectl.dat (the commands are
-# in tests/extended/reference/extended.R and tests/effects/reference/reference.R):
+# in tests/estimation/reference/extended/extended.R and
+# tests/estimation/reference/effects/reference.R):
 #   SMOKE AGEGRP CHOL EXPYRS SMOKE*EXPYRS, glm: SMOKE profile limits 0.3229 2.2803;
 #     SMOKE*EXPYRS Wald 3.6561 (P 0.1607), LR 3.6795 (P 0.1589) on 2 df; c-statistic
 #     0.6690 (0.6090, 0.7290); Hosmer-Lemeshow 11.0984 on 8 df, P 0.1962.

@@ -1,0 +1,120 @@
+// The test for trend against R (reference/effects/reference.R, figures in
+// reference/effects/figures.txt): the model refitted with the factor's category number
+// 1..k in place of its design variables, e.g. birthwt glm(low ~ age + smoke +
+// as.numeric(race)) against glm(low ~ age + smoke + r2 + r3):
+//     coefficient 0.5291 se 0.2011, OR per category 1.697 (1.144, 2.518), Wald P 0.0085;
+//     departure from linear trend LR 1.1399 on 1 df, P 0.2857
+#include <cstring>
+
+#include "effects_fixture.h"
+
+namespace {
+
+struct TrendCase {
+    const char* model;   // key of figures.txt
+    Dataset data;
+    std::vector<FactorDefinition> factors;
+    std::vector<std::pair<int, int>> terms;
+    int factor;          // the factor tested
+};
+
+const TrendCase trendCases[] = {
+    {"BTR", birthwt, {{4, {1.5, 2.5}, 1}}, {{2, 0}, {5, 0}, {4, 0}}, 4},
+    {"BTR", birthwt, {{4, {1.5, 2.5}, 2}}, {{2, 0}, {5, 0}, {4, 0}}, 4},
+    // The interaction SMOKE*RACE takes the category number as well.
+    {"BTI", birthwt, {{4, {1.5, 2.5}, 1}}, {{2, 0}, {5, 0}, {4, 0}, {5, 4}}, 4},
+    // Two categories: the trend model is the fitted model, 0 on 0 degrees of freedom.
+    {"BT2", birthwt, {{5, {0.5}, 1}, {4, {1.5, 2.5}, 1}}, {{5, 0}, {4, 0}}, 5},
+    // Conditional: infert SPONT INDUCED against clogit(method = "exact").
+    {"ITR", infert, {{4, {0.5, 1.5}, 1}}, {{3, 0}, {4, 0}}, 4},
+    {"CTR", casectl, {{3, {1.5, 2.5, 3.5}, 1}}, {{4, 0}, {3, 0}}, 3},
+    {"CTI", casectl, {{3, {1.5, 2.5, 3.5}, 1}}, {{4, 0}, {3, 0}, {4, 3}}, 3},
+    // AGEGRP*EXPYRS (EXPYRS preceding): each factor in turn, the other keeping its design.
+    {"CFA", casectl, {{3, {1.5, 2.5, 3.5}, 1}, {7, {10, 20}, 2}}, {{3, 0}, {7, 0}, {3, 7}}, 3},
+    {"CFE", casectl, {{7, {10, 20}, 2}, {3, {1.5, 2.5, 3.5}, 1}}, {{3, 0}, {7, 0}, {3, 7}}, 7},
+};
+
+// What the refit must leave as it found it.
+struct Snapshot {
+    std::vector<double> column, coefficients, covariance;
+    std::vector<std::string> labels;
+    std::vector<int> kinds;
+    int parameterCount, categories;
+    double initialLogLikelihood;
+
+    static Snapshot of(int v)
+    {
+        Snapshot s;
+        for (int r = 1; r <= state.recordCount; ++r) s.column.push_back(toDouble(cellAt(r, v)));
+        for (int p = 1; p <= state.parameterCount; ++p) {
+            s.coefficients.push_back(toDouble(state.coefficients[p]));
+            s.labels.push_back(state.parameterLabel[p] + "|" + state.parameterCutpointLabel[p] + "|" +
+                               std::to_string(state.parameterRole[p]));
+        }
+        for (int k = 1; k <= packedSize(state.parameterCount); ++k) s.covariance.push_back(toDouble(state.covariance[k]));
+        for (int t = 1; t <= state.termCount; ++t) s.kinds.push_back(state.termKind[t]);
+        s.parameterCount = state.parameterCount;
+        s.categories = state.categoryCount[v];
+        s.initialLogLikelihood = toDouble(state.initialLogLikelihood);
+        return s;
+    }
+
+    bool operator==(const Snapshot&) const = default;
+};
+
+class Trend : public EffectsFixture {};
+
+TEST_F(Trend, AgreesWithRAndLeavesTheFitAsItWas)
+{
+    std::map<std::string, std::vector<RFigure>> trend = readRFigures("trend");
+    std::map<std::string, std::vector<RFigure>> departure = readRFigures("departure");
+    for (const TrendCase& c : trendCases) {
+        SCOPED_TRACE(c.model);
+        Real ll = fit(c.data, c.factors, c.terms);
+        Snapshot before = Snapshot::of(c.factor);
+        TrendTest t;
+        ASSERT_TRUE(trendTest(c.factor, ll, t));
+        EXPECT_TRUE(Snapshot::of(c.factor) == before);
+
+        const std::vector<double>& e = trend[c.model].at(0).values;
+        const std::vector<double>& d = departure[c.model].at(0).values;
+        ASSERT_TRUE(t.fitted);
+        EXPECT_TRUE(t.converged);
+        EXPECT_EQ(t.categories, int(c.factors[0].cutpoints.size()) + 1);
+        ASSERT_TRUE(t.perCategory.defined);
+        EXPECT_EQ(fixed4(toDouble(t.perCategory.logOdds)), fixed4(e[0]));
+        EXPECT_EQ(fixed4(toDouble(t.perCategory.standardError)), fixed4(e[1]));
+        EXPECT_EQ(oddsRatioText(t.perCategory.oddsRatio), oddsText(e[2]));
+        EXPECT_EQ(oddsLimitText(t.perCategory.lower), oddsText(e[3]));
+        EXPECT_EQ(oddsLimitText(t.perCategory.upper), oddsText(e[4]));
+        EXPECT_EQ(fixed4(toDouble(t.pValue)), fixed4(e[5]));
+        EXPECT_EQ(fixed4(toDouble(t.departure)), fixed4(d[0]));
+        EXPECT_EQ(t.departureDegrees, int(d[1]));
+        if (t.departureDegrees > 0) {
+            EXPECT_EQ(fixed4(toDouble(t.departurePValue)), fixed4(d[2]));
+        }
+    }
+}
+
+// Only a factor with a term of its own and two categories or more has a trend test; the
+// outcome is never replaced, even as a factor in an interaction.
+TEST_F(Trend, FactorsWithoutATermOfTheirOwnAreNotTested)
+{
+    fit(birthwt, {{4, {1.5, 2.5}, 1}}, {{2, 0}, {5, 4}});
+    TrendTest t{};
+    t.variable = -1;
+    EXPECT_FALSE(trendTest(4, Real(0), t));   // RACE only in SMOKE*RACE
+    EXPECT_FALSE(trendTest(2, Real(0), t));   // AGE is no factor
+    EXPECT_EQ(t.variable, -1);
+    static TrendTable table;
+    trendTests(Real(0), table);
+    EXPECT_EQ(table.count, 0);
+
+    fit(birthwt, {{4, {1.5, 2.5}, 1}, {5, {0.5}, 1}}, {{2, 0}, {4, 0}, {5, 0}, {4, 5}});
+    trendTests(Real(0), table);
+    ASSERT_EQ(table.count, 2);
+    EXPECT_EQ(table.tests[1].variable, 4);
+    EXPECT_EQ(table.tests[2].variable, 5);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+// The section of odds ratios within levels and tests for trend, written after the
+// results report: its printed layout for one fit, its absence without the additional
+// statistics, the screen paging of a long table, and the rows of undetermined limits.
+// The figures of the printed layout are R's (tests/estimation/reference/effects/
+// figures.txt, BSR and BTI): smoking within each race in birthwt AGE SMOKE RACE
+// SMOKE*RACE, and the trend of RACE with SMOKE*RACE taking the category number too.
+#include <algorithm>
+#include <cstdlib>
+
+#include "estimation/effects_fixture.h"
+#include "support/files.h"
+
+namespace {
+
+class Section : public EffectsFixture {
+protected:
+    void TearDown() override
+    {
+        state.extendedReport = false;
+        EffectsFixture::TearDown();
+    }
+
+    // The file destination's text of writeResultsReport (printed layout only), page
+    // headers masked.
+    static std::string printedReport(Real logLikelihood)
+    {
+        passRunHeader();
+        state.pageNumber = 6;   // past the run header
+        std::string path = freshTestFile("effects-", "section");
+        state.destinationName = path;
+        openForReport();
+        writeResultsReport(false, 0, 0, logLikelihood, Real(0), 4);
+        closeReport();
+        std::string text = readWholeFile(path);
+        std::remove(path.c_str());
+        state.destinationName = "CON";
+        return maskPageHeaders(text);
+    }
+
+    static Real fitBirthwt()
+    {
+        return fit(birthwt, {{4, {1.5, 2.5}, 1}}, {{2, 0}, {5, 0}, {4, 0}, {5, 4}});
+    }
+};
+
+const char* const expectedSection[] = {
+    "<FF><SI>",
+    "braxel - MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDITIONAL METHODS  -   <DATE>   <TIME>   Page",
+    "",
+    "",
+    "ODDS RATIOS WITHIN LEVELS",
+    "-------------------------",
+    "",
+    "SMOKE*RACE: SMOKE PER UNIT WITHIN EACH LEVEL OF RACE",
+    "              LEVEL      COEFF.        S.E.        O.R.       LOWER       UPPER",
+    "              -----      ------        ----        ----       -----       -----",
+    "            RACE(1)      1.6629      0.6057       5.274       1.609      17.289",
+    "            RACE(2)      1.3263      0.8577       3.767       0.701      20.236",
+    "            RACE(3)      0.2280      0.6509       1.256       0.351       4.498",
+    "",
+    "TEST FOR TREND",
+    "--------------",
+    "EACH FACTOR REPLACED BY ONE VARIABLE HOLDING ITS CATEGORY NUMBER (1, 2, ...)",
+    "",
+    "    FACTOR     COEFF.       S.E.    P-VALUE        O.R.       LOWER       UPPER",
+    "    ------     ------       ----    -------        ----       -----       -----",
+    "      RACE     0.7602     0.2783     0.0063       2.139       1.240       3.690",
+    "",
+    "DEPARTURE FROM LINEAR TREND (LIKELIHOOD RATIO AGAINST THE DESIGN VARIABLES)",
+    "    FACTOR   STATISTIC   D.F.    P-VALUE",
+    "    ------   ---------   ----    -------",
+    "      RACE      2.2446      2     0.3255",
+};
+
+TEST_F(Section, PrintedAfterTheResultsWhenAskedFor)
+{
+    Real ll = fitBirthwt();
+    std::string classic = printedReport(ll);
+    EXPECT_EQ(classic.find("ODDS RATIOS WITHIN LEVELS"), std::string::npos);
+
+    state.extendedReport = true;
+    std::string extended = printedReport(ll);
+    // The results report itself is unchanged; the section ends the additional
+    // statistics on a page of its own.
+    ASSERT_EQ(extended.substr(0, classic.size()), classic);
+    std::vector<std::string> lines = reportLines(extended.substr(classic.size()));
+    // The forest plot of the fit comes first, on a page of its own.
+    auto section = std::find(lines.begin(), lines.end(), "ODDS RATIOS WITHIN LEVELS");
+    ASSERT_GE(section - lines.begin(), 4);
+    lines.erase(lines.begin(), section - 4);
+    for (std::string& l : lines) l = l.substr(0, l.find("   Page") == std::string::npos ? l.size() : l.find("   Page") + 7);
+    ASSERT_GE(lines.size(), std::size(expectedSection));
+    lines.erase(lines.begin(), lines.end() - std::ptrdiff_t(std::size(expectedSection)));
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expectedSection[i]) << "line " << i + 1;
+    // The fit is the same after the refit of the trend.
+    EXPECT_EQ(printedReport(ll), extended);
+
+    state.extendedReport = false;
+    EXPECT_EQ(printedReport(ll), classic);
+}
+
+TEST_F(Section, NothingForAModelWithoutInteractionOrFactor)
+{
+    Real ll = fit(birthwt, {}, {{2, 0}, {5, 0}});
+    std::string classic = printedReport(ll);
+    state.extendedReport = true;
+    std::string extended = printedReport(ll);
+    EXPECT_EQ(extended.find("ODDS RATIOS WITHIN LEVELS"), std::string::npos);
+    EXPECT_EQ(extended.find("TEST FOR TREND"), std::string::npos);
+}
+
+// A refit stopped by the cycle limit is named below the trend table.
+TEST_F(Section, TrendModelAtTheCycleLimitIsNamed)
+{
+    Real ll = fit(birthwt, {{4, {1.5, 2.5}, 1}}, {{2, 0}, {5, 0}, {4, 0}});
+    state.extendedReport = true;
+    std::vector<std::string> converged = reportLines(printedReport(ll));
+    state.maxIterations = 2;
+    std::vector<std::string> stopped = reportLines(printedReport(ll));
+    const std::string note = "NO CONVERGENCE IN THE TREND MODEL OF RACE";
+    EXPECT_EQ(std::count(converged.begin(), converged.end(), note), 0);
+    auto at = std::find(stopped.begin(), stopped.end(), note);
+    ASSERT_NE(at, stopped.end());
+    EXPECT_EQ(at[-1].substr(0, 10), "      RACE");
+}
+
+// A table longer than the screen continues after the MORE box below its heading again.
+TEST_F(Section, LongTableRepeatsItsHeadingOnTheNextScreen)
+{
+    nameVariables({"CASE", "A", "B"});
+    state.outcomeVariable = 1;
+    state.analysisMethod = methodUnconditional;
+    makeFactor(2, {1, 2, 3, 4}, 1);      // 5 categories
+    makeFactor(3, {1, 2, 3, 4, 5}, 1);   // 6 categories: 30 combinations
+    setTerms({{2, 3}});
+    for (int p = 1; p <= state.parameterCount; ++p) {
+        state.coefficients[p] = Cell(0.01 * p);
+        state.covariance[packedIndex(p, p)] = Real(0.04);
+    }
+    typeKeys("  ");   // the two MORE boxes
+    clearScreen();
+    writeEffectModificationSection(Real(0));
+    EXPECT_EQ(rowText(1), std::string(71, ' ') + "MORE");
+    EXPECT_EQ(rowText(2), "A*B: EACH COMBINATION AGAINST A(1) AND B(1)");
+    EXPECT_EQ(rowText(3), "             LEVELS      COEFF.        S.E.        O.R.       LOWER       UPPER");
+    EXPECT_EQ(rowText(4), "             ------      ------        ----        ----       -----       -----");
+    // 24 lines on the first screen: 2 empty, 2 of heading, 1 empty, 3 of table heading
+    // and 16 rows, A(1)B(1) to A(3)B(4); the other 14 follow the heading here.
+    EXPECT_EQ(rowText(5), "           A(3)B(5)      0.0900      0.2000       1.094       0.739       1.619");
+    EXPECT_EQ(rowText(18), "           A(5)B(6)      0.2000      0.2000       1.221       0.825       1.808");
+    EXPECT_EQ(rowText(19), "");
+}
+
+// A title stays with its table: the departure block fills the last five rows of the
+// first screen exactly (24 lines), title and heading with its row.
+TEST_F(Section, TitlesStayWithTheirTables)
+{
+    Real ll = fitBirthwt();
+    typeKeys(" ");
+    clearScreen();
+    writeEffectModificationSection(ll);
+    EXPECT_EQ(rowText(1), std::string(71, ' ') + "MORE");
+    EXPECT_EQ(rowText(3), "ODDS RATIOS WITHIN LEVELS");
+    EXPECT_EQ(rowText(21), "DEPARTURE FROM LINEAR TREND (LIKELIHOOD RATIO AGAINST THE DESIGN VARIABLES)");
+    EXPECT_EQ(rowText(22), "    FACTOR   STATISTIC   D.F.    P-VALUE");
+    EXPECT_EQ(rowText(24), "      RACE      2.2446      2     0.3255");
+
+    // One more factor's row: the block goes to the next screen, whole.
+    fit(birthwt, {{4, {1.5, 2.5}, 1}, {5, {0.5}, 1}}, {{2, 0}, {5, 0}, {4, 0}, {2, 4}});
+    typeKeys("  ");
+    clearScreen();
+    writeEffectModificationSection(Real(0));
+    EXPECT_EQ(rowText(3), "DEPARTURE FROM LINEAR TREND (LIKELIHOOD RATIO AGAINST THE DESIGN VARIABLES)");
+    EXPECT_EQ(rowText(6).substr(0, 10), "     SMOKE");
+    EXPECT_EQ(rowText(7).substr(0, 10), "      RACE");
+}
+
+// A limit beyond the bounded exponential shows "ND"; a sum whose variance is not
+// positive (here V11 + V22 + 2 V21 = 0) has no standard error or limits.
+TEST_F(Section, UndeterminedLimits)
+{
+    nameVariables({"CASE", "X", "F"});
+    state.outcomeVariable = 1;
+    state.analysisMethod = methodUnconditional;
+    makeFactor(3, {1}, 1);
+    setTerms({{2, 0}, {2, 3}});
+    state.coefficients[1] = Cell(expUpperBound - 0.5);
+    state.coefficients[2] = Cell(-expUpperBound);
+    state.covariance[packedIndex(1, 1)] = Real(1.0);
+    state.covariance[packedIndex(2, 1)] = Real(-1.0);
+    state.covariance[packedIndex(2, 2)] = Real(1.0);
+    typeKeys(" ");
+    clearScreen();
+    writeEffectModificationSection(Real(0));
+    std::string first = rowText(9), second = rowText(10);
+    EXPECT_EQ(first.substr(0, 19), "               F(1)");
+    EXPECT_EQ(first.substr(67), "          ND");
+    EXPECT_EQ(second.substr(0, 31), "               F(2)     -0.5000");
+    EXPECT_EQ(second.substr(31, 12), "   UNDEFINED");
+    EXPECT_EQ(second.substr(43), "       0.607   UNDEFINED   UNDEFINED");
+}
+
+}  // namespace

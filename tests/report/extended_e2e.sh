@@ -1,0 +1,95 @@
+# End to end: the real program with the additional statistics, asked for by
+# BRAXEL_EXTENDED=1 with the screen as destination and by --extended with a file, on the
+# sample data; and without either, no section at all.
+# Figures: SMOKE AGEGRP CHOL EXPYRS SMOKE*EXPYRS, unconditional, model U1 of
+# tests/estimation/reference/extended/extended.R (figures.txt): SMOKE profile limits
+# 0.3229 2.2803 (odds ratios exp() = 1.381 9.780); SMOKE*EXPYRS Wald 3.6561 (P 0.1607),
+# LR 3.6795 (P 0.1589); c-statistic 0.6690 (0.6090, 0.7290); Hosmer-Lemeshow 11.0984 on
+# 8 D.F., P 0.1962.
+# Usage: bash extended_e2e.sh PROGRAM_PATH PROGRAM_NAME
+source "$(dirname "$0")/../support/tmux.sh"
+source "$(dirname "$0")/../support/sample.sh"
+program=$(realpath "$1")
+
+model="SMOKE AGEGRP CHOL EXPYRS SMOKE*EXPYRS"
+page1=(
+    "ADDITIONAL STATISTICS"
+    "        SMOKE*EXPYRS     2        3.6561    0.1607        3.6795    0.1589"
+    "               SMOKE     0.3229     2.2803       1.381       9.780"
+)
+page2=(
+    "C-STATISTIC (ROC AREA) ......          0.6690"
+    "  LOWER 95% LIMIT ...........          0.6090"
+    "  UPPER 95% LIMIT ...........          0.7290"
+    "HOSMER-LEMESHOW STATISTIC ...         11.0984"
+    "  P-VALUE ...................          0.1962"
+)
+
+# A program started with the environment or the arguments of the test.
+wrapper() {
+    printf '#!/bin/sh\n%s exec "%s" %s\n' "$1" "$program" "$2" > "$SAMPLE_DIR/run.sh"
+    chmod +x "$SAMPLE_DIR/run.sh"
+    echo "$SAMPLE_DIR/run.sh"
+}
+
+# fit_model: choice 1 with the model, then through the three results screens; the last
+# one waits for a key unless it is the last of a report to a file (argument "last"),
+# which the menu replaces at once.
+fit_model() {
+    menu_choice 1
+    wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
+    text "$model"; keys Enter
+    wait_for "      SINGLE             SMOKE      1.2993" 20 || fail "no estimates screen"
+    keys Enter
+    wait_for "O.R." || fail "no odds-ratio screen"
+    keys Enter
+    [ "${1:-}" = last ] && return
+    wait_for "CRITERIA AND MODEL-BUILDING CHARACTERISTICS:" || fail "no closing screen"
+    keys Enter
+}
+
+expect_lines() {
+    local line
+    for line in "$@"; do wait_for "$line" 20 || fail "missing: $line"; done
+}
+
+# --- BRAXEL_EXTENDED=1, the screen: two pages of the section, each with its MORE box.
+reach_main_menu "$(wrapper BRAXEL_EXTENDED=1 "")" S || fail "no main menu"
+fit_model
+expect_lines "${page1[@]}" "MORE"
+keys Enter
+expect_lines "${page2[@]}" "MORE"
+screen_text | grep -qF "ADDITIONAL STATISTICS" && fail "the first page is still shown"
+# The forest plot, the odds ratios within levels of SMOKE*EXPYRS and the trends follow.
+page_until "Enter choice? " || fail "no main menu after the section"
+quit_program
+e2e_cleanup
+
+# --- --extended, a file: the section after the printed results, and on the screen in
+# the same pages.
+reach_main_menu "$(wrapper "" --extended)" F out.txt || fail "no main menu"
+fit_model
+expect_lines "${page1[@]}" "MORE"
+keys Enter
+expect_lines "${page2[@]}" "MORE"
+page_until "Enter choice? " || fail "no main menu after the section"
+quit_program
+report="$SAMPLE_DIR/OUT.TXT"
+[ -f "$report" ] || report="$SAMPLE_DIR/out.txt"
+printed=$(tr -d '\r' < "$report")
+for line in "${page1[@]}" "${page2[@]}"; do
+    grep -qxF -- "$line" <<< "$printed" || fail "the report file lacks: $line"
+done
+grep -A2 -F "TIME (SECONDS)" <<< "$printed" | tail -1 | grep -qxF "ADDITIONAL STATISTICS" ||
+    fail "the section does not follow the printed results"
+e2e_cleanup
+
+# --- Neither: no section in the file, and the menu follows the closing screen.
+rm -f "$SAMPLE_DIR/OUT.TXT" "$SAMPLE_DIR/out.txt"
+reach_main_menu "$program" F out.txt || fail "no main menu"
+fit_model last
+quit_program
+report="$SAMPLE_DIR/OUT.TXT"
+[ -f "$report" ] || report="$SAMPLE_DIR/out.txt"
+grep -qF "ADDITIONAL STATISTICS" "$report" && fail "a section without the option"
+echo "PASS"

@@ -1,0 +1,174 @@
+// The results table: its P-values to full precision, its rows and columns, and how the
+// file is written (one header row, a write failure told once).
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+
+#include "report/report.h"
+#include "report/results_layout.h"
+#include "report/results_table.h"
+#include "report/results_fixture.h"
+
+namespace {
+
+// The fields of one CSV line without quotes (the fixture's fields hold none).
+std::vector<std::string> fieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    std::string f;
+    while (std::getline(in, f, ',')) fields.push_back(f);
+    if (!line.empty() && line.back() == ',') fields.push_back("");
+    return fields;
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+const ClockReading noon = {2026, 3, 7, 12, 5, 9, 50};
+
+}  // namespace
+
+// R 4.2.2: pchisq(x, df, lower.tail = FALSE), printed with formatC(digits = 17).
+TEST(ResultsTable, ChiSquareUpperTailAgreesWithR)
+{
+    struct Case {
+        double x;
+        int df;
+        double tail;
+    };
+    const Case cases[] = {
+        {0.5, 1, 0.47950012218695348},
+        {3.84, 1, 0.050043521248705224},
+        {35.289495495733796, 5, 1.3171721303553731e-06},
+        {46.609863496257205, 2, 7.5647876350144345e-11},
+        {100, 30, 1.8568023365102387e-09},
+        {150, 60, 1.1612157500765538e-09},
+        {2, 10, 0.99634015317265634},
+        {0.001, 3, 0.99999159208094202},
+        {500, 40, 8.6361447785139703e-81},
+        {0.5, 45, 1.0},
+        {0, 4, 1.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(chiSquareTailProbability(c.x, c.df) / c.tail, 1.0, 1e-13) << "x = " << c.x << ", df = " << c.df;
+    EXPECT_EQ(chiSquareTailProbability(-1.0, 3), -3.0);
+}
+
+TEST(ResultsTable, OneRowPerParameterWithItsFiguresInFullPrecision)
+{
+    loadUnconditionalFixture();
+    state.dataFileName = "LOW,BWT.DAT";
+    state.termCount = 2;
+    state.termFirstVariable[1] = 2;
+    state.termSecondVariable[1] = 0;
+    state.termFirstVariable[2] = 2;
+    state.termSecondVariable[2] = 3;
+    ResultsSummary s = summariseResults(0, 1500, Real(-100.0), Real(25.5), 5);
+    std::vector<std::string> lines = linesOf(resultsRowsText(s, 3, noon, true));
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0],
+              "fit,date,time,data_file,analysis,model,term,cutpoint,coefficient,standard_error,z,p_value,"
+              "odds_ratio,lower,upper,confidence_level,minus2_log_likelihood,score,score_df,score_p,"
+              "likelihood_ratio,likelihood_ratio_df,likelihood_ratio_p,records,sets,cycles,warning,"
+              "row,profile_lower,profile_upper,profile_note,diverging,firth_coefficient,firth_standard_error,"
+              "firth_lower,firth_upper,term_test_df,term_wald,term_wald_p,term_likelihood_ratio,"
+              "term_likelihood_ratio_p,informative_sets,uninformative_sets,largest_set,c_statistic,c_lower,"
+              "c_upper,hosmer_lemeshow,hosmer_lemeshow_df,hosmer_lemeshow_p");
+    // A data file name with a comma is quoted; the rest of the row follows.
+    EXPECT_EQ(lines[1].rfind("3,2026-03-07,12:05:09,\"LOW,BWT.DAT\",UNCONDITIONAL,AGE AGE*RACE,AGE,SINGLE,", 0), 0u)
+        << lines[1];
+
+    const double eps = 1e-6;   // the fixture's figures are stored as Cells
+    struct Expected {
+        int line;
+        const char* term;
+        const char* cutpoint;
+        double se, p, oddsRatio, lower;   // NaN: the field is empty
+    };
+    const double none = std::nan("");
+    // Hand figures: SE = sqrt(variance); P = 2 pnorm(-|b / SE|) (R: 2 * pnorm(-2.5) =
+    // 0.01241933065155227, 2 * pnorm(-1) = 0.31731050786291409); limits exp(b - 1.96 SE).
+    const Expected expected[] = {
+        {1, "AGE", "SINGLE", 0.02, 0.01241933065155227, std::exp(0.05), std::exp(0.05 - 1.96 * 0.02)},
+        {4, "AGE*RACE(2)", "INTER.", 0.3, 0.31731050786291409, std::exp(0.3), none},   // no limits
+        {8, "HT", "SINGLE", none, none, std::exp(0.7), none},                            // variance 0
+        {9, "CONSTANT", "", 0.2, none, none, none},                                      // not tested
+    };
+    for (const Expected& e : expected) {
+        std::string row = lines[std::size_t(e.line)];
+        std::vector<std::string> f = fieldsOf(row.substr(row.find("UNCONDITIONAL")));
+        // From "analysis": 0 analysis, 1 model, 2 term, 3 cutpoint, 4 coefficient, 5 SE,
+        // 6 Z, 7 P, 8 O.R., 9 lower, 10 upper, 11 level, ...
+        ASSERT_EQ(f.size(), 46u) << row;
+        EXPECT_EQ(f[2], e.term);
+        EXPECT_EQ(f[3], e.cutpoint);
+        auto check = [&](const std::string& field, double want, const char* what) {
+            if (std::isnan(want)) {
+                EXPECT_EQ(field, "") << e.term << " " << what;
+            } else {
+                ASSERT_NE(field, "") << e.term << " " << what;
+                EXPECT_NEAR(std::stod(field) / want, 1.0, eps) << e.term << " " << what;
+            }
+        };
+        check(f[5], e.se, "SE");
+        if (e.line != 9) check(f[7], e.p, "P");
+        check(f[8], e.oddsRatio, "odds ratio");
+        check(f[9], e.lower, "lower");
+        // The fit's columns: level, -2LL, score, its df and P, LR, its df and P, records,
+        // sets, cycles, warning. LR = 2 (-100 + 117.336) = 34.672 on 8 df; R:
+        // pchisq(34.672, 8, lower.tail = FALSE) = 3.0678284674342875e-05 (to 1e-6 here,
+        // the statistic being stored at working precision).
+        EXPECT_EQ(f[11], "95");
+        EXPECT_NEAR(std::stod(f[12]), 200.0, 1e-9);
+        EXPECT_EQ(f[14], "8");
+        EXPECT_NEAR(std::stod(f[16]), 34.672, 1e-9);
+        EXPECT_NEAR(std::stod(f[18]) / 3.0678284674342875e-05, 1.0, 1e-6);
+        EXPECT_EQ(f[19], "189");
+        EXPECT_EQ(f[20], "");
+        EXPECT_EQ(f[21], "5");
+        EXPECT_EQ(f[22], "");
+        // Without the additional statistics: a parameter row, the rest empty.
+        EXPECT_EQ(f[23], "parameter");
+        for (std::size_t i = 24; i < f.size(); ++i) EXPECT_EQ(f[i], "") << e.term << " column " << i;
+    }
+}
+
+TEST(ResultsTable, HeaderOnceAndAWriteFailureToldOnce)
+{
+    namespace fs = std::filesystem;
+    std::string dir = testing::TempDir() + "/braxel-results-" + std::to_string(getpid());
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    loadUnconditionalFixture();
+    ResultsSummary s = summariseResults(0, 10, Real(-100.0), Real(25.5), 15);
+
+    useResultsTable(dir + "/table.csv");
+    appendResultsRows(s);
+    appendResultsRows(s);
+    std::vector<std::string> lines = linesOf(readWholeFile(dir + "/table.csv"));
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[0].rfind("fit,date,", 0), 0u);
+    EXPECT_EQ(lines[10].rfind("2,", 0), 0u);   // the second fit is numbered 2
+    EXPECT_NE(lines[18].find(",15,NO CONVERGENCE,parameter,"), std::string::npos) << lines[18];
+
+    // A folder in place of the table: told once, with a key awaited; the next fit says nothing.
+    fs::create_directory(dir + "/folder.csv");
+    useResultsTable(dir + "/folder.csv");
+    typeKeys("x");
+    appendResultsRows(s);
+    bool told = false;
+    for (int row = 1; row <= 25; ++row) told = told || rowText(row).find("Cannot write the results table to") == 0;
+    EXPECT_TRUE(told);
+    clearScreen();
+    appendResultsRows(s);   // no key queued: a second message would wait for one
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(rowText(row).find("Cannot write"), std::string::npos);
+    useResultsTable("");
+    fs::remove_all(dir);
+}
