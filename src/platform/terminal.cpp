@@ -38,7 +38,6 @@ bool rawCursorStyle = false;
 int cursorStyleSent = -1;
 int cursorStyleWanted = 4;
 
-
 const char* capability(const char* name)
 {
     char* s = tigetstr(const_cast<char*>(name));

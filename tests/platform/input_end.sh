@@ -3,10 +3,10 @@
 # first (the last screen written out, ended by its form feed line) and only then says
 # why it stopped, so that the message is the last thing on the output; status 1.
 set -u
-export LC_ALL=C.UTF-8
+source "$(dirname "$0")/../support/tmux.sh"
 PROGRAM=$(realpath "$1")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/braxel-input-end.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+trap 'e2e_cleanup; rm -rf "$WORK"' EXIT
 cp -R "$(dirname "$0")/../../examples/." "$WORK/"
 cd "$WORK"
 message="braxel: the input ended while a key was awaited"
@@ -30,4 +30,15 @@ casectl.dat\rcasectl.dic\rS13\r|Do you want to exit only temporarily? (Y/N)
 casectl.dat\rcasectl.dic\e[|Name of dictionary file?
 casectl.dat\r|Name of dictionary file?
 CASES
+
+# The same from a terminal's shell, the screens and the message both on the terminal:
+# the message is the last line it shows.
+printf 'casectl.dat\rcasectl.dic\rS13\r' > keys.txt
+printf '#!/bin/bash\nexec "%s" < keys.txt\n' "$PROGRAM" > run.sh
+chmod +x run.sh
+start_program "$WORK/run.sh" "$WORK"
+rc=$(wait_exit) || fail "terminal: the program did not end"
+[ "$rc" = 1 ] || fail "terminal: exit status $rc"
+last=$(screen_text | grep -v '^[[:space:]]*$' | tail -n 1)
+[ "$last" = "$message" ] || fail "terminal: the last line shown is \"$last\""
 echo "ok"
