@@ -7,9 +7,9 @@
 
 namespace {
 
-void writeTables(const VariableList& list)
+void writeTables(const VariableList& list, ReportCopy copy)
 {
-    openForReport();
+    openForReport(copy);
     tabulateVariables(list);
     closeReport();
 }
@@ -20,11 +20,6 @@ void descriptiveStatistics()
 {
     VariableList list;
     if (!readVariableList(list)) return;
-    if (!isScreen()) {
-        std::string destination = state.destinationName;
-        state.destinationName = "CON";
-        writeTables(list);
-        state.destinationName = destination;
-    }
-    writeTables(list);
+    if (!isScreen()) writeTables(list, ReportCopy::alsoOnScreen);
+    writeTables(list, ReportCopy::toDestination);
 }

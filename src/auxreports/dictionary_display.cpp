@@ -76,9 +76,9 @@ void dictionaryRows()
     if (isScreen()) showMore();
 }
 
-void writeListing()
+void writeListing(ReportCopy copy)
 {
-    openForReport();
+    openForReport(copy);
     dictionaryPageHeader();
     dictionaryRows();
     closeReport();
@@ -88,11 +88,6 @@ void writeListing()
 
 void displayDictionary()
 {
-    if (!isScreen()) {
-        std::string destination = state.destinationName;
-        state.destinationName = "CON";
-        writeListing();
-        state.destinationName = destination;
-    }
-    writeListing();
+    if (!isScreen()) writeListing(ReportCopy::alsoOnScreen);
+    writeListing(ReportCopy::toDestination);
 }

@@ -8,6 +8,6 @@ int readKey()
     return nextKey();
 }
 
-void beep() { terminalBell(); }
+void beep() { ringTerminalBell(); }
 
 void waitKey() { (void)readKey(); }

@@ -56,7 +56,7 @@ void writeChar(std::uint8_t c)
     switch (c) {
     case '\r': screen.cursorColumn = 1; return;
     case '\n': lineFeed(); return;
-    case 7: terminalBell(); return;
+    case 7: ringTerminalBell(); return;
     case 8:
         if (screen.cursorColumn > 1) --screen.cursorColumn;
         return;

@@ -1,6 +1,7 @@
 // Internals shared by the files of the terminal device (not for other subsystems).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <sys/types.h>
 
@@ -12,12 +13,35 @@ enum class DeviceMode {
 
 DeviceMode deviceMode();
 
-constexpr int inputTimedOut = -1;
-constexpr int inputEnded = -2;
+// Raw input (keyboard.cpp), read ahead in blocks. What came instead of a byte:
+constexpr int inputTimedOut = -1;      // nothing within the time given
+constexpr int inputEnded = -2;         // end of file, or a read error
+constexpr int inputInterrupted = -3;   // a signal (a resize) came first
+
+// How long a lone Esc waits for the rest of a sequence.
+constexpr int escapeWaitMs = 25;
 
 // The next byte of standard input, waiting at most timeoutMs (-1: as long as it takes);
 // inputTimedOut or inputEnded otherwise. A resize of the terminal is redrawn meanwhile.
 int readInputByte(int timeoutMs);
+// The same without the redraw: inputInterrupted when a signal ends the wait.
+int takeInputByte(int timeoutMs);
+// Forgets the bytes read ahead and not yet taken.
+void dropInputReadAhead();
+
+// Takes the terminal's new size and redraws the whole screen (terminal.cpp).
+void redrawAfterResize();
+
+// The terminal on signals (signals.cpp). saveTerminalModes keeps the modes of the
+// terminal as found and addToSignalRestore adds to what is written to put it back;
+// installSignalHandlers makes every signal that would end the process restore the
+// terminal first. takeResizeSignal: true once after each resize of the terminal.
+void saveTerminalModes();
+void addToSignalRestore(const char* sequence);
+void installSignalHandlers();
+bool takeResizeSignal();
+// Writes all n bytes to fd, going on after a signal; async-signal-safe.
+void writeFully(int fd, const char* s, std::size_t n);
 
 // Writes the virtual screen as plain text (UTF-8 glyphs in a UTF-8 locale, ASCII
 // otherwise), trailing blanks and trailing empty rows left out. Allocates nothing, so
@@ -26,6 +50,7 @@ void writeScreenText(std::FILE* out);
 // True when every cell of the virtual screen is blank.
 bool screenIsBlank();
 
-// The child that has the terminal now (the temporary exit), 0 when none. A signal that
-// ends the program ends this child first, then takes the terminal back and restores it.
+// The child that has the terminal now (the temporary exit), 0 when none (signals.cpp).
+// A signal that ends the program ends this child first, then takes the terminal back and
+// restores it.
 void setTerminalChild(pid_t child);

@@ -1,6 +1,10 @@
-// Keys: the queue that tests fill first, then standard input through the key decoder.
+// Keys: the queue that tests fill first, then standard input through the key decoder;
+// and the raw input beneath it, standard input polled and read ahead in blocks.
+#include <cerrno>
 #include <cstdio>
 #include <deque>
+#include <poll.h>
+#include <unistd.h>
 
 #include "platform/device.h"
 #include "platform/keydecoder.h"
@@ -9,21 +13,22 @@
 
 namespace {
 
-// How long a lone Esc waits for the rest of a sequence.
-constexpr int escapeWaitMs = 25;
+// Input bytes read ahead of the decoder.
+unsigned char inputBuffer[512];
+std::size_t inputStart = 0;
+std::size_t inputEnd = 0;
 
 std::deque<int> queuedKeys;
 KeyDecoder decoder = {false};
 unsigned char pending[64];
 std::size_t pendingCount = 0;
 
+// The message comes after the terminal is restored, so that it stays readable.
 [[noreturn]] void inputEndedStop()
 {
-    std::fflush(stdout);
-    std::fputs("braxel: the input ended while a key was awaited\n", stderr);
     // A script's screens are on standard output already; elsewhere the last screen
     // shows what the program was waiting for.
-    endProgram(1, deviceMode() != DeviceMode::scripted);
+    endProgram(1, deviceMode() != DeviceMode::scripted, "braxel: the input ended while a key was awaited\n");
 }
 
 void dropPending(std::size_t used)
@@ -33,6 +38,36 @@ void dropPending(std::size_t used)
 }
 
 }  // namespace
+
+int takeInputByte(int timeoutMs)
+{
+    for (;;) {
+        if (inputStart < inputEnd) return inputBuffer[inputStart++];
+        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+        int n = poll(&p, 1, timeoutMs);
+        if (n < 0) return errno == EINTR ? inputInterrupted : inputEnded;
+        if (n == 0) return inputTimedOut;
+        ssize_t got = read(STDIN_FILENO, inputBuffer, sizeof inputBuffer);
+        if (got > 0) {
+            inputStart = 0;
+            inputEnd = std::size_t(got);
+            continue;
+        }
+        if (got < 0 && (errno == EINTR || errno == EAGAIN)) return inputInterrupted;
+        return inputEnded;
+    }
+}
+
+void dropInputReadAhead() { inputStart = inputEnd = 0; }
+
+int readInputByte(int timeoutMs)
+{
+    for (;;) {
+        if (takeResizeSignal()) redrawAfterResize();
+        int b = takeInputByte(timeoutMs);
+        if (b != inputInterrupted) return b;
+    }
+}
 
 void queueKeys(const std::string& bytes)
 {

@@ -42,7 +42,8 @@ void resumeTerminal();
 bool terminalHasColour();
 // Insert mode shows a block cursor, otherwise an underline.
 void terminalCursorShape(std::uint16_t shape, bool insert);
-void terminalBell();
+// The terminal's own bell (what the console's beep sounds).
+void ringTerminalBell();
 // Called by the console just before it clears the virtual screen: scripted output
 // writes the screen that is going away.
 void screenAboutToClear();
@@ -63,8 +64,9 @@ void queueKeys(const std::string& bytes);
 void queueKey(int code);
 
 // Ends the program: restores the terminal, writes the last screen's text to standard
-// error when dumpScreen is set (so a stop message stays readable), exits with status.
-[[noreturn]] void endProgram(int status, bool dumpScreen);
+// error when dumpScreen is set (so a stop message stays readable), then message (when
+// given) to standard error, and exits with status.
+[[noreturn]] void endProgram(int status, bool dumpScreen, const char* message = nullptr);
 
 // Clock
 struct ClockReading {
@@ -143,7 +145,7 @@ void leavePrintJob(int job);
 void endPrintJob(int job);
 bool sendToPrinter(const std::string& text);
 
-// Environment
+// Environment of the process: the value of a variable, empty when it is not set.
 std::string environmentValue(const char* name);
 
 // Command processor: runs program (found on PATH when it has no slash) with arguments as

@@ -182,9 +182,3 @@ bool sendToPrinter(const std::string& text)
     int job = startPrintJob(text);
     return job != 0 && waitForPrintJob(job, -1) == PrintState::printed;
 }
-
-std::string environmentValue(const char* name)
-{
-    const char* v = std::getenv(name);
-    return v ? v : "";
-}

@@ -1,22 +1,17 @@
 // The terminal device: ncursesw draws the virtual screen on a terminal (alternate screen,
 // colours, code page 437 glyphs, cursor shapes, the bell, resizing); when standard input
 // is not a terminal nothing is drawn and the screens go to standard output as text.
-// The terminal is restored on every way out: a normal end, exit() from anywhere, and
-// the terminating signals.
+// The terminal is restored on every way out: a normal end and exit() from anywhere
+// here, the terminating signals in signals.cpp.
 #include <ncursesw/curses.h>
 #include <ncursesw/term.h>
 
-#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
-#include <poll.h>
 #include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "platform/screenbuffer.h"
@@ -33,13 +28,8 @@ bool sixteenColours = false;     // 16 foregrounds; otherwise bold stands for br
 bool utf8 = false;
 bool finished = false;           // the device has been shut down for good
 bool dumpAtExit = false;         // write the last screen to standard error at exit
+const char* lastWords = nullptr; // and then this message (the reason of a stop)
 SCREEN* cursesScreen = nullptr;
-struct termios savedTermios;
-bool haveSavedTermios = false;
-
-// What a signal handler writes to put the terminal back (built while opening).
-char restoreSequence[256];
-std::size_t restoreLength = 0;
 
 // Cursor shapes by DECSCUSR: the terminfo Ss entry, or the plain sequence on terminals
 // known to take it; none elsewhere.
@@ -48,110 +38,10 @@ bool rawCursorStyle = false;
 int cursorStyleSent = -1;
 int cursorStyleWanted = 4;
 
-volatile sig_atomic_t resizePending = 0;
-
-// Input bytes read ahead of the decoder.
-unsigned char inputBuffer[512];
-std::size_t inputStart = 0;
-std::size_t inputEnd = 0;
-
-void appendRestore(const char* s)
-{
-    if (!s || s == reinterpret_cast<const char*>(-1)) return;
-    std::size_t n = std::strlen(s);
-    if (restoreLength + n >= sizeof restoreSequence) return;
-    std::memcpy(restoreSequence + restoreLength, s, n);
-    restoreLength += n;
-}
-
 const char* capability(const char* name)
 {
     char* s = tigetstr(const_cast<char*>(name));
     return (s && s != reinterpret_cast<char*>(-1)) ? s : nullptr;
-}
-
-void writeAll(int fd, const char* s, std::size_t n)
-{
-    while (n > 0) {
-        ssize_t w = write(fd, s, n);
-        if (w <= 0) {
-            if (w < 0 && errno == EINTR) continue;
-            return;
-        }
-        s += w;
-        n -= std::size_t(w);
-    }
-}
-
-volatile sig_atomic_t terminalChild = 0;
-
-// Async-signal-safe: a child that has the terminal is asked to end (a hangup, then a
-// terminate, since an interactive shell ignores SIGTERM) and given two seconds before
-// it is killed; otherwise it would share the terminal with the user's own shell.
-void endTerminalChild()
-{
-    pid_t child = pid_t(terminalChild);
-    if (child <= 0) return;
-    kill(child, SIGHUP);
-    kill(child, SIGTERM);
-    kill(child, SIGCONT);
-    struct timespec pause = {0, 50 * 1000 * 1000};
-    for (int i = 0; i < 40; ++i) {
-        if (waitpid(child, nullptr, WNOHANG) != 0) {
-            terminalChild = 0;
-            return;
-        }
-        nanosleep(&pause, nullptr);
-    }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
-    terminalChild = 0;
-}
-
-// Async-signal-safe: puts the terminal back without ncurses. SIGTTOU is held off, since
-// the program may stand in the background of its terminal (behind a child) just now.
-void restoreFromSignal()
-{
-    if (mode != DeviceMode::terminal) return;
-    sigset_t hold, previous;
-    sigemptyset(&hold);
-    sigaddset(&hold, SIGTTOU);
-    sigprocmask(SIG_BLOCK, &hold, &previous);
-    endTerminalChild();
-    if (tcgetpgrp(STDIN_FILENO) != getpgrp()) tcsetpgrp(STDIN_FILENO, getpgrp());
-    writeAll(STDOUT_FILENO, restoreSequence, restoreLength);
-    if (haveSavedTermios) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
-}
-
-void onTerminatingSignal(int sig)
-{
-    restoreFromSignal();
-    mode = DeviceMode::closed;
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
-}
-
-// Every signal whose default ends the process restores the terminal first.
-const int terminatingSignals[] = {SIGTERM, SIGHUP,  SIGINT,  SIGQUIT,   SIGSEGV, SIGBUS, SIGFPE,
-                                  SIGILL,  SIGABRT, SIGTRAP, SIGSYS,    SIGXCPU, SIGVTALRM,
-                                  SIGPROF, SIGUSR1, SIGUSR2, SIGALRM,   SIGIO,   SIGPWR, SIGSTKFLT};
-
-void onResize(int) { resizePending = 1; }
-
-void installSignalHandlers()
-{
-    struct sigaction sa;
-    std::memset(&sa, 0, sizeof sa);
-    sigemptyset(&sa.sa_mask);
-    sa.sa_handler = onTerminatingSignal;
-    for (int sig : terminatingSignals) sigaction(sig, &sa, nullptr);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaction(sig, &sa, nullptr);
-    // No SA_RESTART: a resize interrupts the wait for a key so the screen is redrawn.
-    sa.sa_handler = onResize;
-    sigaction(SIGWINCH, &sa, nullptr);
-    sa.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &sa, nullptr);
 }
 
 [[noreturn]] void refuseTerminal(const char* message, const char* detail)
@@ -222,7 +112,7 @@ void sendCursorStyle(int style)
     }
     if (!s) return;
     std::fflush(stdout);
-    writeAll(STDOUT_FILENO, s, std::strlen(s));
+    writeFully(STDOUT_FILENO, s, std::strlen(s));
     cursorStyleSent = style;
 }
 
@@ -234,14 +124,14 @@ void takeTerminalSize()
         resizeterm(ws.ws_row, ws.ws_col);
 }
 
-void handleResize()
+// The reason of a stop, on standard error once the terminal is back in its normal mode.
+void tellLastWords()
 {
-    resizePending = 0;
-    if (mode != DeviceMode::terminal) return;
-    takeTerminalSize();
-    clearok(curscr, TRUE);
-    erase();
-    refreshTerminal();
+    if (!lastWords) return;
+    std::fflush(stdout);
+    std::fputs(lastWords, stderr);
+    std::fflush(stderr);
+    lastWords = nullptr;
 }
 
 // Shuts the device down for good: ends ncurses, or writes the last screen of a script.
@@ -254,6 +144,7 @@ void finishDevice()
         std::fflush(stdout);
         writeScreenText(stderr);
     }
+    tellLastWords();
 }
 
 // A terminal smaller than 80 x 25 on start-up: says so with the size it has and waits.
@@ -265,10 +156,7 @@ bool waitForLargerTerminal()
     noecho();
     curs_set(0);
     for (;;) {
-        if (resizePending) {
-            resizePending = 0;
-            takeTerminalSize();
-        }
+        if (takeResizeSignal()) takeTerminalSize();
         if (LINES >= 25 && COLS >= 80) {
             erase();
             refresh();
@@ -282,18 +170,14 @@ bool waitForLargerTerminal()
         mvaddstr(4, 0, "or press Esc or q to leave.");
         refresh();
 
-        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-        int n = poll(&p, 1, -1);
-        if (n < 0 && errno == EINTR) continue;   // a resize
-        unsigned char byte = 0;
-        if (n < 0 || read(STDIN_FILENO, &byte, 1) != 1) return false;
+        int byte = takeInputByte(-1);
+        if (byte == inputInterrupted) continue;   // a resize
+        if (byte < 0) return false;
         if (byte == 'q' || byte == 'Q' || byte == 3) return false;
         if (byte == 27) {
             // Esc alone leaves; the escape sequence of another key is read and ignored.
-            struct pollfd more = {STDIN_FILENO, POLLIN, 0};
-            if (poll(&more, 1, 25) <= 0) return false;
-            unsigned char rest[64];
-            if (read(STDIN_FILENO, rest, sizeof rest) <= 0) return false;
+            if (takeInputByte(escapeWaitMs) < 0) return false;
+            dropInputReadAhead();
         }
     }
 }
@@ -323,7 +207,7 @@ void openCurses()
                        term);
     del_curterm(cur_term);
 
-    haveSavedTermios = tcgetattr(STDIN_FILENO, &savedTermios) == 0;
+    saveTerminalModes();
     installSignalHandlers();
     cursesScreen = newterm(nullptr, stdout, stdin);
     if (!cursesScreen) refuseTerminal("the terminal could not be opened. TERM =", term);
@@ -340,10 +224,10 @@ void openCurses()
     cursorStyleEntry = capability("Ss");
     rawCursorStyle = !cursorStyleEntry && (std::strncmp(term, "xterm", 5) == 0 || std::strncmp(term, "screen", 6) == 0 ||
                                            std::strncmp(term, "tmux", 4) == 0 || std::strncmp(term, "rxvt", 4) == 0);
-    appendRestore(capability("sgr0"));
-    appendRestore(capability("cnorm"));
-    appendRestore(capability("rmcup"));
-    if (cursorStyleEntry || rawCursorStyle) appendRestore(capability("Se") ? capability("Se") : "\033[0 q");
+    addToSignalRestore(capability("sgr0"));
+    addToSignalRestore(capability("cnorm"));
+    addToSignalRestore(capability("rmcup"));
+    if (cursorStyleEntry || rawCursorStyle) addToSignalRestore(capability("Se") ? capability("Se") : "\033[0 q");
     mode = DeviceMode::terminal;
 
     // Too small: an interactive terminal waits to be made larger, anything else ends.
@@ -365,7 +249,14 @@ void openCurses()
 
 DeviceMode deviceMode() { return mode; }
 
-void setTerminalChild(pid_t child) { terminalChild = child; }
+void redrawAfterResize()
+{
+    if (mode != DeviceMode::terminal) return;
+    takeTerminalSize();
+    clearok(curscr, TRUE);
+    erase();
+    refreshTerminal();
+}
 
 int openTerminal()
 {
@@ -428,6 +319,7 @@ void closeTerminal()
         // finished run.
         if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
             std::fputs("braxel: the screens could not all be written to standard output\n", stderr);
+            tellLastWords();
             _exit(1);
         }
     }
@@ -451,7 +343,8 @@ void resumeTerminal()
 {
     if (mode != DeviceMode::terminal) return;
     reset_prog_mode();
-    handleResize();
+    takeResizeSignal();   // the redraw takes whatever size the terminal has now
+    redrawAfterResize();
     sendCursorStyle(cursorStyleWanted);
 }
 
@@ -470,38 +363,16 @@ void terminalCursorShape(std::uint16_t, bool insert)
     sendCursorStyle(cursorStyleWanted);
 }
 
-void terminalBell()
+void ringTerminalBell()
 {
     if (mode != DeviceMode::terminal) return;
-    beep();
+    ::beep();   // ncurses: the terminal's bell, or a flash of the screen where it has none
 }
 
-[[noreturn]] void endProgram(int status, bool dumpScreen)
+[[noreturn]] void endProgram(int status, bool dumpScreen, const char* message)
 {
     dumpAtExit = dumpScreen;
+    lastWords = message;
     if (mode == DeviceMode::closed) finishDevice();
     std::exit(status);
-}
-
-int readInputByte(int timeoutMs)
-{
-    for (;;) {
-        if (resizePending) handleResize();
-        if (inputStart < inputEnd) return inputBuffer[inputStart++];
-        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-        int n = poll(&p, 1, timeoutMs);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return inputEnded;
-        }
-        if (n == 0) return inputTimedOut;
-        ssize_t got = read(STDIN_FILENO, inputBuffer, sizeof inputBuffer);
-        if (got > 0) {
-            inputStart = 0;
-            inputEnd = std::size_t(got);
-            continue;
-        }
-        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        return inputEnded;
-    }
 }

@@ -1,5 +1,6 @@
 // The report channel: one destination ("CON" the screen, "PRN" the printer, else a
-// file), open only while one report is written.
+// file), open only while one report is written. A listing that the screen always shows
+// opens the channel for its copy on the screen first, whatever the destination.
 //
 // A file is opened for appending (created when it does not exist), so every report of
 // a run follows the one before. The printer's text is collected and handed to the print
@@ -21,28 +22,32 @@ namespace {
 
 enum class Device { screen, printer, file };
 
-bool channelOpen = false;
-Device openDevice = Device::screen;   // the kind of destination the open report goes to
-bool channelFailed = false;           // the current (or last) report could not be delivered
-std::string printerText;              // the printer's report, collected until closeReport
+struct ReportChannel {
+    bool open = false;
+    ReportCopy copy = ReportCopy::toDestination;   // of the open report
+    Device device = Device::screen;   // the kind of destination the open report goes to
+    bool failed = false;              // the current (or last) report could not be delivered
+    std::string printerText;          // the printer's report, collected until closeReport
+    std::string acceptedName;         // the file destination the dialogue accepted last
+    std::string acceptedPath;         // and the path that name was looked up as
+};
+ReportChannel channel;
 constexpr int printPatienceMs = 3000; // a print that takes longer is said to, and may go on alone
-std::string acceptedName;             // the file destination the dialogue accepted last
-std::string acceptedPath;             // and the path that name was looked up as
 
 Device destinationDevice()
 {
-    if (isScreen()) return Device::screen;
+    if (state.destinationName == "CON") return Device::screen;
     if (state.destinationName == "PRN") return Device::printer;
     return Device::file;
 }
 
 // Where text goes now: the open report's device, or the screen between reports when
 // the screen is the destination.
-Device currentDevice() { return channelOpen ? openDevice : destinationDevice(); }
+Device currentDevice() { return channel.open ? channel.device : destinationDevice(); }
 
 void tellFailure(const std::string& what)
 {
-    channelFailed = true;
+    channel.failed = true;
     tellAndWait(what);
 }
 
@@ -50,9 +55,9 @@ void tellFileFailure() { tellFailure("Cannot write the report to " + state.desti
 
 void writeBytes(const std::string& bytes)
 {
-    if (!channelOpen || channelFailed) return;
-    if (openDevice == Device::printer) {
-        printerText += bytes;
+    if (!channel.open || channel.failed) return;
+    if (channel.device == Device::printer) {
+        channel.printerText += bytes;
         return;
     }
     if (state.reportStream == nullptr) return;
@@ -69,7 +74,7 @@ void writeBytes(const std::string& bytes)
 // nobody to ask: it waits for the spooler.
 void printReport()
 {
-    int job = startPrintJob(printerText);
+    int job = startPrintJob(channel.printerText);
     if (job == 0) {
         tellFailure("The report could not be printed.");
         return;
@@ -115,28 +120,32 @@ void printReport()
 void acceptFileDestination(const std::string& name, const std::string& path)
 {
     state.destinationName = name;
-    acceptedName = name;
-    acceptedPath = path;
+    channel.acceptedName = name;
+    channel.acceptedPath = path;
 }
 
-bool isScreen() { return state.destinationName == "CON"; }
+bool isScreen()
+{
+    return (channel.open && channel.copy == ReportCopy::alsoOnScreen) || destinationDevice() == Device::screen;
+}
 
 int pageLength() { return isScreen() ? state.screenRows : 60; }
 
-bool reportFailed() { return channelFailed; }
+bool reportFailed() { return channel.failed; }
 
-void openForReport()
+void openForReport(ReportCopy copy)
 {
-    if (channelOpen) closeReport();
-    channelOpen = true;
-    openDevice = destinationDevice();
-    channelFailed = false;
-    printerText.clear();
-    if (openDevice != Device::file) return;
+    if (channel.open) closeReport();
+    channel.open = true;
+    channel.copy = copy;
+    channel.device = copy == ReportCopy::alsoOnScreen ? Device::screen : destinationDevice();
+    channel.failed = false;
+    channel.printerText.clear();
+    if (channel.device != Device::file) return;
     // The file the dialogue looked up, not a second lookup of its name, which could find
     // another file once the first was deleted.
     const std::string path =
-        state.destinationName == acceptedName ? acceptedPath : resolvePath(state.destinationName);
+        state.destinationName == channel.acceptedName ? channel.acceptedPath : resolvePath(state.destinationName);
     state.reportStream = std::fopen(path.c_str(), "ab");
     if (state.reportStream == nullptr) {
         stopIfOutOfMemory(errno);
@@ -146,18 +155,19 @@ void openForReport()
 
 void closeReport()
 {
-    if (!channelOpen) return;
-    channelOpen = false;
-    if (openDevice == Device::printer) {
-        if (!channelFailed && !printerText.empty()) printReport();
-        printerText.clear();
+    if (!channel.open) return;
+    channel.open = false;
+    channel.copy = ReportCopy::toDestination;
+    if (channel.device == Device::printer) {
+        if (!channel.failed && !channel.printerText.empty()) printReport();
+        channel.printerText.clear();
         return;
     }
     if (state.reportStream == nullptr) return;
     bool written = std::fflush(state.reportStream) == 0 && !std::ferror(state.reportStream);
     written = std::fclose(state.reportStream) == 0 && written;
     state.reportStream = nullptr;
-    if (!written && !channelFailed) tellFileFailure();
+    if (!written && !channel.failed) tellFileFailure();
 }
 
 void reportWrite(const std::string& text)

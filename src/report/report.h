@@ -15,8 +15,14 @@ void chooseDestination();
 // A file destination as the dialogue accepts it: name (stored in destinationName) and
 // the path it was looked up as, which every report of the run then opens.
 void acceptFileDestination(const std::string& name, const std::string& path);
-void openForReport();
+// Which copy of a report the channel carries. A listing that the screen always shows is
+// written twice when the destination is the printer or a file: its copy on the screen
+// first (alsoOnScreen), then the destination's; the destination itself is not changed.
+enum class ReportCopy { toDestination, alsoOnScreen };
+void openForReport(ReportCopy copy = ReportCopy::toDestination);
 void closeReport();
+// True when the report now written goes to the screen: the destination is the screen,
+// or the open report is the copy on the screen.
 bool isScreen();
 int pageLength();
 void startPage();

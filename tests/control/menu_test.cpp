@@ -10,6 +10,9 @@ namespace {
 
 const std::string indent(20, ' ');
 
+// The last line on standard error when the keys end while one is awaited.
+const std::string inputEndedLine = "braxel: the input ended while a key was awaited\n";
+
 void startMenu(int method)
 {
     resetConsoleForTest();
@@ -70,7 +73,8 @@ TEST(MainMenu, TextThatIsNoNumberIsRefusedByTheField)
 
 TEST(MainMenu, AddingWithoutAModelSaysSoAndAsksNothingElse)
 {
-    // The keys end while the message waits for a key; the screen goes to stderr.
+    // The keys end while the message waits for a key; the screen goes to stderr, and
+    // after it the reason of the stop.
     EXPECT_EXIT(
         {
             startMenu(2);
@@ -78,7 +82,8 @@ TEST(MainMenu, AddingWithoutAModelSaysSoAndAsksNothingElse)
             runMainMenu();
         },
         testing::ExitedWithCode(1),
-        "Enter choice\\? 2\nNo model has been specified\\.\nPress any key to continue\\.\\.\\.\n$");
+        "Enter choice\\? 2\nNo model has been specified\\.\nPress any key to continue\\.\\.\\.\n" +
+            inputEndedLine + "$");
 }
 
 TEST(MainMenu, AddingWithoutAModelReturnsToTheMenu)
@@ -116,14 +121,15 @@ TEST(MainMenu, AnAbandonedEntryLeavesNoModel)
         {"extension", "2\r", "Model abolished\\. Press any key to continue\\.\\.\\."},
     };
     for (const AbandonedEntryCase& c : cases) {
-        // The keys end while the message waits for a key; the screen goes to stderr.
+        // The keys end while the message waits for a key; the screen goes to stderr, and
+        // after it the reason of the stop.
         EXPECT_EXIT(
             {
                 startMenuWithModel();
                 typeKeys(std::string(c.choice) + "NOPE\r");
                 runMainMenu();
             },
-            testing::ExitedWithCode(1), std::string("\n") + c.messagePattern + "\n$")
+            testing::ExitedWithCode(1), std::string("\n") + c.messagePattern + "\n" + inputEndedLine + "$")
             << c.name;
 
         startMenuWithModel();

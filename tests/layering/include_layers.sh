@@ -9,7 +9,7 @@ set -u
 
 # The folders, lowest first, one line each: name, then what it holds.
 LAYERS='
-platform    the Linux layer: terminal, keys, clock, files and file names, printer, memory, the screen buffer
+platform    the Linux layer: terminal, its restore on signals, keys and raw input, clock, files and file names, environment, printer, memory, the screen buffer
 core        the analysis state, the build configuration, Real48, the data matrix, number formats, record notes
 console     the virtual screen, attributes, frames, line editor, number input, choices
 model       model entry, terms, design variables and their labels

@@ -182,6 +182,40 @@ TEST_F(ReportFile, TheScreenGrowsThePageNumberWithoutARunHeader)
     EXPECT_EQ(pageLength(), 60);
 }
 
+// A listing the screen always shows: its copy on the screen goes there whatever the
+// destination, lays out as the screen does, opens nothing (a folder as the destination
+// fails no report), and leaves the destination as it was for the report that follows.
+TEST_F(ReportFile, TheCopyOnTheScreenLeavesTheDestinationAlone)
+{
+    const std::string file = path("LIST.TXT");
+    for (const std::string& destination : {file, std::string("PRN"), folder.string()}) {
+        resetConsoleForTest();
+        state.destinationName = destination;
+        openForReport(ReportCopy::alsoOnScreen);
+        EXPECT_TRUE(isScreen()) << destination;
+        EXPECT_EQ(pageLength(), 25) << destination;
+        reportWrite("COPY");
+        reportEndLine();
+        closeReport();
+        EXPECT_EQ(rowText(1), "COPY") << destination;
+        EXPECT_FALSE(reportFailed()) << destination;
+        EXPECT_EQ(state.destinationName, destination);
+        EXPECT_FALSE(isScreen()) << destination;
+        EXPECT_EQ(pageLength(), 60) << destination;
+    }
+    EXPECT_FALSE(fs::exists(file));
+
+    state.destinationName = file;
+    openForReport(ReportCopy::alsoOnScreen);
+    reportWrite("SCREEN ONLY");
+    closeReport();
+    openForReport(ReportCopy::toDestination);
+    reportWrite("FILED");
+    reportEndLine();
+    closeReport();
+    EXPECT_EQ(contents(file), "FILED\r\n");
+}
+
 TEST_F(ReportFile, NewPageOnTheScreenWaitsForAKeyAndClears)
 {
     state.destinationName = "CON";
