@@ -256,28 +256,6 @@ void runCyclePart(int part, void* context)
     addBuiltRange(sums, job.p, job.beta, first, last, block, g);
 }
 
-// Entries 0..packedSize(p) of the information, cut into ranges summed side by side.
-constexpr int combineRanges = 8;
-
-struct CombineJob {
-    int p;
-    CycleSums* parts;
-    CycleSums* sums;
-};
-
-void runCombineRange(int range, void* context)
-{
-    const CombineJob& job = *static_cast<const CombineJob*>(context);
-    const int entries = packedSize(job.p);
-    const int from = 1 + int(long(entries) * range / combineRanges);
-    const int to = int(long(entries) * (range + 1) / combineRanges);
-    Real* __restrict info = job.sums->information;
-    for (int part = 0; part < cycleParts; ++part) {
-        const Real* add = job.parts[part].information;
-        for (int k = from; k <= to; ++k) info[k] += add[k];
-    }
-}
-
 CycleSums* partSums()
 {
     static std::unique_ptr<CycleSums[]> parts(new (std::nothrow) CycleSums[cycleParts]);
@@ -291,12 +269,14 @@ bool addInParts(CycleSums& sums, int p, const Real* beta, bool kept)
     if (parts == nullptr) return false;
     CycleJob job{p, beta, recordsPerPart(), kept, parts};
     runParts(cycleParts, runCyclePart, &job);
+    // One pass on the caller: a second job for the threads costs more than it saves.
+    Real* __restrict info = sums.information;
     for (int part = 0; part < cycleParts; ++part) {
-        sums.logLikelihood += parts[part].logLikelihood;
-        for (int i = 1; i <= p; ++i) sums.score[i] += parts[part].score[i];
+        const CycleSums& add = parts[part];
+        sums.logLikelihood += add.logLikelihood;
+        for (int i = 1; i <= p; ++i) sums.score[i] += add.score[i];
+        for (int k = 1; k <= packedSize(p); ++k) info[k] += add.information[k];
     }
-    CombineJob combine{p, parts, &sums};
-    runParts(combineRanges, runCombineRange, &combine);
     return true;
 }
 
