@@ -77,7 +77,7 @@ def session(threads):
 
 def cycle(threads, parts):
     n = min(records, 16000)
-    out = subprocess.run([fitbench, "--benchmark_filter=^unconditionalCycleParts/%d/59/%d$" % (n, parts),
+    out = subprocess.run([fitbench, "--benchmark_filter=^unconditionalCycleParts/%d/59/%d/" % (n, parts),
                           "--benchmark_repetitions=%d" % runs, "--benchmark_format=json"],
                          capture_output=True, text=True, env=env(threads)).stdout
     for b in json.loads(out)["benchmarks"]:
