@@ -3,13 +3,16 @@
 //   unconditional: maxRecords records, 59 terms and the constant (and a scaling table of
 //                  1000, 4000 and maxRecords records by 10, 30 and 59 terms);
 //   conditional:   1:3 sets filling maxRecords (4000 sets in braxel87), 20 terms;
-//                  200 sets of 20 members with 5 cases each, 20 terms.
+//                  200 sets of 20 members with 5 cases each, 20 terms
+// (braxel-large, whose records are as many as memory holds, takes braxel87's 16000).
 // The bare kernels read their rows from a ready table, so the difference is the cost of
 // the design rows, the probabilities and the set recursion:
 //   bareLoop*     one record at a time in the working real, as the compiler makes it;
 //   bareAvx2*     doubles in blocks of eight records, AVX2 fused multiply-adds on four
 //                 entries of a row at a time: the limit of this machine's vector units;
 //   programKernel the program's own accumulation on the same table.
+// Above threadedCycleWork the unconditional cycle runs in parts on several threads; its
+// figures are then wall times (BRAXEL_THREADS sets the threads).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,6 +30,10 @@
 #include "bench_dataset.h"
 
 namespace {
+
+// The records of the largest tables: braxel-large, whose capacity is that of the memory,
+// takes braxel87's.
+constexpr int benchRecords = largeBuild ? 16000 : maxRecords;
 
 CycleSums sums;
 
@@ -46,6 +53,34 @@ void unconditionalCycle(benchmark::State& bench)
     bench.SetItemsProcessed(bench.iterations() * n);
 }
 
+// Arguments: records, terms, and 1 for the cycle summed in parts on the threads of
+// runParts (BRAXEL_THREADS) whatever its size, 0 for one sum in record order. Run at
+// several BRAXEL_THREADS to see where the parts pay (bench/thread_scaling.sh).
+void unconditionalCycleParts(benchmark::State& bench)
+{
+    const int n = int(bench.range(0)), terms = int(bench.range(1));
+    const double threshold = threadedCycleWork;
+    threadedCycleWork = bench.range(2) != 0 ? 0.0 : 1e300;
+    Dataset data(n, terms, 0, 0);
+    const int p = terms + 1;
+    centreDesignColumns(p);
+    for (auto _ : bench) {
+        clearCycleSums(sums, p);
+        addUnconditionalContributions(sums, p);
+        benchmark::DoNotOptimize(sums.information[1]);
+    }
+    clearDesignCentres();
+    threadedCycleWork = threshold;
+    bench.SetItemsProcessed(bench.iterations() * n);
+}
+
+void partsTable(benchmark::internal::Benchmark* b)
+{
+    for (int terms : {10, 30, 59})
+        for (int n : {1000, 2000, 4000, 8000, 16000})
+            for (int parts : {0, 1}) b->Args({n, terms, parts});
+}
+
 void conditionalCycle(benchmark::State& bench, int setSize, int casesPerSet, int sets)
 {
     int records = sets * setSize;
@@ -60,7 +95,7 @@ void conditionalCycle(benchmark::State& bench, int setSize, int casesPerSet, int
     bench.SetItemsProcessed(bench.iterations() * records);
 }
 
-void conditionalOneToThree(benchmark::State& bench) { conditionalCycle(bench, 4, 1, maxRecords / 4); }
+void conditionalOneToThree(benchmark::State& bench) { conditionalCycle(bench, 4, 1, benchRecords / 4); }
 void conditionalFiveOfTwenty(benchmark::State& bench) { conditionalCycle(bench, 20, 5, 200); }
 
 // N rows of P working reals summed into a packed triangle: N P(P+1)/2 multiply-adds.
@@ -84,8 +119,8 @@ void bareLoop(benchmark::State& bench, int n, int p)
     bench.SetItemsProcessed(bench.iterations() * n);
 }
 
-void bareLoopUnconditional(benchmark::State& bench) { bareLoop(bench, maxRecords, 60); }
-void bareLoopOneToThree(benchmark::State& bench) { bareLoop(bench, maxRecords / 4 * 4, 20); }
+void bareLoopUnconditional(benchmark::State& bench) { bareLoop(bench, benchRecords, 60); }
+void bareLoopOneToThree(benchmark::State& bench) { bareLoop(bench, benchRecords / 4 * 4, 20); }
 void bareLoopFiveOfTwenty(benchmark::State& bench) { bareLoop(bench, 4000, 20); }
 
 // N rows of P doubles, eight at a time: for every row i of the triangle the eight
@@ -158,23 +193,23 @@ void programKernel(benchmark::State& bench, int n, int p)
     bench.SetItemsProcessed(bench.iterations() * n);
 }
 
-void programKernelUnconditional(benchmark::State& bench) { programKernel(bench, maxRecords, 60); }
+void programKernelUnconditional(benchmark::State& bench) { programKernel(bench, benchRecords, 60); }
 
 // Arguments: records, terms (the constant makes one parameter more).
 void bareAvx2Unconditional(benchmark::State& bench) { bareAvx2(bench, int(bench.range(0)), int(bench.range(1)) + 1); }
-void bareAvx2OneToThree(benchmark::State& bench) { bareAvx2(bench, maxRecords / 4 * 4, 20); }
+void bareAvx2OneToThree(benchmark::State& bench) { bareAvx2(bench, benchRecords / 4 * 4, 20); }
 void bareAvx2FiveOfTwenty(benchmark::State& bench) { bareAvx2(bench, 4000, 20); }
 
 void scalingTable(benchmark::internal::Benchmark* b)
 {
     for (int terms : {10, 30, 59})
-        for (int n : {1000, 4000, maxRecords}) b->Args({n, terms});
+        for (int n : {1000, 4000, benchRecords}) b->Args({n, terms});
 }
 
 // A whole fit without the screen: every cycle to convergence.
 void unconditionalFit(benchmark::State& bench)
 {
-    Dataset data(maxRecords, 59, 0, 0);
+    Dataset data(benchRecords, 59, 0, 0);
     for (auto _ : bench) {
         state.parameterCount = 59;
         CycleOutcome out = iterateFit();
@@ -185,8 +220,9 @@ void unconditionalFit(benchmark::State& bench)
 
 }  // namespace
 
-BENCHMARK(unconditionalCycle)->Apply(scalingTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(unconditionalCycle)->Apply(scalingTable)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(bareAvx2Unconditional)->Apply(scalingTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(unconditionalCycleParts)->Apply(partsTable)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(programKernelUnconditional)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareLoopUnconditional)->Unit(benchmark::kMillisecond);
 BENCHMARK(conditionalOneToThree)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,14 @@ void clearCycleSums(CycleSums& sums, int p);
 // parameters whose last is the constant. The sums are those of the model whose design
 // columns are the rows less designCentre, at the coefficients of that model.
 void addUnconditionalContributions(CycleSums& sums, int p);
+// The work of a cycle, records times p(p+1)/2, from which braxel87 and braxel-large cut
+// the records into a fixed number of parts summed side by side on the threads of
+// runParts and added in part order: the figures then depend on the records and the
+// model alone, never on the number of threads. Smaller cycles run on one thread as one
+// sum. Benchmarks may move it.
+extern double threadedCycleWork;
+// True when a cycle of p parameters on the current records is summed in parts.
+bool cycleInParts(int p);
 
 // Centre of each design column of an unconditional fit; the constant's is 0. Zero
 // unless a fit has set it.

@@ -6,9 +6,16 @@
 //     log-likelihood  y ln(pi) + (1 - y) ln(1 - pi),   pi = 1 / (1 + e^-eta), eta = beta.x
 //     score           (y - pi) x
 //     information     pi (1 - pi) x x'  (packed lower triangle)
-// to sums. The design rows are built designBlockRows records at a time into designBlock;
-// the constant column p is set to 1 here. Sums are not cleared. During a fit the rows
-// are built once (centreDesignColumns keeps them in fitDesign) and read from there.
+// to sums. The design rows are built designBlockRows records at a time; the constant
+// column p is set to 1 here. Sums are not cleared. During a fit the rows are built once
+// (centreDesignColumns keeps them in fitDesign) and read from there.
+//
+// A cycle of threadedCycleWork or more (braxel87 and braxel-large) is cut into
+// cycleParts parts of consecutive records, a number fixed by the records alone. Each
+// part sums its records into sums of its own, building its design rows in a block of its
+// own where they are not kept, and the parts run side by side on the threads of
+// runParts; their sums are then added to the cycle's in part order, so that one thread
+// or many give the same figures. A smaller cycle is one sum over the records in order.
 //
 // Centred columns. x is the design row less designCentre (the column means, set by the
 // fit), so the sums are those of the model with centred columns, whose constant is the
@@ -25,11 +32,14 @@
 // is 0 or 1 adds its (finite, possibly large) log-likelihood term and nothing else.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 
 #include "estimation/contributions.h"
 #include "estimation/fit_design.h"
 #include "estimation/outer_products.h"
 #include "model/model.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -61,6 +71,7 @@ Probability probabilityOf(Real eta)
     return r;
 }
 
+#if BRAXEL_SOFT
 // The rows the fit kept, already centred: the same sums as the per-cycle path, term for
 // term, without building or copying a row.
 void addKeptRows(CycleSums& sums, int p, const Real* beta)
@@ -68,14 +79,8 @@ void addKeptRows(CycleSums& sums, int p, const Real* beta)
     const int n = state.recordCount;
     Real* __restrict info = sums.information;
     Real* __restrict score = sums.score;
-#if BRAXEL_SOFT
     static OuterProductBatch batch;
     batch.pending = 0;
-#else
-    const double* x[outerProductRows];
-    double w[outerProductRows];
-    int pending = 0;
-#endif
     for (int r = 1; r <= n; ++r) {
         const Real* xr = fitDesign.row(r);
         Real eta = Real(0.0);
@@ -85,38 +90,16 @@ void addKeptRows(CycleSums& sums, int p, const Real* beta)
         Real residual = (isCase ? Real(1.0) : Real(0.0)) - f.pi;
         for (int i = 1; i <= p; ++i) score[i] += residual * xr[i];
         sums.logLikelihood += isCase ? f.logPi : f.logQ;
-#if BRAXEL_SOFT
         Real* to = nextBatchRow(batch);
         for (int i = 1; i <= p; ++i) to[i] = xr[i];
         addBatchRow(info, p, batch, f.pi * f.q);
-#else
-        x[pending] = xr;
-        w[pending] = f.pi * f.q;
-        if (++pending == outerProductRows) {
-            accumulateOuterProducts(info, p, x, w, pending);
-            pending = 0;
-        }
-#endif
     }
-#if BRAXEL_SOFT
     flushOuterProducts(info, p, batch);
-#else
-    if (pending > 0) accumulateOuterProducts(info, p, x, w, pending);
-#endif
 }
 
-}  // namespace
-
-void addUnconditionalContributions(CycleSums& sums, int p)
+void addBuiltRows(CycleSums& sums, int p, const Real* beta)
 {
     const int n = state.recordCount;
-    Real beta[maxFitParameters + 1];
-    for (int i = 1; i <= p; ++i) beta[i] = Real(state.coefficients[i]);
-    if (fitDesignServes(p)) {
-        addKeptRows(sums, p, beta);
-        return;
-    }
-
     // Rows are gathered in batches for the information matrix.
     static OuterProductBatch batch;
     batch.pending = 0;
@@ -146,6 +129,220 @@ void addUnconditionalContributions(CycleSums& sums, int p)
     }
     flushOuterProducts(info, p, batch);
 }
+#else
+// The sums of k (at most 8) centred rows x[j] with outcomes isCase[j], in the order of
+// one record at a time: each record's linear predictor is summed over i = 1..p, and each
+// entry of the score and the log-likelihood takes the records in turn, so the figures are
+// those of a loop over single records. The linear predictors of the batch are formed
+// side by side, which leaves the processor eight chains of additions in place of one.
+void addRowBatch(Real& logLikelihood, Real* __restrict score, Real* __restrict info, int p, const Real* beta,
+                 const Real* const* x, const bool* isCase, int k)
+{
+    Real eta[outerProductRows] = {};
+    if (k == outerProductRows) {
+        for (int i = 1; i <= p; ++i)
+            for (int j = 0; j < outerProductRows; ++j) eta[j] += beta[i] * x[j][i];
+    } else {
+        for (int i = 1; i <= p; ++i)
+            for (int j = 0; j < k; ++j) eta[j] += beta[i] * x[j][i];
+    }
+    Real residual[outerProductRows];
+    double w[outerProductRows];
+    for (int j = 0; j < k; ++j) {
+        Probability f = probabilityOf(eta[j]);
+        residual[j] = (isCase[j] ? Real(1.0) : Real(0.0)) - f.pi;
+        logLikelihood += isCase[j] ? f.logPi : f.logQ;
+        w[j] = f.pi * f.q;
+    }
+    for (int i = 1; i <= p; ++i) {
+        Real s = score[i];
+        for (int j = 0; j < k; ++j) s += residual[j] * x[j][i];
+        score[i] = s;
+    }
+    accumulateOuterProducts(info, p, x, w, k);
+}
+
+// Centred rows with the constant, gathered from blocks of design rows until a batch is full.
+struct RowGather {
+    Real rows[outerProductRows][maxFitParameters + 1];
+    const Real* x[outerProductRows];
+    bool isCase[outerProductRows];
+    int pending = 0;
+};
+
+void gatherRow(RowGather& g, CycleSums& sums, int p, const Real* beta, const Cell* row, bool isCase)
+{
+    Real* to = g.rows[g.pending];
+    for (int i = 1; i < p; ++i) to[i] = Real(row[i]) - designCentre[i];
+    to[p] = Real(Cell(1.0)) - designCentre[p];
+    g.x[g.pending] = to;
+    g.isCase[g.pending] = isCase;
+    if (++g.pending == outerProductRows) {
+        addRowBatch(sums.logLikelihood, sums.score, sums.information, p, beta, g.x, g.isCase, g.pending);
+        g.pending = 0;
+    }
+}
+
+void flushGather(RowGather& g, CycleSums& sums, int p, const Real* beta)
+{
+    if (g.pending > 0) addRowBatch(sums.logLikelihood, sums.score, sums.information, p, beta, g.x, g.isCase, g.pending);
+    g.pending = 0;
+}
+
+// Records first..last from the rows the fit kept.
+void addKeptRange(CycleSums& sums, int p, const Real* beta, int first, int last)
+{
+    const Real* x[outerProductRows];
+    bool isCase[outerProductRows];
+    for (int r = first; r <= last; r += outerProductRows) {
+        int k = std::min(outerProductRows, last - r + 1);
+        for (int j = 0; j < k; ++j) {
+            x[j] = fitDesign.row(r + j);
+            isCase[j] = fitDesign.isCase[r + j - 1] != 0;
+        }
+        addRowBatch(sums.logLikelihood, sums.score, sums.information, p, beta, x, isCase, k);
+    }
+}
+
+// Records first..last with their rows built here, block by block, into block (rows
+// 1..designBlockRows).
+void addBuiltRange(CycleSums& sums, int p, const Real* beta, int first, int last, DesignRow* block, RowGather& g)
+{
+    g.pending = 0;
+    for (int from = first; from <= last; from += designBlockRows) {
+        int to = std::min(from + designBlockRows - 1, last);
+        buildDesignRowsInto(block, from, to);
+        for (int r = from; r <= to; ++r)
+            gatherRow(g, sums, p, beta, block[r - from + 1], toDouble(cellAt(r, state.outcomeVariable)) == 1.0);
+    }
+    flushGather(g, sums, p, beta);
+}
+
+// A cycle above the threshold of work is cut into cycleParts parts of consecutive records,
+// the same for any number of threads; each part sums into its own CycleSums, and the parts
+// are added to the cycle's sums in part order.
+constexpr int cycleParts = 64;
+
+// Consecutive records of a part, a multiple of the batch: the last parts may be short
+// or empty.
+int recordsPerPart()
+{
+    int perPart = (int(state.recordCount) + cycleParts - 1) / cycleParts;
+    return (perPart + outerProductRows - 1) / outerProductRows * outerProductRows;
+}
+
+struct CycleJob {
+    int p;
+    const Real* beta;
+    int recordsPerPart;
+    bool kept;
+    CycleSums* parts;
+};
+
+void runCyclePart(int part, void* context)
+{
+    const CycleJob& job = *static_cast<const CycleJob*>(context);
+    CycleSums& sums = job.parts[part];
+    clearCycleSums(sums, job.p);
+    const int first = part * job.recordsPerPart + 1;
+    const int last = std::min(int(state.recordCount), first + job.recordsPerPart - 1);
+    if (first > last) return;
+    if (job.kept) {
+        addKeptRange(sums, job.p, job.beta, first, last);
+        return;
+    }
+    DesignRow block[designBlockRows + 1];
+    RowGather g;
+    addBuiltRange(sums, job.p, job.beta, first, last, block, g);
+}
+
+CycleSums* partSums()
+{
+    static std::unique_ptr<CycleSums[]> parts(new (std::nothrow) CycleSums[cycleParts]);
+    return parts.get();
+}
+
+// False when the part sums cannot be had; the cycle then runs on one thread.
+bool addInParts(CycleSums& sums, int p, const Real* beta, bool kept)
+{
+    CycleSums* parts = partSums();
+    if (parts == nullptr) return false;
+    CycleJob job{p, beta, recordsPerPart(), kept, parts};
+    runParts(cycleParts, runCyclePart, &job);
+    // One pass on the caller: a second job for the threads costs more than it saves.
+    Real* __restrict info = sums.information;
+    for (int part = 0; part < cycleParts; ++part) {
+        const CycleSums& add = parts[part];
+        sums.logLikelihood += add.logLikelihood;
+        for (int i = 1; i <= p; ++i) sums.score[i] += add.score[i];
+        for (int k = 1; k <= packedSize(p); ++k) info[k] += add.information[k];
+    }
+    return true;
+}
+
+// The column sums of the design rows, part by part, for centres summed in part order.
+struct CentreJob {
+    int p;
+    int recordsPerPart;
+    Real (*sums)[maxFitParameters + 1];
+};
+
+void runCentrePart(int part, void* context)
+{
+    const CentreJob& job = *static_cast<const CentreJob*>(context);
+    Real* sum = job.sums[part];
+    for (int i = 0; i <= job.p; ++i) sum[i] = Real(0.0);
+    const int first = part * job.recordsPerPart + 1;
+    const int last = std::min(int(state.recordCount), first + job.recordsPerPart - 1);
+    DesignRow block[designBlockRows + 1];
+    for (int from = first; from <= last; from += designBlockRows) {
+        int to = std::min(from + designBlockRows - 1, last);
+        buildDesignRowsInto(block, from, to);
+        for (int j = 1; j <= to - from + 1; ++j)
+            for (int i = 1; i < job.p; ++i) sum[i] += Real(block[j][i]);
+    }
+}
+
+void centresInParts(int p)
+{
+    static Real sums[cycleParts][maxFitParameters + 1];
+    CentreJob job{p, recordsPerPart(), sums};
+    runParts(cycleParts, runCentrePart, &job);
+    for (int part = 0; part < cycleParts; ++part)
+        for (int i = 1; i < p; ++i) designCentre[i] += sums[part][i];
+}
+#endif
+
+}  // namespace
+
+double threadedCycleWork = 1e7;
+
+bool cycleInParts(int p)
+{
+    return !softBuild && double(state.recordCount) * double(packedSize(p)) >= threadedCycleWork;
+}
+
+void addUnconditionalContributions(CycleSums& sums, int p)
+{
+    Real beta[maxFitParameters + 1];
+    for (int i = 1; i <= p; ++i) beta[i] = Real(state.coefficients[i]);
+    const bool kept = fitDesignServes(p);
+#if BRAXEL_SOFT
+    if (kept)
+        addKeptRows(sums, p, beta);
+    else
+        addBuiltRows(sums, p, beta);
+#else
+    if (cycleInParts(p) && addInParts(sums, p, beta, kept)) return;
+    if (kept) {
+        addKeptRange(sums, p, beta, 1, state.recordCount);
+        return;
+    }
+    static DesignRow block[designBlockRows + 1];
+    static RowGather g;
+    addBuiltRange(sums, p, beta, 1, state.recordCount, block, g);
+#endif
+}
 
 Real designCentre[maxFitParameters + 1];
 
@@ -154,6 +351,16 @@ void centreDesignColumns(int p)
     const int n = state.recordCount;
     clearDesignCentres();
     if (n == 0) return;
+#if !BRAXEL_SOFT
+    if (cycleInParts(p)) {
+        centresInParts(p);
+        for (int i = 1; i < p; ++i) designCentre[i] = designCentre[i] / Real(n);
+        // braxel-large builds the rows in every cycle, part by part, rather than hold a
+        // second copy of the data.
+        if (!largeBuild) keepFitDesign(p, true);
+        return;
+    }
+#endif
     for (int first = 1; first <= n; first += designBlockRows) {
         int last = std::min(first + designBlockRows - 1, n);
         buildDesignRows(first, last);

@@ -38,14 +38,9 @@ void clearUsedArea(int rows, int parameters)
     usedColumns = columns;
 }
 
-}  // namespace
-
-void buildDesignRows(int first, int last)
+// Writes the parameter columns of rows 1..last-first+1 of block.
+void fillDesignRows(DesignRow* block, int first, int last)
 {
-    // A block holds designBlockRows records.
-    last = std::min(last, first + designBlockRows - 1);
-    clearUsedArea(last - first + 1, countParameters());
-
     int p0 = 0;
     for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
         int a = state.termFirstVariable[t], b = state.termSecondVariable[t];
@@ -59,30 +54,30 @@ void buildDesignRows(int first, int last)
         // One loop per kind, so that the common single term is a plain copy.
         switch (kind) {
         case termSingle:
-            for (int r = first; r <= last; ++r) state.designBlock[r - first + 1][p0 + 1] = cellAt(r, a);
+            for (int r = first; r <= last; ++r) block[r - first + 1][p0 + 1] = cellAt(r, a);
             break;
         case termSingleBySingle:
             for (int r = first; r <= last; ++r)
-                state.designBlock[r - first + 1][p0 + 1] = product(toDouble(cellAt(r, a)), toDouble(cellAt(r, b)));
+                block[r - first + 1][p0 + 1] = product(toDouble(cellAt(r, a)), toDouble(cellAt(r, b)));
             break;
         case termSingleByFactor:
             for (int r = first; r <= last; ++r) {
                 double xa = toDouble(cellAt(r, a));
                 const std::uint8_t* dB = designRow(b, toDouble(cellAt(r, b)));
-                for (int f = 1; f <= db; ++f) state.designBlock[r - first + 1][p0 + f] = product(dB[f], xa);
+                for (int f = 1; f <= db; ++f) block[r - first + 1][p0 + f] = product(dB[f], xa);
             }
             break;
         case termFactor:
             for (int r = first; r <= last; ++r) {
                 const std::uint8_t* dA = designRow(a, toDouble(cellAt(r, a)));
-                for (int f = 1; f <= da; ++f) state.designBlock[r - first + 1][p0 + f] = dA[f];
+                for (int f = 1; f <= da; ++f) block[r - first + 1][p0 + f] = dA[f];
             }
             break;
         case termFactorBySingle:
             for (int r = first; r <= last; ++r) {
                 double xb = toDouble(cellAt(r, b));
                 const std::uint8_t* dA = designRow(a, toDouble(cellAt(r, a)));
-                for (int f = 1; f <= da; ++f) state.designBlock[r - first + 1][p0 + f] = product(dA[f], xb);
+                for (int f = 1; f <= da; ++f) block[r - first + 1][p0 + f] = product(dA[f], xb);
             }
             break;
         case termFactorByFactor:
@@ -90,11 +85,30 @@ void buildDesignRows(int first, int last)
                 const std::uint8_t* dA = designRow(a, toDouble(cellAt(r, a)));
                 const std::uint8_t* dB = designRow(b, toDouble(cellAt(r, b)));
                 for (int f = 1; f <= da; ++f)
-                    for (int g = 1; g <= db; ++g) state.designBlock[r - first + 1][p0 + (f - 1) * db + g] = dA[f] * dB[g];
+                    for (int g = 1; g <= db; ++g) block[r - first + 1][p0 + (f - 1) * db + g] = dA[f] * dB[g];
             }
             break;
         default: break;
         }
         p0 += width;
     }
+}
+
+}  // namespace
+
+void buildDesignRows(int first, int last)
+{
+    // A block holds designBlockRows records.
+    last = std::min(last, first + designBlockRows - 1);
+    clearUsedArea(last - first + 1, countParameters());
+    fillDesignRows(state.designBlock, first, last);
+}
+
+void buildDesignRowsInto(DesignRow* block, int first, int last)
+{
+    last = std::min(last, first + designBlockRows - 1);
+    int columns = std::min(countParameters() + 1, maxFitParameters);
+    for (int j = 1; j <= last - first + 1; ++j)
+        std::memset(&block[j][1], 0, sizeof(Cell) * std::size_t(columns));
+    fillDesignRows(block, first, last);
 }

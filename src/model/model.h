@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/state.h"
 
 // How a term enters the model, from its second variable and from which of its variables
 // are factors (categoryCount other than 0). Stored in state.termKind.
@@ -62,3 +63,7 @@ std::string termsLineText();
 void buildParameterLabels();
 // Fills designBlock rows 1..last-first+1 from records first..last (at most 70).
 void buildDesignRows(int first, int last);
+// The same rows written to a block of the caller's own (rows 1..designBlockRows), so that
+// several blocks can be built at once; designBlock is left alone.
+using DesignRow = Cell[maxFitParameters + 1];
+void buildDesignRowsInto(DesignRow* block, int first, int last);

@@ -249,3 +249,49 @@ TEST_F(UnconditionalFit, KeptDesignRowsGiveTheSumsOfRowsBuiltPerCycle)
             EXPECT_EQ(toDouble(kept.information[k]), toDouble(built.information[k])) << k;
     }
 }
+
+// A cycle summed in parts covers every record once: its sums agree with the one sum in
+// record order to the rounding of the additions (a record left out or taken twice would
+// move them by far more), with the rows kept or built in each part, for counts that
+// leave the parts full, short or empty (64 parts of whole batches of 8 records). Kept
+// and built rows give the same sums bit for bit.
+TEST_F(UnconditionalFit, SumsInPartsAgreeWithOneSumInRecordOrder)
+{
+    const double threshold = threadedCycleWork;
+    for (int n : {1, 9, 141, 512, 1000}) {
+        SCOPED_TRACE(n);
+        makeOverlapping(n);
+        setTerms({{2, 0}, {3, 0}});
+        const int p = 3;
+        state.coefficients[1] = Cell(0.25);
+        state.coefficients[2] = Cell(-0.5);
+        state.coefficients[3] = Cell(0.125);
+        threadedCycleWork = 1e300;
+        centreDesignColumns(p);
+        ASSERT_FALSE(cycleInParts(p));
+        CycleSums one = sumsAt(p);
+        clearDesignCentres();
+
+        threadedCycleWork = 0.0;
+        EXPECT_EQ(cycleInParts(p), !softBuild);
+        centreDesignColumns(p);
+        ASSERT_TRUE(keepFitDesign(p, true));
+        CycleSums kept = sumsAt(p);
+        releaseFitDesign();   // the centres stay
+        CycleSums built = sumsAt(p);
+        clearDesignCentres();
+        threadedCycleWork = threshold;
+
+        auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * (1.0 + std::fabs(b)); };
+        EXPECT_EQ(toDouble(kept.logLikelihood), toDouble(built.logLikelihood));
+        EXPECT_TRUE(near(toDouble(kept.logLikelihood), toDouble(one.logLikelihood)));
+        for (int i = 1; i <= p; ++i) {
+            EXPECT_EQ(toDouble(kept.score[i]), toDouble(built.score[i])) << i;
+            EXPECT_TRUE(near(toDouble(kept.score[i]), toDouble(one.score[i]))) << i;
+        }
+        for (int k = 1; k <= packedSize(p); ++k) {
+            EXPECT_EQ(toDouble(kept.information[k]), toDouble(built.information[k])) << k;
+            EXPECT_TRUE(near(toDouble(kept.information[k]), toDouble(one.information[k]))) << k;
+        }
+    }
+}
