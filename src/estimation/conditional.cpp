@@ -100,6 +100,8 @@ const Real windowFactor = realExp(window);
 struct Levels {
     Real* values = nullptr;
     Real* logFactor = nullptr;   // g_k
+    Real* ratio = nullptr;       // e^(g_(k-1) - g_k + shift), or 0 until it is worked out
+    Real shift = Real(0.0);      // eta of the set's first member
     int depth = 0;
     int stride = 0;
     Real* level(int k) const { return values + std::size_t(k) * std::size_t(stride); }
@@ -111,15 +113,18 @@ bool allocateLevels(Levels& lv, int depth, int p)
     lv.stride = levelStride(p);
     lv.values = new (std::align_val_t(32), std::nothrow) Real[std::size_t(depth + 1) * std::size_t(lv.stride)];
     lv.logFactor = new (std::nothrow) Real[std::size_t(depth + 1)];
-    return lv.values != nullptr && lv.logFactor != nullptr;
+    lv.ratio = new (std::nothrow) Real[std::size_t(depth + 1)];
+    return lv.values != nullptr && lv.logFactor != nullptr && lv.ratio != nullptr;
 }
 
 void releaseLevels(Levels& lv)
 {
     ::operator delete[](lv.values, std::align_val_t(32));
     delete[] lv.logFactor;
+    delete[] lv.ratio;
     lv.values = nullptr;
     lv.logFactor = nullptr;
+    lv.ratio = nullptr;
 }
 
 void scaleLevel(Real* lvl, int count, Real factor)
@@ -176,6 +181,30 @@ inline void addTerm(Real* to, const Real* from, const Real* x, Real f, int p, bo
 }
 #endif
 
+// The factor of a member at level k, e^a with a = eta + g_(k-1) - g_k. braxel87 and
+// braxel-large form it as e^(eta - shift) times the level's ratio e^(g_(k-1) - g_k +
+// shift), which changes only when g_(k-1) or g_k does: one exponential per member
+// instead of one per level. ew is e^(eta - shift), 0 when it is out of range; a ratio
+// out of range is not kept, and the factor is then e^a itself.
+inline Real levelFactor(Levels& lv, int k, Real a, double ew)
+{
+    if (softBuild || ew == 0.0) return realExp(a);
+    double r = toDouble(lv.ratio[k]);
+    if (r == 0.0) {
+        r = std::exp(toDouble(lv.logFactor[k - 1] - lv.logFactor[k] + lv.shift));
+        if (!(r > 1e-300 && r < 1e300)) return realExp(a);
+        lv.ratio[k] = Real(r);
+    }
+    return Real(ew * r);
+}
+
+// g_k has changed: the ratios of levels k and k + 1 are to be worked out again.
+inline void factorChanged(Levels& lv, int k)
+{
+    lv.ratio[k] = Real(0.0);
+    if (k < lv.depth) lv.ratio[k + 1] = Real(0.0);
+}
+
 // Adds member j of a set of n (x, p values, linear predictor eta) to the levels
 // max(1, depth - (n - j)) .. min(j, depth): those that can still reach the top.
 void addMember(Levels& lv, int j, int n, const Real* x, Real eta, int p)
@@ -183,6 +212,9 @@ void addMember(Levels& lv, int j, int n, const Real* x, Real eta, int p)
     const int top = std::min(j, lv.depth);
     const int bottom = std::max(1, lv.depth - (n - j));
     const int count = lv.stride;
+    if (j == 1) lv.shift = eta;
+    const double relative = toDouble(eta - lv.shift);
+    const double ew = !softBuild && relative > -600.0 && relative < 600.0 ? std::exp(relative) : 0.0;
     for (int k = top; k >= bottom; --k) {
         Real* to = lv.level(k);
         const Real* from = lv.level(k - 1);
@@ -191,13 +223,15 @@ void addMember(Levels& lv, int j, int n, const Real* x, Real eta, int p)
             // First member that can reach level k: B(k, j-1) was 0.
             for (int i = 0; i < count; ++i) to[i] = Real(0.0);
             lv.logFactor[k] = lv.logFactor[k - 1] + eta;
+            factorChanged(lv, k);
         } else {
             Real a = eta + lv.logFactor[k - 1] - lv.logFactor[k];
             if (a > window) {
                 scaleLevel(to, count, realExp(-a));
                 lv.logFactor[k] += a;
+                factorChanged(lv, k);
             } else {
-                f = realExp(a);
+                f = levelFactor(lv, k, a, ew);
             }
         }
         if (f == Real(0.0)) continue;   // the member is negligible at this level
@@ -206,6 +240,7 @@ void addMember(Levels& lv, int j, int n, const Real* x, Real eta, int p)
             Real s = to[0];
             scaleLevel(to, count, Real(1.0) / s);
             lv.logFactor[k] += realLog(s);
+            factorChanged(lv, k);
         }
     }
 }
@@ -236,6 +271,7 @@ void openSet(OpenSet& set, Levels& lv, int size, int cases, int p)
     for (int i = 0; i < lv.stride; ++i) base[i] = Real(0.0);
     base[0] = Real(1.0);
     lv.logFactor[0] = Real(0.0);
+    for (int k = 0; k <= lv.depth; ++k) lv.ratio[k] = Real(0.0);
     for (int i = 1; i <= p; ++i) set.t[i] = Real(0.0);
     set.h = Real(0.0);
 }
@@ -283,6 +319,7 @@ void closeSet(CycleSums& sums, const OpenSet& set, const Levels& lv, int p)
 // batch of outer products.
 struct SetPass {
     CycleSums* sums = nullptr;
+    int p = 0;
     Levels lv;
     OpenSet set;
     OuterProductBatch batch;
@@ -337,15 +374,16 @@ void addSingleCaseSet(SetPass& pass, const Real* rows, int stride, const std::ui
     const Real* xc = row(counted);
     for (int i = 1; i <= p; ++i) sums.score[i] += sign * (xc[i] - mean[i]);
 
+    // braxel-soft rounds each batch to its grid and sums every set in batches of its own;
+    // the other builds let a batch run on into the next set (addSets empties it).
     OuterProductBatch& batch = pass.batch;
-    batch.pending = 0;
     for (int j = 1; j <= n; ++j) {
         const Real* x = row(j);
         Real* c = nextBatchRow(batch);
         for (int i = 1; i <= p; ++i) c[i] = x[i] - mean[i];
         addBatchRow(sums.information, p, batch, weightOf(j) / d);
     }
-    flushOuterProducts(sums.information, p, batch);
+    if (softBuild) flushOuterProducts(sums.information, p, batch);
 }
 
 // Sets s..after-1 held whole in rows: starting at record r, member rows at
@@ -353,9 +391,18 @@ void addSingleCaseSet(SetPass& pass, const Real* rows, int stride, const std::ui
 void addSets(SetPass& pass, int s, int after, const Real* rows, int stride, const std::uint8_t* isCase, int p,
              const Real* beta)
 {
+    // The batch of outer products is emptied where a block of designBlockRows records
+    // would end, so that rows kept for the fit and rows built block by block give the
+    // same sums to the bit.
+    int blockFill = 0;
     for (; s < after; ++s) {
         const int n = state.setSizes[s];
         const int m = state.setCases[s];
+        if (blockFill + n > designBlockRows) {
+            flushOuterProducts(pass.sums->information, pass.p, pass.batch);
+            blockFill = 0;
+        }
+        blockFill += n;
         if (m > 0 && m < n) {
             if (m == 1 || m == n - 1) {
                 addSingleCaseSet(pass, rows, stride, isCase, n, m == n - 1, p, beta);
@@ -370,6 +417,7 @@ void addSets(SetPass& pass, int s, int after, const Real* rows, int stride, cons
         rows += std::size_t(n) * std::size_t(stride);
         isCase += n;
     }
+    flushOuterProducts(pass.sums->information, pass.p, pass.batch);
 }
 
 // The deepest recursion of sets s..after-1 (at least 1).
@@ -396,7 +444,7 @@ double workOfSet(int s, int p)
 }
 
 // The work of a part.
-constexpr double workOfPart = 2.5e5;
+constexpr double workOfPart = 5.0e5;
 constexpr int mostParts = 256;
 
 struct Parts {
@@ -414,6 +462,7 @@ void runPart(int q, void* context)
     Parts& parts = *static_cast<Parts*>(context);
     SetPass pass;
     pass.sums = &parts.sums[q];
+    pass.p = parts.p;
     clearCycleSums(*pass.sums, parts.p);
     const int s = parts.firstSet[q], after = parts.firstSet[q + 1];
     if (!allocateLevels(pass.lv, deepestOf(s, after), parts.p)) {
@@ -491,7 +540,7 @@ void widenBlock(int first, int count, int p)
 
 // A cycle of about a millisecond on one core (the conditional cycles of
 // bench/fit_bench.cpp) is where a second thread starts to pay.
-double conditionalPartedWork = 4.0e6;
+double conditionalPartedWork = 1.0e6;
 
 double conditionalCycleWork(int p)
 {
@@ -510,6 +559,7 @@ void addConditionalContributions(CycleSums& sums, int p)
     // The deepest recursion any set needs, to size the levels once per cycle.
     SetPass pass;
     pass.sums = &sums;
+    pass.p = p;
     if (!allocateLevels(pass.lv, deepestOf(1, state.setCount + 1), p)) {
         releaseLevels(pass.lv);
         stopForMemory();
