@@ -74,6 +74,7 @@
 // runParts, and the parts' sums are added to sums in part order: the figures are the same
 // with any number of threads. Smaller work is summed in one pass, in set order.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -454,7 +455,7 @@ struct Parts {
     int firstSet[mostParts + 1];       // part q holds sets firstSet[q] .. firstSet[q + 1] - 1
     int firstRecord[mostParts + 1];
     CycleSums* sums = nullptr;         // one per part
-    bool failed = false;               // a part could not have its levels
+    std::atomic<bool> failed{false};   // a part could not have its levels
 };
 
 void runPart(int q, void* context)
@@ -467,7 +468,7 @@ void runPart(int q, void* context)
     const int s = parts.firstSet[q], after = parts.firstSet[q + 1];
     if (!allocateLevels(pass.lv, deepestOf(s, after), parts.p)) {
         releaseLevels(pass.lv);
-        parts.failed = true;   // written by the failing parts alone, read after all are done
+        parts.failed = true;
         return;
     }
     const int r = parts.firstRecord[q];
