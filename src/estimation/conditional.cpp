@@ -173,8 +173,25 @@ void addTerm(Real* to, const Real* from, const Real* x, Real f, int p, bool firs
 }
 #else
 // The term from level 0 is the general one with B = 1 and no derivatives, to the bit.
+// Up to 3 parameters a level is too short for the vectors to pay for a call: such
+// models take the plain loops unrolled for their size.
+template <int P>
+inline void addSmallTerm(Real* to, const Real* from, const Real* x, Real f, bool firstLevel)
+{
+    if (firstLevel)
+        addFirstLevelTermPortable<P>(to, x, f, P);
+    else
+        addLevelTermPortable<P>(to, from, x, f, P);
+}
+
 inline void addTerm(Real* to, const Real* from, const Real* x, Real f, int p, bool firstLevel)
 {
+    switch (p) {
+    case 1: addSmallTerm<1>(to, from, x, f, firstLevel); return;
+    case 2: addSmallTerm<2>(to, from, x, f, firstLevel); return;
+    case 3: addSmallTerm<3>(to, from, x, f, firstLevel); return;
+    default: break;
+    }
     if (firstLevel)
         addFirstLevelTerm(to, x, f, p);
     else

@@ -10,21 +10,6 @@
 
 namespace {
 
-// v = from' + (from / 2) x, 1-based, entries 1..p.
-inline void halfWeighted(double* __restrict v, const double* __restrict from, const double* __restrict x, int p)
-{
-    const double halfB = from[0] * 0.5;
-    for (int i = 1; i <= p; ++i) v[i] = from[i] + halfB * x[i];
-    for (int i = p + 1; i <= padToLevel(p); ++i) v[i] = 0.0;
-}
-
-// Level 0 to the first order: to[0] += f, to' += f x.
-inline void firstOrder(double* __restrict to, const double* __restrict x, double f, int p)
-{
-    to[0] = to[0] + f;
-    for (int i = 1; i <= p; ++i) to[i] = to[i] + f * x[i];
-}
-
 bool detectAvx2()
 {
     __builtin_cpu_init();
@@ -37,40 +22,11 @@ const bool haveAvx2 = detectAvx2();
 
 bool levelTermsHaveAvx2() { return haveAvx2; }
 
-void addLevelTermPortable(double* __restrict to, const double* __restrict from, const double* __restrict x, double f,
-                          int p)
-{
-    double v[levelRowLength];
-    halfWeighted(v, from, x, p);
-    const double b = from[0];
-    to[0] = to[0] + f * b;
-    for (int i = 1; i <= p; ++i) to[i] = to[i] + f * (from[i] + b * x[i]);
-    int row = levelRow(p, 1) - 1;   // entry (i, l) at row + l
-    for (int i = 1; i <= p; row += padToLevel(i), ++i) {
-        const double fx = f * x[i], fv = f * v[i];
-        const double* __restrict d2 = from + row;
-        double* __restrict t2 = to + row;
-        for (int l = 1; l <= padToLevel(i); ++l) t2[l] = t2[l] + ((f * d2[l] + fx * v[l]) + fv * x[l]);
-    }
-}
-
-void addFirstLevelTermPortable(double* __restrict to, const double* __restrict x, double f, int p)
-{
-    firstOrder(to, x, f, p);
-    int row = levelRow(p, 1) - 1;
-    for (int i = 1; i <= p; row += padToLevel(i), ++i) {
-        const double fx = f * x[i];
-        if (fx == 0.0) continue;   // adds nothing
-        double* __restrict t2 = to + row;
-        for (int l = 1; l <= padToLevel(i); ++l) t2[l] = t2[l] + fx * x[l];
-    }
-}
-
 __attribute__((target("avx2"))) void addLevelTermAvx2(double* __restrict to, const double* __restrict from,
                                                       const double* __restrict x, double f, int p)
 {
     double v[levelRowLength];
-    halfWeighted(v, from, x, p);
+    levelTerms::halfWeighted(v, from, x, p);
     const double b = from[0];
     to[0] = to[0] + f * b;
     for (int i = 1; i <= p; ++i) to[i] = to[i] + f * (from[i] + b * x[i]);
@@ -90,7 +46,7 @@ __attribute__((target("avx2"))) void addLevelTermAvx2(double* __restrict to, con
 __attribute__((target("avx2"))) void addFirstLevelTermAvx2(double* __restrict to, const double* __restrict x,
                                                            double f, int p)
 {
-    firstOrder(to, x, f, p);
+    levelTerms::firstOrder(to, x, f, p);
     double* t2 = to + levelRow(p, 1);
     for (int i = 1; i <= p; t2 += padToLevel(i), ++i) {
         const double fx = f * x[i];

@@ -50,11 +50,76 @@ void addLevelTerm(double* to, const double* from, const double* x, double f, int
 // to += f (1, x, x x^T): the term from level 0.
 void addFirstLevelTerm(double* to, const double* x, double f, int p);
 
-// The two paths themselves, for tests and benchmarks; the AVX2 ones only where
-// levelTermsHaveAvx2() is true.
-void addLevelTermPortable(double* to, const double* from, const double* x, double f, int p);
+// The two paths themselves (addLevelTermPortable and addFirstLevelTermPortable, below);
+// the AVX2 ones only where levelTermsHaveAvx2() is true. The plain loops are inline, for
+// the small models where a call costs more than the loops.
 void addLevelTermAvx2(double* to, const double* from, const double* x, double f, int p);
-void addFirstLevelTermPortable(double* to, const double* x, double f, int p);
 void addFirstLevelTermAvx2(double* to, const double* x, double f, int p);
 bool levelTermsHaveAvx2();
+
+namespace levelTerms {
+
+// v = from' + (from / 2) x, 1-based, entries 1..p; zeros up to padToLevel(p).
+inline void halfWeighted(double* __restrict v, const double* __restrict from, const double* __restrict x, int p)
+{
+    const double halfB = from[0] * 0.5;
+    for (int i = 1; i <= p; ++i) v[i] = from[i] + halfB * x[i];
+    for (int i = p + 1; i <= padToLevel(p); ++i) v[i] = 0.0;
+}
+
+// Level 0 to the first order: to[0] += f, to' += f x.
+inline void firstOrder(double* __restrict to, const double* __restrict x, double f, int p)
+{
+    to[0] = to[0] + f;
+    for (int i = 1; i <= p; ++i) to[i] = to[i] + f * x[i];
+}
+
+}  // namespace levelTerms
+
+// P > 0: a model of exactly P parameters, its loops unrolled by the compiler, the
+// padding entries left alone.
+template <int P>
+inline void addLevelTermPortable(double* __restrict to, const double* __restrict from, const double* __restrict x,
+                                 double f, int p)
+{
+    if constexpr (P > 0) p = P;
+    double v[levelRowLength];
+    levelTerms::halfWeighted(v, from, x, p);
+    const double b = from[0];
+    to[0] = to[0] + f * b;
+    for (int i = 1; i <= p; ++i) to[i] = to[i] + f * (from[i] + b * x[i]);
+    int row = levelRow(p, 1) - 1;   // entry (i, l) at row + l
+    for (int i = 1; i <= p; row += padToLevel(i), ++i) {
+        const double fx = f * x[i], fv = f * v[i];
+        const double* __restrict d2 = from + row;
+        double* __restrict t2 = to + row;
+        const int last = P > 0 ? i : padToLevel(i);
+        for (int l = 1; l <= last; ++l) t2[l] = t2[l] + ((f * d2[l] + fx * v[l]) + fv * x[l]);
+    }
+}
+
+template <int P>
+inline void addFirstLevelTermPortable(double* __restrict to, const double* __restrict x, double f, int p)
+{
+    if constexpr (P > 0) p = P;
+    levelTerms::firstOrder(to, x, f, p);
+    int row = levelRow(p, 1) - 1;
+    for (int i = 1; i <= p; row += padToLevel(i), ++i) {
+        const double fx = f * x[i];
+        if (fx == 0.0) continue;   // adds nothing
+        double* __restrict t2 = to + row;
+        const int last = P > 0 ? i : padToLevel(i);
+        for (int l = 1; l <= last; ++l) t2[l] = t2[l] + fx * x[l];
+    }
+}
+
+inline void addLevelTermPortable(double* to, const double* from, const double* x, double f, int p)
+{
+    addLevelTermPortable<0>(to, from, x, f, p);
+}
+
+inline void addFirstLevelTermPortable(double* to, const double* x, double f, int p)
+{
+    addFirstLevelTermPortable<0>(to, x, f, p);
+}
 #endif
