@@ -7,7 +7,8 @@
 // pad B, B' and every row to a whole number of four reals, each row starting on a
 // 32-byte boundary of an aligned level: a row is then all whole vectors. The padding
 // entries (l up to i rounded up to four) take the same formula with zero rows beyond p,
-// so they hold B''(i, l) = B''(l, i) or 0 and are never read. Adding member
+// so they hold B''(i, l) = B''(l, i) or 0 (models of up to 3 parameters leave them at 0)
+// and are never read. Adding member
 // x (1-based, p values) with factor f to level `to` from the level below, `from`, is
 //
 //     to += f [from + (x from'^T + from' x^T + from x x^T)],
