@@ -3,7 +3,10 @@
 //   unconditional: maxRecords records, 59 terms and the constant (and a scaling table of
 //                  1000, 4000 and maxRecords records by 10, 30 and 59 terms);
 //   conditional:   1:3 sets filling maxRecords (4000 sets in braxel87), 20 terms;
-//                  200 sets of 20 members with 5 cases each, 20 terms
+//                  200 sets of 20 members with 5 cases each, 20 terms; both again in
+//                  one pass and in parts (BRAXEL_THREADS threads), by number of sets;
+//                  one set of 10,000 members with 3,000 cases, 2 terms; and one level
+//                  update of the recursion, plain loops against AVX2
 // (braxel-large, whose records are as many as memory holds, takes braxel87's 16000).
 // The bare kernels read their rows from a ready table, so the difference is the cost of
 // the design rows, the probabilities and the set recursion:
@@ -22,6 +25,8 @@
 #include <vector>
 
 #include "core/state.h"
+#include "estimation/conditional.h"
+#include "estimation/conditional_levels.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
 #include "estimation/fit_design.h"
@@ -81,22 +86,82 @@ void partsTable(benchmark::internal::Benchmark* b)
             for (int parts : {0, 1}) b->Args({n, terms, parts});
 }
 
-void conditionalCycle(benchmark::State& bench, int setSize, int casesPerSet, int sets)
+// One conditional cycle of `sets` sets of setSize members with casesPerSet cases each,
+// over `terms` terms. partedWork: the work from which the sets are summed in parts over
+// the threads (BRAXEL_THREADS of the process; the program's own threshold when negative).
+void conditionalCycle(benchmark::State& bench, int setSize, int casesPerSet, int sets, int terms = 20,
+                      double partedWork = -1.0)
 {
     int records = sets * setSize;
-    Dataset data(records, 20, setSize, casesPerSet);
-    keepFitDesign(20, false);   // as the fit does: the rows kept for every cycle
+    Dataset data(records, terms, setSize, casesPerSet);
+    keepFitDesign(terms, false);   // as the fit does: the rows kept for every cycle
+    const double programWork = conditionalPartedWork;
+    if (partedWork >= 0.0) conditionalPartedWork = partedWork;
     for (auto _ : bench) {
-        clearCycleSums(sums, 20);
-        addConditionalContributions(sums, 20);
+        clearCycleSums(sums, terms);
+        addConditionalContributions(sums, terms);
         benchmark::DoNotOptimize(sums.information[1]);
     }
+    conditionalPartedWork = programWork;
     releaseFitDesign();
+    bench.counters["work"] = conditionalCycleWork(terms);
     bench.SetItemsProcessed(bench.iterations() * records);
 }
 
+const double inOnePass = 1e300, inParts = 0.0;
+
 void conditionalOneToThree(benchmark::State& bench) { conditionalCycle(bench, 4, 1, benchRecords / 4); }
 void conditionalFiveOfTwenty(benchmark::State& bench) { conditionalCycle(bench, 20, 5, 200); }
+// The same cycles in one pass and in parts, whatever their work: the threshold is where
+// the parts start to pay.
+void conditionalOneToThreeOnePass(benchmark::State& bench)
+{
+    conditionalCycle(bench, 4, 1, int(bench.range(0)), 20, inOnePass);
+}
+void conditionalOneToThreeParts(benchmark::State& bench) { conditionalCycle(bench, 4, 1, int(bench.range(0)), 20, inParts); }
+void conditionalFiveOfTwentyOnePass(benchmark::State& bench)
+{
+    conditionalCycle(bench, 20, 5, int(bench.range(0)), 20, inOnePass);
+}
+void conditionalFiveOfTwentyParts(benchmark::State& bench)
+{
+    conditionalCycle(bench, 20, 5, int(bench.range(0)), 20, inParts);
+}
+void conditionalSetCounts(benchmark::internal::Benchmark* b)
+{
+    for (int sets : {25, 50, 100, 200}) b->Arg(sets);
+}
+// One set of 10,000 members with 3,000 cases, 2 terms: the recursion at depth 3,000.
+void conditionalWideSet(benchmark::State& bench) { conditionalCycle(bench, 10000, 3000, 1, 2); }
+
+#if !BRAXEL_SOFT
+// One level update of 20 parameters (the inner step of the recursion), both paths.
+void levelTerm(benchmark::State& bench, bool avx2)
+{
+    const int p = 20;
+    constexpr int stride = levelStride(p);
+    alignas(32) static double to[stride], from[stride];
+    double x[levelRowLength] = {};
+    for (int e = 0; e < stride; ++e) {
+        to[e] = 0.5;
+        from[e] = 0.25;
+    }
+    for (int i = 1; i <= p; ++i) x[i] = double(i % 13) * 0.25 - 1.5;
+    if (avx2 && !levelTermsHaveAvx2()) {
+        bench.SkipWithError("no AVX2");
+        return;
+    }
+    for (auto _ : bench) {
+        if (avx2)
+            addLevelTermAvx2(to, from, x, 1e-3, p);
+        else
+            addLevelTermPortable(to, from, x, 1e-3, p);
+        benchmark::DoNotOptimize(to);
+    }
+}
+void levelTermPortable(benchmark::State& bench) { levelTerm(bench, false); }
+void levelTermAvx2(benchmark::State& bench) { levelTerm(bench, true); }
+#endif
 
 // N rows of P working reals summed into a packed triangle: N P(P+1)/2 multiply-adds.
 void bareLoop(benchmark::State& bench, int n, int p)
@@ -232,4 +297,13 @@ BENCHMARK(conditionalFiveOfTwenty)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareAvx2FiveOfTwenty)->Unit(benchmark::kMillisecond);
 BENCHMARK(bareLoopFiveOfTwenty)->Unit(benchmark::kMillisecond);
 BENCHMARK(unconditionalFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(conditionalOneToThreeOnePass)->Arg(benchRecords / 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(conditionalOneToThreeParts)->Arg(benchRecords / 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(conditionalFiveOfTwentyOnePass)->Apply(conditionalSetCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(conditionalFiveOfTwentyParts)->Apply(conditionalSetCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(conditionalWideSet)->Unit(benchmark::kMillisecond);
+#if !BRAXEL_SOFT
+BENCHMARK(levelTermPortable);
+BENCHMARK(levelTermAvx2);
+#endif
 BENCHMARK_MAIN();

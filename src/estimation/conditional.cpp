@@ -59,17 +59,34 @@
 // set's largest eta, for sets read in several blocks as well. Finally
 // ln B = ln(stored B) + g_m, and the ratios B'/B and B''/B use stored values alone.
 //
-// A set with one case (or one control) that a block holds whole needs no levels: it is
-// summed directly as the weighted covariance of its rows (addSingleCaseSet).
+// Only levels that can still reach level m are updated: with n - j members left after
+// member j, level k < m - (n - j) cannot, and is left as it stands.
+//
+// A set with one case (or one control) whose rows are at hand whole needs no levels: it
+// is summed directly as the weighted covariance of its rows (addSingleCaseSet). Only a
+// set read over several blocks runs the recursion with its one level.
+//
+// The cases of set s are setCases[s], counted when the sets are formed.
+//
+// Parts. When the design rows of the fit are kept and the work of a cycle is large, the
+// sets are cut into parts of consecutive sets by their work alone (never by the number
+// of cores), each part summed into sums of its own with its own levels, on the threads of
+// runParts, and the parts' sums are added to sums in part order: the figures are the same
+// with any number of threads. Smaller work is summed in one pass, in set order.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "core/datamatrix.h"
+#include "estimation/conditional.h"
+#include "estimation/conditional_levels.h"
 #include "estimation/contributions.h"
 #include "estimation/fit_design.h"
 #include "estimation/outer_products.h"
 #include "model/model.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -79,10 +96,13 @@ const Real window = Real(10.0);
 const Real windowFactor = realExp(window);
 
 // Levels 0..depth of the recursion for p parameters, each laid out as B at offset 0,
-// B' at 1..p and the packed B'' at p + 1 .. p + packedSize(p).
+// B' at 1..p and B'' by rows from levelRow(p, 1) (conditional_levels.h), the levels
+// on 32-byte boundaries.
 struct Levels {
     Real* values = nullptr;
     Real* logFactor = nullptr;   // g_k
+    Real* ratio = nullptr;       // e^(g_(k-1) - g_k + shift), or 0 until it is worked out
+    Real shift = Real(0.0);      // eta of the set's first member
     int depth = 0;
     int stride = 0;
     Real* level(int k) const { return values + std::size_t(k) * std::size_t(stride); }
@@ -91,18 +111,21 @@ struct Levels {
 bool allocateLevels(Levels& lv, int depth, int p)
 {
     lv.depth = depth;
-    lv.stride = 1 + p + packedSize(p);
-    lv.values = new (std::nothrow) Real[std::size_t(depth + 1) * std::size_t(lv.stride)];
+    lv.stride = levelStride(p);
+    lv.values = new (std::align_val_t(32), std::nothrow) Real[std::size_t(depth + 1) * std::size_t(lv.stride)];
     lv.logFactor = new (std::nothrow) Real[std::size_t(depth + 1)];
-    return lv.values != nullptr && lv.logFactor != nullptr;
+    lv.ratio = new (std::nothrow) Real[std::size_t(depth + 1)];
+    return lv.values != nullptr && lv.logFactor != nullptr && lv.ratio != nullptr;
 }
 
 void releaseLevels(Levels& lv)
 {
-    delete[] lv.values;
+    ::operator delete[](lv.values, std::align_val_t(32));
     delete[] lv.logFactor;
+    delete[] lv.ratio;
     lv.values = nullptr;
     lv.logFactor = nullptr;
+    lv.ratio = nullptr;
 }
 
 void scaleLevel(Real* lvl, int count, Real factor)
@@ -110,13 +133,107 @@ void scaleLevel(Real* lvl, int count, Real factor)
     for (int i = 0; i < count; ++i) lvl[i] *= factor;
 }
 
-// Adds member x (p values) with linear predictor eta to levels 1..min(j, depth), where
-// j is the member's number within the set.
-void addMember(Levels& lv, int j, const Real* x, Real eta, int p)
+#if BRAXEL_SOFT
+// to += f [from + (x from'^T + from' x^T + from x x^T)] at the Real48 grid; firstLevel
+// when from is level 0 of a one-level recursion (B = 1, no derivatives).
+void addTerm(Real* to, const Real* from, const Real* x, Real f, int p, bool firstLevel)
+{
+    Real* t1 = to + 1;
+    Real* t2 = to + p;      // packed B'' is 1-based from offset p + 1
+    if (firstLevel) {
+        to[0] += f;
+        for (int i = 1; i <= p; ++i) {
+            Real fx = f * x[i];
+            t1[i - 1] += fx;
+            if (fx == Real(0.0)) continue;
+            Real* rowOfI = t2 + packedIndex(i, 1);
+            const double c = toDouble(fx);
+            for (int l = 1; l <= i; ++l) rowOfI[l - 1] = addProduct(rowOfI[l - 1], c, toDouble(x[l]));
+        }
+        return;
+    }
+    // With v = from' + from x / 2 the last three terms are x v^T + v x^T.
+    const Real b = from[0];
+    const Real* d1 = from + 1;
+    const Real* d2 = from + p;
+    Real v[maxFitParameters + 1];
+    Real halfB = b * Real(0.5);
+    for (int i = 1; i <= p; ++i) v[i] = d1[i - 1] + halfB * x[i];
+    to[0] = addProduct(to[0], toDouble(f), toDouble(b));
+    for (int i = 1; i <= p; ++i) {
+        t1[i - 1] = addProduct(t1[i - 1], toDouble(f), toDouble(d1[i - 1]) + toDouble(b) * toDouble(x[i]));
+        // One rounding per stored entry: the products are summed at full precision.
+        const double fd = toDouble(f), fx = toDouble(f * x[i]), fv = toDouble(f * v[i]);
+        int k0 = packedIndex(i, 1);
+        for (int l = 1; l <= i; ++l) {
+            int e = k0 + l - 1;
+            t2[e] = addRounded(t2[e], fd * toDouble(d2[e]) + fx * toDouble(v[l]) + fv * toDouble(x[l]));
+        }
+    }
+}
+#else
+// The term from level 0 is the general one with B = 1 and no derivatives, to the bit.
+// Up to 3 parameters a level is too short for the vectors to pay for a call: such
+// models take the plain loops unrolled for their size.
+template <int P>
+inline void addSmallTerm(Real* to, const Real* from, const Real* x, Real f, bool firstLevel)
+{
+    if (firstLevel)
+        addFirstLevelTermPortable<P>(to, x, f, P);
+    else
+        addLevelTermPortable<P>(to, from, x, f, P);
+}
+
+inline void addTerm(Real* to, const Real* from, const Real* x, Real f, int p, bool firstLevel)
+{
+    switch (p) {
+    case 1: addSmallTerm<1>(to, from, x, f, firstLevel); return;
+    case 2: addSmallTerm<2>(to, from, x, f, firstLevel); return;
+    case 3: addSmallTerm<3>(to, from, x, f, firstLevel); return;
+    default: break;
+    }
+    if (firstLevel)
+        addFirstLevelTerm(to, x, f, p);
+    else
+        addLevelTerm(to, from, x, f, p);
+}
+#endif
+
+// The factor of a member at level k, e^a with a = eta + g_(k-1) - g_k. braxel87 and
+// braxel-large form it as e^(eta - shift) times the level's ratio e^(g_(k-1) - g_k +
+// shift), which changes only when g_(k-1) or g_k does: one exponential per member
+// instead of one per level. ew is e^(eta - shift), 0 when it is out of range; a ratio
+// out of range is not kept, and the factor is then e^a itself.
+inline Real levelFactor(Levels& lv, int k, Real a, double ew)
+{
+    if (softBuild || ew == 0.0) return realExp(a);
+    double r = toDouble(lv.ratio[k]);
+    if (r == 0.0) {
+        r = std::exp(toDouble(lv.logFactor[k - 1] - lv.logFactor[k] + lv.shift));
+        if (!(r > 1e-300 && r < 1e300)) return realExp(a);
+        lv.ratio[k] = Real(r);
+    }
+    return Real(ew * r);
+}
+
+// g_k has changed: the ratios of levels k and k + 1 are to be worked out again.
+inline void factorChanged(Levels& lv, int k)
+{
+    lv.ratio[k] = Real(0.0);
+    if (k < lv.depth) lv.ratio[k + 1] = Real(0.0);
+}
+
+// Adds member j of a set of n (x, p values, linear predictor eta) to the levels
+// max(1, depth - (n - j)) .. min(j, depth): those that can still reach the top.
+void addMember(Levels& lv, int j, int n, const Real* x, Real eta, int p)
 {
     const int top = std::min(j, lv.depth);
+    const int bottom = std::max(1, lv.depth - (n - j));
     const int count = lv.stride;
-    for (int k = top; k >= 1; --k) {
+    if (j == 1) lv.shift = eta;
+    const double relative = toDouble(eta - lv.shift);
+    const double ew = !softBuild && relative > -600.0 && relative < 600.0 ? std::exp(relative) : 0.0;
+    for (int k = top; k >= bottom; --k) {
         Real* to = lv.level(k);
         const Real* from = lv.level(k - 1);
         Real f = Real(1.0);
@@ -124,97 +241,32 @@ void addMember(Levels& lv, int j, const Real* x, Real eta, int p)
             // First member that can reach level k: B(k, j-1) was 0.
             for (int i = 0; i < count; ++i) to[i] = Real(0.0);
             lv.logFactor[k] = lv.logFactor[k - 1] + eta;
+            factorChanged(lv, k);
         } else {
             Real a = eta + lv.logFactor[k - 1] - lv.logFactor[k];
             if (a > window) {
                 scaleLevel(to, count, realExp(-a));
                 lv.logFactor[k] += a;
+                factorChanged(lv, k);
             } else {
-                f = realExp(a);
+                f = levelFactor(lv, k, a, ew);
             }
         }
         if (f == Real(0.0)) continue;   // the member is negligible at this level
-
-        // to += f [from + (x from'^T + from' x^T + from x x^T)], with
-        // v = from' + from x / 2 giving the last three as x v^T + v x^T.
-        const Real b = from[0];
-        const Real* d1 = from + 1;
-        const Real* d2 = from + p;      // packed B'' is 1-based from offset p + 1
-        Real* t1 = to + 1;
-        Real* t2 = to + p;
-        Real v[maxFitParameters + 1];
-        Real halfB = b * Real(0.5);
-        for (int i = 1; i <= p; ++i) v[i] = d1[i - 1] + halfB * x[i];
-        to[0] = addProduct(to[0], toDouble(f), toDouble(b));
-        for (int i = 1; i <= p; ++i) {
-            t1[i - 1] = addProduct(t1[i - 1], toDouble(f), toDouble(d1[i - 1]) + toDouble(b) * toDouble(x[i]));
-            // One rounding per stored entry: the products are summed at full precision.
-            const double fd = toDouble(f), fx = toDouble(f * x[i]), fv = toDouble(f * v[i]);
-            int k0 = packedIndex(i, 1);
-            for (int l = 1; l <= i; ++l) {
-                int e = k0 + l - 1;
-                t2[e] = addRounded(t2[e], fd * toDouble(d2[e]) + fx * toDouble(v[l]) + fv * toDouble(x[l]));
-            }
-        }
+        addTerm(to, from, x, f, p, softBuild ? lv.depth == 1 : k == 1);
         if (to[0] > windowFactor) {
             Real s = to[0];
             scaleLevel(to, count, Real(1.0) / s);
             lv.logFactor[k] += realLog(s);
+            factorChanged(lv, k);
         }
     }
-}
-
-// The fast path of a level-1 recursion (one case or one control): level 0 is B = 1 with
-// zero derivatives, so the term added is f (1, x, x x^T).
-void addMemberSingle(Levels& lv, int j, const Real* x, Real eta, int p)
-{
-    Real* to = lv.level(1);
-    Real f = Real(1.0);
-    if (j == 1) {
-        for (int i = 0; i < lv.stride; ++i) to[i] = Real(0.0);
-        lv.logFactor[1] = eta;
-    } else {
-        Real a = eta - lv.logFactor[1];
-        if (a > window) {
-            scaleLevel(to, lv.stride, realExp(-a));
-            lv.logFactor[1] += a;
-        } else {
-            f = realExp(a);
-            if (f == Real(0.0)) return;
-        }
-    }
-    to[0] += f;
-    Real* t1 = to + 1;
-    Real* t2 = to + p;
-    for (int i = 1; i <= p; ++i) {
-        Real fx = f * x[i];
-        t1[i - 1] += fx;
-        if (fx == Real(0.0)) continue;
-        Real* rowOfI = t2 + packedIndex(i, 1);
-        const double c = toDouble(fx);
-        for (int l = 1; l <= i; ++l) rowOfI[l - 1] = addProduct(rowOfI[l - 1], c, toDouble(x[l]));
-    }
-    if (to[0] > windowFactor) {
-        Real s = to[0];
-        scaleLevel(to, lv.stride, Real(1.0) / s);
-        lv.logFactor[1] += realLog(s);
-    }
-}
-
-bool isCaseRecord(int r) { return toDouble(cellAt(r, state.outcomeVariable)) == 1.0; }
-
-int casesInSet(int first, int size)
-{
-    int m = 0;
-    for (int r = first; r < first + size; ++r)
-        if (isCaseRecord(r)) ++m;
-    return m;
 }
 
 // The set being read: its recursion runs member by member as the blocks of design rows
 // arrive, so a set may start in one block and end in a later one.
 struct OpenSet {
-    int remaining = 0;       // members still to come
+    int size = 0;
     int member = 0;          // members read so far
     bool informative = false;
     bool swapped = false;    // the controls are counted, with negated rows
@@ -223,10 +275,10 @@ struct OpenSet {
     Real h = Real(0.0);
 };
 
-void openSet(OpenSet& set, Levels& lv, int first, int size, int p)
+void openSet(OpenSet& set, Levels& lv, int size, int cases, int p)
 {
-    int m = casesInSet(first, size);
-    set.remaining = size;
+    const int m = cases;
+    set.size = size;
     set.member = 0;
     set.informative = m > 0 && m < size;
     set.swapped = 2 * m > size;
@@ -237,27 +289,26 @@ void openSet(OpenSet& set, Levels& lv, int first, int size, int p)
     for (int i = 0; i < lv.stride; ++i) base[i] = Real(0.0);
     base[0] = Real(1.0);
     lv.logFactor[0] = Real(0.0);
+    for (int k = 0; k <= lv.depth; ++k) lv.ratio[k] = Real(0.0);
     for (int i = 1; i <= p; ++i) set.t[i] = Real(0.0);
     set.h = Real(0.0);
 }
 
 void addSetMember(OpenSet& set, Levels& lv, const Real* row, bool isCase, int p, const Real* beta)
 {
-    Real x[maxFitParameters + 1];
+    Real x[levelRowLength];
     Real eta = Real(0.0);
     for (int i = 1; i <= p; ++i) {
         x[i] = set.swapped ? -row[i] : row[i];
         eta += beta[i] * x[i];
     }
+    for (int i = p + 1; i <= padToLevel(p); ++i) x[i] = Real(0.0);
     if (isCase != set.swapped) {
         for (int i = 1; i <= p; ++i) set.t[i] += x[i];
         set.h += eta;
     }
     ++set.member;
-    if (set.depth == 1)
-        addMemberSingle(lv, set.member, x, eta, p);
-    else
-        addMember(lv, set.member, x, eta, p);
+    addMember(lv, set.member, set.size, x, eta, p);
 }
 
 void closeSet(CycleSums& sums, const OpenSet& set, const Levels& lv, int p)
@@ -265,7 +316,6 @@ void closeSet(CycleSums& sums, const OpenSet& set, const Levels& lv, int p)
     const Real* top = lv.level(set.depth);
     const Real b = top[0];
     const Real* d1 = top + 1;
-    const Real* d2 = top + p;
     sums.logLikelihood += set.h - (realLog(b) + lv.logFactor[set.depth]);
     Real mean[maxFitParameters + 1];   // B'/B
     for (int i = 1; i <= p; ++i) {
@@ -273,140 +323,288 @@ void closeSet(CycleSums& sums, const OpenSet& set, const Levels& lv, int p)
         sums.score[i] += set.t[i] - mean[i];
     }
     Real* __restrict info = sums.information;
-    for (int i = 1; i <= p; ++i) {
+    const Real* d2 = top + levelRow(p, 1) - 1;   // entry (i, l) at d2[l]
+    for (int i = 1; i <= p; d2 += padToLevel(i), ++i) {
         int k0 = packedIndex(i, 1);
         for (int l = 1; l <= i; ++l) {
             int e = k0 + l - 1;
-            info[e] += d2[e] / b - mean[i] * mean[l];
+            info[e] += d2[l] / b - mean[i] * mean[l];
         }
     }
 }
 
-// A set held whole in rows (member j's row at rows + (j - 1) stride, records
-// first..first+n-1) whose
-// recursion has one level: one case, or one control when swapped. Then B = D = sum of w,
-// B'/B is the weighted mean xbar of the rows and B''/B - xbar xbar^T is their weighted
-// covariance, summed here as sum of (w/D)(x - xbar)(x - xbar)^T from the rows themselves:
-// no level arrays, the largest eta subtracted before the exponential, and no difference
-// of large sums. The counted member is the case, or the control with -eta when swapped;
-// negating the rows changes the sign of the score and not the information.
-void addSingleCaseSet(CycleSums& sums, int first, const Real* rows, int stride, int n, bool swapped, int p,
-                      const Real* beta)
+// What one pass over sets works with: the sums it adds to, its levels and its own
+// batch of outer products.
+struct SetPass {
+    CycleSums* sums = nullptr;
+    int p = 0;
+    Levels lv;
+    OpenSet set;
+    OuterProductBatch batch;
+};
+
+// A set held whole in rows (member j's row at rows + (j - 1) stride, its outcome at
+// isCase[j - 1]) whose recursion has one level: one case, or one control when swapped.
+// Then B = D = sum of w, B'/B is the weighted mean xbar of the rows and B''/B - xbar
+// xbar^T is their weighted covariance, summed here as sum of (w/D)(x - xbar)(x - xbar)^T
+// from the rows themselves: no level arrays, the largest eta subtracted before the
+// exponential, and no difference of large sums. The counted member is the case, or the
+// control with -eta when swapped; negating the rows changes the sign of the score and not
+// the information.
+void addSingleCaseSet(SetPass& pass, const Real* rows, int stride, const std::uint8_t* isCase, int n, bool swapped,
+                      int p, const Real* beta)
 {
-    Real eta[designBlockRows + 1];
-    Real w[designBlockRows + 1];
+    CycleSums& sums = *pass.sums;
     const Real sign = swapped ? Real(-1.0) : Real(1.0);
+    auto row = [&](int j) { return rows + std::size_t(j - 1) * std::size_t(stride); };
+    auto etaOf = [&](int j) {
+        const Real* x = row(j);
+        Real e = Real(0.0);
+        for (int i = 1; i <= p; ++i) e += beta[i] * x[i];
+        return sign * e;
+    };
+    // The weights of a set that a block holds are kept; those of a larger one are
+    // worked out again, to the same bits, where they are needed.
+    Real kept[designBlockRows + 1];
+    const bool keep = n <= designBlockRows;
     int counted = 0;
     Real top = Real(0.0);
     for (int j = 1; j <= n; ++j) {
-        const Real* x = rows + std::size_t(j - 1) * std::size_t(stride);
-        Real e = Real(0.0);
-        for (int i = 1; i <= p; ++i) e += beta[i] * x[i];
-        eta[j] = sign * e;
-        if (j == 1 || eta[j] > top) top = eta[j];
-        if (isCaseRecord(first + j - 1) != swapped) counted = j;
+        const Real e = etaOf(j);
+        if (keep) kept[j] = e;
+        if (j == 1 || e > top) top = e;
+        if ((isCase[j - 1] != 0) != swapped) counted = j;
     }
+    auto weightOf = [&](int j) { return keep ? kept[j] : realExp(etaOf(j) - top); };
+    const Real etaCounted = etaOf(counted);
     Real d = Real(0.0);
     Real mean[maxFitParameters + 1];
     for (int i = 1; i <= p; ++i) mean[i] = Real(0.0);
     for (int j = 1; j <= n; ++j) {
-        w[j] = realExp(eta[j] - top);
-        d += w[j];
-        const Real* x = rows + std::size_t(j - 1) * std::size_t(stride);
-        for (int i = 1; i <= p; ++i) mean[i] += w[j] * x[i];
+        if (keep) kept[j] = realExp(kept[j] - top);
+        const Real w = weightOf(j);
+        d += w;
+        const Real* x = row(j);
+        for (int i = 1; i <= p; ++i) mean[i] += w * x[i];
     }
     for (int i = 1; i <= p; ++i) mean[i] = mean[i] / d;
-    sums.logLikelihood += eta[counted] - (top + realLog(d));
-    const Real* xc = rows + std::size_t(counted - 1) * std::size_t(stride);
+    sums.logLikelihood += etaCounted - (top + realLog(d));
+    const Real* xc = row(counted);
     for (int i = 1; i <= p; ++i) sums.score[i] += sign * (xc[i] - mean[i]);
 
-    static OuterProductBatch batch;
-    batch.pending = 0;
+    // braxel-soft rounds each batch to its grid and sums every set in batches of its own;
+    // the other builds let a batch run on into the next set (addSets empties it).
+    OuterProductBatch& batch = pass.batch;
     for (int j = 1; j <= n; ++j) {
-        const Real* x = rows + std::size_t(j - 1) * std::size_t(stride);
+        const Real* x = row(j);
         Real* c = nextBatchRow(batch);
         for (int i = 1; i <= p; ++i) c[i] = x[i] - mean[i];
-        addBatchRow(sums.information, p, batch, w[j] / d);
+        addBatchRow(sums.information, p, batch, weightOf(j) / d);
     }
-    flushOuterProducts(sums.information, p, batch);
+    if (softBuild) flushOuterProducts(sums.information, p, batch);
 }
 
-// The sets of one block of design rows (or of the whole fit's rows): sets s..after-1,
-// starting at record r, member rows at rows + (j - 1) stride in record order.
-void addSets(CycleSums& sums, OpenSet& set, Levels& lv, int s, int after, int r, const Real* rows, int stride, int p,
+// Sets s..after-1 held whole in rows: starting at record r, member rows at
+// rows + (j - 1) stride in record order, outcomes at isCase[j - 1].
+void addSets(SetPass& pass, int s, int after, const Real* rows, int stride, const std::uint8_t* isCase, int p,
              const Real* beta)
 {
+    // The batch of outer products is emptied where a block of designBlockRows records
+    // would end, so that rows kept for the fit and rows built block by block give the
+    // same sums to the bit.
+    int blockFill = 0;
     for (; s < after; ++s) {
         const int n = state.setSizes[s];
-        const int m = casesInSet(r, n);
+        const int m = state.setCases[s];
+        if (blockFill + n > designBlockRows) {
+            flushOuterProducts(pass.sums->information, pass.p, pass.batch);
+            blockFill = 0;
+        }
+        blockFill += n;
         if (m > 0 && m < n) {
             if (m == 1 || m == n - 1) {
-                addSingleCaseSet(sums, r, rows, stride, n, m == n - 1, p, beta);
+                addSingleCaseSet(pass, rows, stride, isCase, n, m == n - 1, p, beta);
             } else {
-                openSet(set, lv, r, n, p);
+                openSet(pass.set, pass.lv, n, m, p);
                 for (int j = 0; j < n; ++j)
-                    addSetMember(set, lv, rows + std::size_t(j) * std::size_t(stride), isCaseRecord(r + j), p, beta);
-                closeSet(sums, set, lv, p);
+                    addSetMember(pass.set, pass.lv, rows + std::size_t(j) * std::size_t(stride), isCase[j] != 0, p,
+                                 beta);
+                closeSet(*pass.sums, pass.set, pass.lv, p);
             }
         }
-        r += n;
         rows += std::size_t(n) * std::size_t(stride);
+        isCase += n;
     }
+    flushOuterProducts(pass.sums->information, pass.p, pass.batch);
 }
 
-// designBlock's rows 1..count at the working precision.
+// The deepest recursion of sets s..after-1 (at least 1).
+int deepestOf(int s, int after)
+{
+    int deepest = 1;
+    for (; s < after; ++s) {
+        const int m = state.setCases[s];
+        deepest = std::max(deepest, std::min(m, state.setSizes[s] - m));
+    }
+    return deepest;
+}
+
+// Multiply-adds of a set in one cycle, roughly: the weighted covariance of its rows for
+// one case, else the levels it updates.
+double workOfSet(int s, int p)
+{
+    const double n = state.setSizes[s];
+    const int m = state.setCases[s];
+    const double depth = std::min(m, state.setSizes[s] - m);
+    if (depth <= 0) return 0.0;
+    const double level = 1.0 + p + packedSize(p);
+    return depth == 1 ? n * packedSize(p) : n * depth * level;
+}
+
+// The work of a part.
+constexpr double workOfPart = 5.0e5;
+constexpr int mostParts = 256;
+
+struct Parts {
+    int count = 0;
+    int p = 0;
+    const Real* beta = nullptr;
+    int firstSet[mostParts + 1];       // part q holds sets firstSet[q] .. firstSet[q + 1] - 1
+    int firstRecord[mostParts + 1];
+    CycleSums* sums = nullptr;         // one per part
+    std::atomic<bool> failed{false};   // a part could not have its levels
+};
+
+void runPart(int q, void* context)
+{
+    Parts& parts = *static_cast<Parts*>(context);
+    SetPass pass;
+    pass.sums = &parts.sums[q];
+    pass.p = parts.p;
+    clearCycleSums(*pass.sums, parts.p);
+    const int s = parts.firstSet[q], after = parts.firstSet[q + 1];
+    if (!allocateLevels(pass.lv, deepestOf(s, after), parts.p)) {
+        releaseLevels(pass.lv);
+        parts.failed = true;
+        return;
+    }
+    const int r = parts.firstRecord[q];
+    addSets(pass, s, after, fitDesign.row(r), fitDesign.stride, fitDesign.isCase + (r - 1), parts.p, parts.beta);
+    releaseLevels(pass.lv);
+}
+
+// Cuts the sets into parts of about workOfPart (more where mostParts would not do) and
+// sums them over the threads; false when the work is too small for parts.
+bool addSetsInParts(CycleSums& sums, int p, const Real* beta)
+{
+    const double total = conditionalCycleWork(p);
+    if (total < conditionalPartedWork || state.setCount < 2) return false;
+    const double target = std::max(workOfPart, total / mostParts);
+    static Parts parts;
+    parts.p = p;
+    parts.beta = beta;
+    parts.failed = false;
+    parts.count = 0;
+    double work = 0.0;
+    int r = 1;
+    for (int s = 1; s <= state.setCount; ++s) {
+        if (work == 0.0) {
+            parts.firstSet[parts.count] = s;
+            parts.firstRecord[parts.count] = r;
+        }
+        work += workOfSet(s, p);
+        r += state.setSizes[s];
+        if (work >= target && parts.count < mostParts - 1) {
+            ++parts.count;
+            work = 0.0;
+        }
+    }
+    if (work > 0.0 || parts.count == 0) ++parts.count;
+    parts.firstSet[parts.count] = state.setCount + 1;
+    parts.firstRecord[parts.count] = r;
+    parts.sums = new (std::nothrow) CycleSums[std::size_t(parts.count)];
+    if (parts.sums == nullptr) stopForMemory();
+    runParts(parts.count, runPart, &parts);
+    if (parts.failed) {
+        delete[] parts.sums;
+        stopForMemory();
+    }
+    for (int q = 0; q < parts.count; ++q) {
+        const CycleSums& part = parts.sums[q];
+        sums.logLikelihood += part.logLikelihood;
+        for (int i = 1; i <= p; ++i) sums.score[i] += part.score[i];
+        for (int e = 1; e <= packedSize(p); ++e) sums.information[e] += part.information[e];
+    }
+    delete[] parts.sums;
+    return true;
+}
+
+// designBlock's rows 1..count at the working precision, with their outcomes.
 Real blockRows[designBlockRows][maxFitParameters + 1];
+std::uint8_t blockIsCase[designBlockRows];
 constexpr int blockStride = maxFitParameters + 1;
 
-void widenBlock(int count, int p)
+bool isCaseRecord(int r) { return toDouble(cellAt(r, state.outcomeVariable)) == 1.0; }
+
+void widenBlock(int first, int count, int p)
 {
-    for (int j = 0; j < count; ++j)
+    for (int j = 0; j < count; ++j) {
         for (int i = 0; i <= p; ++i) blockRows[j][i] = Real(state.designBlock[j + 1][i]);
+        blockIsCase[j] = isCaseRecord(first + j) ? 1 : 0;
+    }
 }
 
 }  // namespace
+
+// A cycle of about a millisecond on one core (the conditional cycles of
+// bench/fit_bench.cpp) is where a second thread starts to pay.
+double conditionalPartedWork = 1.0e6;
+
+double conditionalCycleWork(int p)
+{
+    double total = 0.0;
+    for (int s = 1; s <= state.setCount; ++s) total += workOfSet(s, p);
+    return total;
+}
 
 void addConditionalContributions(CycleSums& sums, int p)
 {
     Real beta[maxFitParameters + 1];
     for (int i = 1; i <= p; ++i) beta[i] = Real(state.coefficients[i]);
 
+    if (fitDesignServes(p) && addSetsInParts(sums, p, beta)) return;
+
     // The deepest recursion any set needs, to size the levels once per cycle.
-    int deepest = 1;
-    int first = 1;
-    for (int s = 1; s <= state.setCount; ++s) {
-        int size = state.setSizes[s];
-        int m = casesInSet(first, size);
-        deepest = std::max(deepest, std::min(m, size - m));
-        first += size;
-    }
-    Levels lv;
-    if (!allocateLevels(lv, deepest, p)) {
-        releaseLevels(lv);
+    SetPass pass;
+    pass.sums = &sums;
+    pass.p = p;
+    if (!allocateLevels(pass.lv, deepestOf(1, state.setCount + 1), p)) {
+        releaseLevels(pass.lv);
         stopForMemory();
     }
 
-    // Blocks of design rows hold whole sets where they fit; a set of more than
-    // designBlockRows records is read over several blocks of its own.
-    OpenSet set;
     if (fitDesignServes(p)) {
-        addSets(sums, set, lv, 1, state.setCount + 1, 1, fitDesign.row(1), fitDesign.stride, p, beta);
-        releaseLevels(lv);
+        addSets(pass, 1, state.setCount + 1, fitDesign.row(1), fitDesign.stride, fitDesign.isCase, p, beta);
+        releaseLevels(pass.lv);
         return;
     }
+    // Blocks of design rows hold whole sets where they fit; a set of more than
+    // designBlockRows records is read over several blocks of its own.
+    OpenSet& set = pass.set;
+    Levels& lv = pass.lv;
     int s = 1;
     int r = 1;   // first record of set s
     while (s <= state.setCount) {
         const int size = state.setSizes[s];
         if (size > designBlockRows) {
-            openSet(set, lv, r, size, p);
+            openSet(set, lv, size, state.setCases[s], p);
             for (int blockFirst = r; blockFirst < r + size; blockFirst += designBlockRows) {
                 int blockLast = std::min(blockFirst + designBlockRows - 1, r + size - 1);
                 buildDesignRows(blockFirst, blockLast);
                 if (!set.informative) continue;
-                widenBlock(blockLast - blockFirst + 1, p);
+                widenBlock(blockFirst, blockLast - blockFirst + 1, p);
                 for (int q = blockFirst; q <= blockLast; ++q)
-                    addSetMember(set, lv, blockRows[q - blockFirst], isCaseRecord(q), p, beta);
+                    addSetMember(set, lv, blockRows[q - blockFirst], blockIsCase[q - blockFirst] != 0, p, beta);
             }
             if (set.informative) closeSet(sums, set, lv, p);
             r += size;
@@ -419,11 +617,11 @@ void addConditionalContributions(CycleSums& sums, int p)
             count += state.setSizes[after++];
         if (count > 0) {
             buildDesignRows(r, r + count - 1);
-            widenBlock(count, p);
+            widenBlock(r, count, p);
         }
-        addSets(sums, set, lv, s, after, r, blockRows[0], blockStride, p, beta);
+        addSets(pass, s, after, blockRows[0], blockStride, blockIsCase, p, beta);
         r += count;
         s = after;
     }
-    releaseLevels(lv);
+    releaseLevels(pass.lv);
 }

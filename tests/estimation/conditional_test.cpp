@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "estimation/conditional.h"
 #include "estimation/fit_design.h"
 #include "estimation/fit_fixture.h"
 
@@ -217,4 +218,57 @@ TEST_F(ConditionalSets, KeptDesignRowsGiveTheSumsOfRowsBuiltPerCycle)
     EXPECT_EQ(toDouble(kept.logLikelihood), toDouble(built.logLikelihood));
     for (int i = 1; i <= 2; ++i) EXPECT_EQ(toDouble(kept.score[i]), toDouble(built.score[i])) << i;
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(toDouble(kept.information[k]), toDouble(built.information[k])) << k;
+}
+
+// With the fit's rows kept, a set of one case (or one control) larger than a block of
+// design rows is summed from its rows whole, and agrees with the enumeration as the same
+// set read block by block does.
+TEST_F(ConditionalSets, KeptRowsOfALargeSetWithOneCase)
+{
+    struct Case { int n, m; } cases[] = {{75, 1}, {150, 149}, {2000, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.n) + " members, " + std::to_string(c.m) + " cases");
+        std::vector<Member> set = pseudoSet(c.n, c.m, std::uint32_t(c.n + 7), 2);
+        makeSets({set});
+        setBeta(0.4, -0.7);
+        Exact e = enumerate(set, toDouble(state.coefficients[1]), toDouble(state.coefficients[2]));
+        ASSERT_TRUE(keepFitDesign(2, false));
+        CycleSums s = sumsAt(2);
+        releaseFitDesign();
+        const double tol = softBuild ? 1e-9 : 1e-11;
+        EXPECT_NEAR(toDouble(s.logLikelihood), double(e.ll), tol * (1 + std::fabs(double(e.ll))));
+        for (int i = 1; i <= 2; ++i)
+            EXPECT_NEAR(toDouble(s.score[i]), double(e.u[i]), tol * 100 * (1 + std::fabs(double(e.u[i])))) << i;
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_NEAR(toDouble(s.information[k]), double(e.info[k]), tol * 1000 * (1 + std::fabs(double(e.info[k]))))
+                << k;
+    }
+}
+
+// Summed in parts (whatever the work), the sets give the sums of one pass in set order
+// but for the order of the additions: every set is counted once, in one part.
+TEST_F(ConditionalSets, SetsSummedInPartsGiveTheSumsOfOnePass)
+{
+    std::vector<std::vector<Member>> sets;
+    for (int s = 0; s < 400; ++s) {
+        const int n = 3 + s % 9, m = 1 + s % 4;
+        sets.push_back(pseudoSet(n, std::min(m, n - 1), std::uint32_t(s + 101), 1.5));
+    }
+    sets.push_back(pseudoSet(120, 40, 7, 1));
+    makeSets(sets);
+    setBeta(0.5, -0.8);
+    ASSERT_TRUE(keepFitDesign(2, false));
+    const double programWork = conditionalPartedWork;
+    conditionalPartedWork = 1e300;
+    CycleSums one = sumsAt(2);
+    conditionalPartedWork = 0.0;
+    CycleSums parted = sumsAt(2);
+    conditionalPartedWork = programWork;
+    releaseFitDesign();
+    const double tol = softBuild ? 1e-9 : 1e-12;
+    auto near = [&](Real a, Real b) { return std::fabs(toDouble(a) - toDouble(b)) <= tol * (1 + std::fabs(toDouble(a))); };
+    EXPECT_TRUE(near(one.logLikelihood, parted.logLikelihood))
+        << toDouble(one.logLikelihood) << " " << toDouble(parted.logLikelihood);
+    for (int i = 1; i <= 2; ++i) EXPECT_TRUE(near(one.score[i], parted.score[i])) << i;
+    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(near(one.information[k], parted.information[k])) << k;
 }
