@@ -10,23 +10,7 @@
 
 namespace {
 
-// Byte classes of the format: part of a value, skipped before a value (blank, CR, LF),
-// the comma, and the end-of-file mark.
-enum ByteClass : unsigned char { partOfValue, skipped, comma, fileMark };
-
-struct ClassTable {
-    ByteClass of[256];
-    constexpr ClassTable() : of()
-    {
-        for (int c = 0; c < 256; ++c) of[c] = partOfValue;
-        of[' '] = skipped;
-        of['\r'] = skipped;
-        of['\n'] = skipped;
-        of[','] = comma;
-        of[endOfFileMark] = fileMark;
-    }
-};
-constexpr ClassTable classes;
+constexpr const DataByteClasses& classes = dataByteClasses;
 
 // Refills the buffer; false when no byte is left (end of file, or a read error).
 bool fillBuffer(DataStream& s)
@@ -61,6 +45,15 @@ bool openDataStream(DataStream& stream, const std::string& name)
     return true;
 }
 
+std::int64_t dataFileBytes(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return -1;
+    long bytes = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+    std::fclose(f);
+    return bytes;
+}
+
 void closeDataStream(DataStream& stream)
 {
     if (stream.file != nullptr) std::fclose(stream.file);
@@ -83,7 +76,7 @@ bool readToken(DataStream& s, const char*& text, std::size_t& length)
             if (!fillBuffer(s)) return false;
             position = 0;
         }
-        ByteClass k = classes.of[buffer[position]];
+        DataByteClass k = classes.of[buffer[position]];
         if (k == fileMark) {
             s.position = position;
             s.ended = true;
