@@ -96,6 +96,9 @@ enum ValueStatus { valueNumber, valueNotNumber, valueOutOfRange };
 // beyond the largest finite Cell is valueOutOfRange.
 ValueStatus convertDataValue(const char* text, std::size_t length, double& value);
 ValueStatus convertDataValue(const std::string& token, double& value);
+// The same with the range of another build (maximum: its largest finite Cell), for the
+// tools that prepare data for it.
+ValueStatus convertDataValue(const char* text, std::size_t length, double& value, double maximum);
 // The next value of the stream and what it converts to; false at the end of the data.
 bool readValue(DataStream& stream, double& value, ValueStatus& status);
 

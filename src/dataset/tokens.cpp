@@ -128,6 +128,11 @@ ValueStatus convertDataValue(const std::string& token, double& value)
 
 ValueStatus convertDataValue(const char* t, std::size_t n, double& value)
 {
+    return convertDataValue(t, n, value, cellMaximum);
+}
+
+ValueStatus convertDataValue(const char* t, std::size_t n, double& value, double maximum)
+{
     if (n == 0 || n > maxTokenLength) return valueNotNumber;
 
     // One pass checks the syntax and gathers the digits: optional sign, digits,
@@ -174,20 +179,20 @@ ValueStatus convertDataValue(const char* t, std::size_t n, double& value)
         double x = double(m);
         x = e >= 0 ? x * powers[e] : x / powers[-e];
         value = negative ? -x : x;
-        return valueNumber;   // below 10^37: within every Cell
+        return valueNumber;   // below 10^37: within every build's range
     } else {
         // from_chars reads ".5" and "7." as they are, but takes no plus sign.
         const char* first = t[0] == '+' ? t + 1 : t;
         auto result = std::from_chars(first, t + n, value);
         if (result.ec == std::errc::result_out_of_range) {
-            // Too small for a double: the value is zero. Too large: beyond every Cell.
+            // Too small for a double: the value is zero. Too large: beyond every build's range.
             if (exponent >= 0) return valueOutOfRange;
             value = 0.0;
         } else if (result.ec != std::errc() || result.ptr != t + n) {
             return valueNotNumber;
         }
     }
-    return std::fabs(value) > cellMaximum ? valueOutOfRange : valueNumber;
+    return std::fabs(value) > maximum ? valueOutOfRange : valueNumber;
 }
 
 bool readValue(DataStream& s, double& value, ValueStatus& status)
