@@ -89,7 +89,7 @@ void loadSerially(int y, const std::string& path, std::int64_t bytes)
 
 }  // namespace
 
-PartedLoading partedLoading = {largeBuild ? std::int64_t(1) << 20 : INT64_MAX, std::size_t(8) << 20};
+PartedLoading partedLoading = {largeBuild ? std::int64_t(1) << 20 : INT64_MAX, std::size_t(4) << 20};
 
 void showRecordCount(int records)
 {
