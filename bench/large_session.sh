@@ -3,6 +3,7 @@
 #   large.dat  RECORDS records of SET CASE X1..X20 (X halves between -2 and 2, or 0/1;
 #              cases drawn from a logistic model in X1, X2, X3, X5);
 #   keys.txt   the keystrokes: load large.dat, fit X1..X20, report to REPORT.TXT, exit;
+#   load.txt   the same up to the load, then exit (the loading alone);
 #   fit.R      the same session in R: read.table, glm, the summary written to R.TXT.
 # Time them side by side with
 #   (cd DIR && /usr/bin/time -v braxel-large < keys.txt > /dev/null)
@@ -34,6 +35,12 @@ PY
     for ((v = 1; v <= 20; v++)); do printf 'X%d ' "$v"; done
     printf '\rxxx13\rN'
 } > keys.txt
+
+{
+    printf 'large.dat\r\r22\rSET\rCASE\r'
+    for ((v = 1; v <= 20; v++)); do printf 'X%d\r' "$v"; done
+    printf 'YCASE\r\rFREPORT.TXT\r13\rN'
+} > load.txt
 
 cat > fit.R <<'R'
 d <- read.table("large.dat", col.names = c("SET", "CASE", paste0("X", 1:20)))

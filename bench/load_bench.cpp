@@ -1,5 +1,6 @@
-// Loading speed: loadRecords on a 16000-record, 60-variable data file (about 6 MB)
-// against plain passes over the same bytes:
+// Loading speed: loadRecords on a 16000-record, 60-variable data file (about 6 MB), as
+// the build reads it, serially and in parts on several threads, against plain passes
+// over the same bytes:
 //   BM_PlainInPlaceParse   8192-byte fread blocks, each value parsed where it lies
 //                          (sign, digits, point, digits; one multiplication or division
 //                          by a power of ten) and stored as a Cell in one block: the
@@ -65,8 +66,10 @@ void allocateRows()
     for (int r = 1; r <= benchRecords; ++r) state.rows[r] = new Cell[benchVariables + 1]();
 }
 
-void BM_LoadRecords(benchmark::State& st)
+void loadEach(benchmark::State& st, PartedLoading how)
 {
+    PartedLoading saved = partedLoading;
+    partedLoading = how;
     resetConsoleForTest();
     allocateRows();
     state.dataFileName = dataFile();
@@ -75,9 +78,17 @@ void BM_LoadRecords(benchmark::State& st)
         loadRecords();
         benchmark::DoNotOptimize(state.rows[benchRecords][benchVariables]);
     }
+    partedLoading = saved;
     if (state.recordCount != benchRecords) st.SkipWithError("not every record was read");
     st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(std::filesystem::file_size(dataFile())));
 }
+
+// As the build reads this file (braxel-large: in parts, on every thread).
+void BM_LoadRecords(benchmark::State& st) { loadEach(st, partedLoading); }
+// The serial reader alone, and the reading in parts in any build (BRAXEL_THREADS sets
+// the threads).
+void BM_LoadRecordsSerially(benchmark::State& st) { loadEach(st, {INT64_MAX, partedLoading.chunkBytes}); }
+void BM_LoadRecordsInParts(benchmark::State& st) { loadEach(st, {0, partedLoading.chunkBytes}); }
 
 void BM_PlainCharacterPass(benchmark::State& st)
 {
@@ -159,6 +170,8 @@ BENCHMARK(BM_PlainInPlaceParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCharacterPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainBlockPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRecordsSerially)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRecordsInParts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -29,18 +29,25 @@
 #error "braxel-soft and braxel-large are different builds"
 #endif
 
-// The limits of both builds, for the tools that prepare data for either of them.
+// A value as braxel87 stores it (the nearest 32-bit float); braxel-soft's is roundToReal48,
+// braxel-large's the double itself.
+inline double braxel87CellValue(double x) { return double(float(x)); }
+inline double braxelLargeCellValue(double x) { return x; }
+
+// The limits of every build, for the tools that prepare data for any of them.
 struct BuildLimits {
     const char* program;     // program file name
     int maxVariables;
     int maxRecords;
     double cellMaximum;      // largest finite Cell value
+    double (*cellValue)(double);   // a value within cellMaximum as the build stores it
+    double exactWholeLimit;  // whole numbers from here up are not all exact in a Cell
+    bool classic;            // braxel87 and braxel-soft, which read each other's files
 };
-constexpr BuildLimits braxel87Limits = {"braxel87", 200, 16000, 3.4028234663852886e38};
-constexpr BuildLimits braxelSoftLimits = {"braxel-soft", 150, 9000, real48Maximum};
-constexpr BuildLimits braxelLargeLimits = {"braxel-large", 255, 2147483647, 1.7976931348623157e308};
-// A value as braxel87 stores it (the nearest 32-bit float); braxel-soft's is roundToReal48.
-inline double braxel87CellValue(double x) { return double(float(x)); }
+constexpr BuildLimits braxel87Limits = {"braxel87", 200, 16000, 3.4028234663852886e38, braxel87CellValue, 16777216.0, true};
+constexpr BuildLimits braxelSoftLimits = {"braxel-soft", 150, 9000, real48Maximum, roundToReal48, 1099511627776.0, true};
+constexpr BuildLimits braxelLargeLimits = {"braxel-large", 255, 2147483647, 1.7976931348623157e308,
+                                           braxelLargeCellValue, 9007199254740992.0, false};
 
 #if BRAXEL_SOFT
 
@@ -64,7 +71,7 @@ constexpr int scientificExponentDigits = 2;
 constexpr int scientificWidthOverhead = 6;
 constexpr const char* buildLine = "braxel (WITHOUT 8087 SUPPORT)";
 // Whole numbers from here up are not all exact in a Cell (40 significant bits).
-constexpr double cellExactWholeLimit = 1099511627776.0;   // 2^40
+constexpr double cellExactWholeLimit = braxelSoftLimits.exactWholeLimit;   // 2^40
 
 #elif BRAXEL_LARGE
 
@@ -84,7 +91,7 @@ constexpr double expUpperBound = 1000.0;
 constexpr int scientificExponentDigits = 4;
 constexpr int scientificWidthOverhead = 8;
 constexpr const char* buildLine = "braxel-large (64-BIT DATA)";
-constexpr double cellExactWholeLimit = 9007199254740992.0;   // 2^53: a double has 53 significant bits
+constexpr double cellExactWholeLimit = braxelLargeLimits.exactWholeLimit;   // 2^53: a double has 53 significant bits
 
 #else
 
@@ -104,7 +111,7 @@ constexpr double expUpperBound = 1000.0;
 constexpr int scientificExponentDigits = 4;
 constexpr int scientificWidthOverhead = 8;
 constexpr const char* buildLine = "braxel (WITH 8087 SUPPORT)";
-constexpr double cellExactWholeLimit = 16777216.0;   // 2^24: a float has 24 significant bits
+constexpr double cellExactWholeLimit = braxel87Limits.exactWholeLimit;   // 2^24: a float has 24 significant bits
 
 #endif
 

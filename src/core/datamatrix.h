@@ -8,8 +8,12 @@
 
 void allocateDataMatrix();
 void freeDataMatrix();
-// Gives record r its row if it has none yet (braxel-large takes rows as it loads them;
-// the classic builds have every row from allocateDataMatrix); the memory stop on failure.
+// braxel-large: rows 1..records (at most the capacity) in the one block of the data
+// matrix, which grows to hold them, keeping the rows it has; every row is pointed at the
+// block again. The classic builds have every row from allocateDataMatrix. The memory
+// stop on failure.
+void reserveRows(int records);
+// Gives record r its row if it has none yet: the block grown to r rows.
 void allocateRow(int r);
 [[noreturn]] void stopForMemory();
 

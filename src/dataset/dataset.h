@@ -52,6 +52,23 @@ constexpr std::size_t dataBufferBytes = 8192;
 constexpr std::size_t maxTokenLength = 255;
 constexpr int endOfFileMark = 26;
 
+// Byte classes of the format: part of a value, skipped before a value (blank, CR, LF),
+// the comma, and the end-of-file mark.
+enum DataByteClass : unsigned char { partOfValue, skipped, comma, fileMark };
+struct DataByteClasses {
+    DataByteClass of[256];
+    constexpr DataByteClasses() : of()
+    {
+        for (int c = 0; c < 256; ++c) of[c] = partOfValue;
+        of[' '] = skipped;
+        of['\r'] = skipped;
+        of['\n'] = skipped;
+        of[','] = comma;
+        of[endOfFileMark] = fileMark;
+    }
+};
+inline constexpr DataByteClasses dataByteClasses;
+
 struct DataStream {
     std::FILE* file;
     unsigned char buffer[dataBufferBytes];
@@ -65,6 +82,8 @@ struct DataStream {
 // Opens the file (resolved case-insensitively); false when it cannot be opened.
 bool openDataStream(DataStream& stream, const std::string& name);
 void closeDataStream(DataStream& stream);
+// The size of the file at path (already resolved) in bytes; -1 when it cannot be opened.
+std::int64_t dataFileBytes(const std::string& path);
 // The next value of the stream, length characters at text (in the read buffer, valid up
 // to the next call); false at the end of the data. A value cut by a refill of the buffer
 // is gathered in the carry area, where one longer than maxTokenLength keeps
@@ -77,8 +96,35 @@ enum ValueStatus { valueNumber, valueNotNumber, valueOutOfRange };
 // beyond the largest finite Cell is valueOutOfRange.
 ValueStatus convertDataValue(const char* text, std::size_t length, double& value);
 ValueStatus convertDataValue(const std::string& token, double& value);
+// The same with the range of another build (maximum: its largest finite Cell), for the
+// tools that prepare data for it.
+ValueStatus convertDataValue(const char* text, std::size_t length, double& value, double maximum);
 // The next value of the stream and what it converts to; false at the end of the data.
 bool readValue(DataStream& stream, double& value, ValueStatus& status);
+
+// Reading in parts, on several threads: the file cut into chunks, each chunk into parts
+// that begin after a separator, the values of every part counted and then converted
+// into the rows they belong to. Files of at least fromBytes bytes are read so, when
+// there is more than one thread (braxel-large only; the classic programs read every
+// file serially), chunkBytes at a time; fromBytes 0 takes every file this way, on any
+// number of threads.
+struct PartedLoading {
+    std::int64_t fromBytes;
+    std::size_t chunkBytes;
+};
+extern PartedLoading partedLoading;
+// Reads the data file at path, of the given size in bytes, in parts into rows 1, 2, ...
+// (set aside in braxel-large as they are needed); records becomes the number of complete
+// records, each chunk's count shown by showRecordCount. False, with rows partly written,
+// when the file holds anything the serial reader must report as it always has (an
+// empty value or one that is not a number or beyond the range, the end-of-file mark, a
+// read error, more records than the capacity): the caller then reads it again serially.
+bool loadInParts(const std::string& path, std::int64_t bytes, int& records);
+// Writes the count of complete records at the loader's counter (nothing for 0).
+void showRecordCount(int records);
+// Rows for the file's records: in braxel-large, before record r is stored, enough rows
+// for a file of the given size (at least r, at most the capacity), more as it grows.
+void reserveRowsFor(int r, std::int64_t bytes);
 
 // The quicksort of orderWithinSets on the outcome, records left..right (1-based),
 // exchanging row contents through work (one row of variableCount + 1 cells).

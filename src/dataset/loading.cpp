@@ -1,6 +1,9 @@
 // loadRecords: reads the data file value by value into rows 1, 2, ... with a live
 // record counter ending at column 76 of screen row 1. Values are converted where they
 // lie in the read buffer; the counter is redrawn every few hundred records and at the end.
+// A large file in braxel-large is read in parts on several threads first; whatever that
+// reading cannot take (bad data above all) is read again here, serially, so that every
+// message and the record it names stay as they are.
 #include <cstdio>
 #include <cstring>
 
@@ -8,6 +11,7 @@
 #include "core/datamatrix.h"
 #include "core/state.h"
 #include "dataset/dataset.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -19,35 +23,26 @@ constexpr int refreshEvery = 256;   // records between redraws of the counter
 DataStream stream;                  // one data file is read at a time
 Cell recordBuffer[maxVariables + 1];
 
-// Writes the count of complete records at the counter, once there is one.
-void showCount(int records)
-{
-    if (records == 0) return;
-    char counter[16];
-    std::snprintf(counter, sizeof counter, "%*d", recordCounterDigits, records);
-    writeAt(counter, counterColumn, 1);
-}
-
 [[noreturn]] void stopReading(int y, int records, const std::string& message)
 {
-    showCount(records);
+    showRecordCount(records);
     closeDataStream(stream);
     gotoXY(1, y);
     endLine();
     stopOnDataError(message);
 }
 
-}  // namespace
-
-void loadRecords()
+void endLoading(int records)
 {
-    int y = whereY();
-    state.recordCount = 0;
-    if (state.variableCount < 1 || state.variableCount > maxVariables) return;   // no dataset defined
+    writeText(std::to_string(records) + " records read");
+    endLine();
+}
+
+void loadSerially(int y, const std::string& path, std::int64_t bytes)
+{
     int records = 0;
     int k = 0;
-    writeAt("Record# ", labelColumn, 1);
-    if (!openDataStream(stream, dataFilePath())) {
+    if (!openDataStream(stream, path)) {
         gotoXY(1, y);
         endLine();
         stopOnDataError("Error detected in reading file.\nThe file cannot be opened.");
@@ -66,22 +61,22 @@ void loadRecords()
         if (k == state.variableCount) {
             ++records;
             if (records > state.recordCapacity) {
-                showCount(records - 1);
+                showRecordCount(records - 1);
                 gotoXY(1, y);
                 closeDataStream(stream);
                 stopOnDataError("PROGRAM ABORTED - ADDITIONAL MEMORY REQUIRED.");
             }
-            if (largeBuild) allocateRow(records);
+            reserveRowsFor(records, bytes);
             std::memcpy(&state.rows[records][1], &recordBuffer[1], state.rowBytes);
             state.recordCount = RecordCount(records);
             k = 0;
             if (records % refreshEvery == 0) {
-                showCount(records);
+                showRecordCount(records);
                 refreshTerminal();
             }
         }
     }
-    showCount(records);
+    showRecordCount(records);
     bool failed = stream.failed;
     closeDataStream(stream);
     gotoXY(1, y);
@@ -89,6 +84,49 @@ void loadRecords()
         endLine();
         stopOnDataError("Error detected in reading file.\nThe file cannot be read.");
     }
-    writeText(std::to_string(records) + " records read");
-    endLine();
+    endLoading(records);
+}
+
+}  // namespace
+
+PartedLoading partedLoading = {largeBuild ? std::int64_t(1) << 20 : INT64_MAX, std::size_t(4) << 20};
+
+void showRecordCount(int records)
+{
+    if (records == 0) return;
+    char counter[16];
+    std::snprintf(counter, sizeof counter, "%*d", recordCounterDigits, records);
+    writeAt(counter, counterColumn, 1);
+}
+
+void reserveRowsFor(int r, std::int64_t bytes)
+{
+    if (!largeBuild || state.rows[r]) return;
+    // Every value takes a byte and a separator, but the last, which may end the file; and
+    // the values after the last complete record take a row too.
+    std::int64_t fit = (bytes + 1) / 2 / state.variableCount + 1;
+    std::int64_t want = r > fit ? 2 * std::int64_t(r) : fit;
+    reserveRows(int(want < state.recordCapacity ? want : state.recordCapacity));
+}
+
+void loadRecords()
+{
+    int y = whereY();
+    state.recordCount = 0;
+    if (state.variableCount < 1 || state.variableCount > maxVariables) return;   // no dataset defined
+    writeAt("Record# ", labelColumn, 1);
+    std::string path = dataFilePath();
+    std::int64_t bytes = dataFileBytes(path);
+    int records = 0;
+    // With one thread the reading in parts would only add its counting pass.
+    if (bytes >= partedLoading.fromBytes && (workerThreads() > 1 || partedLoading.fromBytes == 0) &&
+        loadInParts(path, bytes, records)) {
+        state.recordCount = RecordCount(records);
+        showRecordCount(records);
+        gotoXY(1, y);
+        endLoading(records);
+        return;
+    }
+    state.recordCount = 0;
+    loadSerially(y, path, bytes);
 }

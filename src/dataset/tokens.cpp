@@ -10,23 +10,7 @@
 
 namespace {
 
-// Byte classes of the format: part of a value, skipped before a value (blank, CR, LF),
-// the comma, and the end-of-file mark.
-enum ByteClass : unsigned char { partOfValue, skipped, comma, fileMark };
-
-struct ClassTable {
-    ByteClass of[256];
-    constexpr ClassTable() : of()
-    {
-        for (int c = 0; c < 256; ++c) of[c] = partOfValue;
-        of[' '] = skipped;
-        of['\r'] = skipped;
-        of['\n'] = skipped;
-        of[','] = comma;
-        of[endOfFileMark] = fileMark;
-    }
-};
-constexpr ClassTable classes;
+constexpr const DataByteClasses& classes = dataByteClasses;
 
 // Refills the buffer; false when no byte is left (end of file, or a read error).
 bool fillBuffer(DataStream& s)
@@ -61,6 +45,15 @@ bool openDataStream(DataStream& stream, const std::string& name)
     return true;
 }
 
+std::int64_t dataFileBytes(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return -1;
+    long bytes = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+    std::fclose(f);
+    return bytes;
+}
+
 void closeDataStream(DataStream& stream)
 {
     if (stream.file != nullptr) std::fclose(stream.file);
@@ -83,7 +76,7 @@ bool readToken(DataStream& s, const char*& text, std::size_t& length)
             if (!fillBuffer(s)) return false;
             position = 0;
         }
-        ByteClass k = classes.of[buffer[position]];
+        DataByteClass k = classes.of[buffer[position]];
         if (k == fileMark) {
             s.position = position;
             s.ended = true;
@@ -135,6 +128,11 @@ ValueStatus convertDataValue(const std::string& token, double& value)
 
 ValueStatus convertDataValue(const char* t, std::size_t n, double& value)
 {
+    return convertDataValue(t, n, value, cellMaximum);
+}
+
+ValueStatus convertDataValue(const char* t, std::size_t n, double& value, double maximum)
+{
     if (n == 0 || n > maxTokenLength) return valueNotNumber;
 
     // One pass checks the syntax and gathers the digits: optional sign, digits,
@@ -181,20 +179,20 @@ ValueStatus convertDataValue(const char* t, std::size_t n, double& value)
         double x = double(m);
         x = e >= 0 ? x * powers[e] : x / powers[-e];
         value = negative ? -x : x;
-        return valueNumber;   // below 10^37: within every Cell
+        return valueNumber;   // below 10^37: within every build's range
     } else {
         // from_chars reads ".5" and "7." as they are, but takes no plus sign.
         const char* first = t[0] == '+' ? t + 1 : t;
         auto result = std::from_chars(first, t + n, value);
         if (result.ec == std::errc::result_out_of_range) {
-            // Too small for a double: the value is zero. Too large: beyond every Cell.
+            // Too small for a double: the value is zero. Too large: beyond every build's range.
             if (exponent >= 0) return valueOutOfRange;
             value = 0.0;
         } else if (result.ec != std::errc() || result.ptr != t + n) {
             return valueNotNumber;
         }
     }
-    return std::fabs(value) > cellMaximum ? valueOutOfRange : valueNumber;
+    return std::fabs(value) > maximum ? valueOutOfRange : valueNumber;
 }
 
 bool readValue(DataStream& s, double& value, ValueStatus& status)

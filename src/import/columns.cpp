@@ -15,25 +15,29 @@ namespace importing {
 
 namespace {
 
-// A CSV value as a number, with the data file's number syntax; "-.5" and "+.5" have
-// their zero put in, and with semicolons a decimal comma is read as a point.
-bool parseNumber(const std::string& text, char separator, double& value, bool& outOfRange)
+// A CSV value as a number, with the data file's number syntax and the range of the
+// target build; "-.5" and "+.5" have their zero put in, and with semicolons a decimal
+// comma is read as a point.
+bool parseNumber(const std::string& text, const BuildLimits& build, char separator, double& value, bool& outOfRange)
 {
     outOfRange = false;
     std::string t = text;
     if (separator == ';' && t.find('.') == std::string::npos && std::count(t.begin(), t.end(), ',') == 1)
         std::replace(t.begin(), t.end(), ',', '.');
     if (t.size() >= 2 && (t[0] == '-' || t[0] == '+') && t[1] == '.') t.insert(1, "0");
-    ValueStatus status = convertDataValue(t, value);
+    ValueStatus status = convertDataValue(t.data(), t.size(), value, build.cellMaximum);
     if (status == valueOutOfRange) outOfRange = true;
     return status != valueNotNumber;
 }
 
-// The value as each build stores it, the larger of the two.
-double storedAbove(double x)
+// The value as the programs that read the file store it, the larger where they differ:
+// a file for braxel87 or braxel-soft may be read by either; one for braxel-large, whose
+// limits are its own, by braxel-large.
+double storedAbove(const BuildLimits& build, double x)
 {
-    double in87 = braxel87CellValue(x);
-    double inSoft = roundToReal48(x);
+    if (!build.classic) return build.cellValue(x);
+    double in87 = braxel87Limits.cellValue(x);
+    double inSoft = braxelSoftLimits.cellValue(x);
     return in87 > inSoft ? in87 : inSoft;
 }
 
@@ -85,8 +89,8 @@ int codeColumn(Run& run, int c)
         present[std::size_t(r)] = true;
         double x;
         bool outOfRange;
-        if (parseNumber(v, run.options.separator, x, outOfRange)) {
-            if (outOfRange || std::fabs(x) > run.options.build->cellMaximum)
+        if (parseNumber(v, *run.options.build, run.options.separator, x, outOfRange)) {
+            if (outOfRange)
                 return failAt(run, lineOf(run, r), c, "the value " + v + " is beyond the range of " +
                                                           run.options.build->program);
             col.values[std::size_t(r)] = x;
@@ -127,8 +131,8 @@ int codeColumn(Run& run, int c)
             const std::string& t = texts[std::size_t(r)];
             if (x < 0) return failAt(run, lineOf(run, r), c, "the matched-set id " + t + " is negative");
             if (x != std::floor(x)) return failAt(run, lineOf(run, r), c, "the matched-set id " + t + " is not a whole number");
-            if (x > largestExactSetId)
-                return failAt(run, lineOf(run, r), c, "the matched-set id " + t + " is above " + numberText(largestExactSetId) +
+            if (x > largestExactSetId(*run.options.build))
+                return failAt(run, lineOf(run, r), c, "the matched-set id " + t + " is above " + numberText(largestExactSetId(*run.options.build)) +
                                                           ", beyond which ids are not kept apart");
             distinct.insert(x);
         }
@@ -170,8 +174,8 @@ int codeColumn(Run& run, int c)
         }
     } else {
         for (long r = 0; r < run.records; ++r)
-            if (present[std::size_t(r)] && storedAbove(col.values[std::size_t(r)]) >= largest) {
-                largest = storedAbove(col.values[std::size_t(r)]);
+            if (present[std::size_t(r)] && storedAbove(*run.options.build, col.values[std::size_t(r)]) >= largest) {
+                largest = storedAbove(*run.options.build, col.values[std::size_t(r)]);
                 largestRecord = r;
             }
     }

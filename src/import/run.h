@@ -10,8 +10,12 @@
 
 namespace importing {
 
-// Set ids above this are not all distinct as 32-bit floats.
-constexpr double largestExactSetId = 16777216.0;
+// Set ids above this are not all distinct in the build's Cells (above 2^24 as 32-bit
+// floats; the classic builds share their files, so braxel-soft keeps braxel87's limit).
+constexpr double largestExactSetId(const BuildLimits& build)
+{
+    return build.classic ? braxel87Limits.exactWholeLimit : build.exactWholeLimit;
+}
 
 struct Options {
     std::string input;                   // the CSV file

@@ -418,3 +418,47 @@ TEST_F(ImportRun, NotesALargestValueThatTheSweepWouldTakeAsMissing)
     EXPECT_NE(out.find("note: the largest value of Y (99.5)"), std::string::npos) << out;
     EXPECT_EQ(out.find("note: the largest value of ID"), std::string::npos) << out;
 }
+
+TEST_F(ImportRun, EachBuildsOwnValues)
+{
+    // braxel-large stores doubles: values beyond braxel87's float range and set ids above
+    // 2^24 are its to keep, and a missing code lies above a value as it stands, not as a
+    // float rounds it (98.9999999 is 99 as a float, so braxel87's code is 999).
+    struct Case {
+        const char* what;
+        const char* build;
+        std::string csv;
+        std::vector<std::string> options;
+        int status;
+        std::string expected;   // the data file, or the message
+    };
+    const Case cases[] = {
+        {"beyond a float", "braxel-large", table("1,0,1e39,1\n2,1,-2.5e300,2\n"), {}, 0, "1 0 1e+39 1\n2 1 -2.5e+300 2\n"},
+        {"beyond a float", "braxel87", table("1,0,1e39,1\n2,1,-2.5e300,2\n"), {}, 1,
+         "in.csv, line 2, column 3 (x): the value 1e39 is beyond the range of braxel87"},
+        {"beyond a double", "braxel-large", table("1,0,1e309,1\n"), {}, 1,
+         "in.csv, line 2, column 3 (x): the value 1e309 is beyond the range of braxel-large"},
+        {"missing code above the value", "braxel-large", table("1,0,98.9999999,1\n2,1,,2\n"), {}, 0,
+         "1 0 98.9999999 1\n2 1 99 2\n"},
+        {"missing code above the float", "braxel87", table("1,0,98.9999999,1\n2,1,,2\n"), {}, 0,
+         "1 0 98.9999999 1\n2 1 999 2\n"},
+        {"set id above 2^24", "braxel-large", table("16777217,0,1,1\n16777217,1,2,2\n"), {"--sets", "id"}, 0,
+         "16777217 0 1 1\n16777217 1 2 2\n"},
+        {"set id above 2^24", "braxel87", table("16777217,0,1,1\n16777217,1,2,2\n"), {"--sets", "id"}, 1,
+         "in.csv, line 2, column 1 (id): the matched-set id 16777217 is above 16777216, beyond which ids are not kept "
+         "apart"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(path("IN.DAT"));
+        write("in.csv", c.csv);
+        std::vector<std::string> args = {"--build", c.build};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back("in.csv");
+        EXPECT_EQ(run(args), c.status) << c.what << ", " << c.build << ": " << err;
+        if (c.status == 0) {
+            EXPECT_EQ(read("IN.DAT"), c.expected) << c.what << ", " << c.build;
+        } else {
+            EXPECT_EQ(err, "braxel-import: " + c.expected + "\n") << c.what << ", " << c.build;
+        }
+    }
+}
