@@ -131,9 +131,11 @@ int codeColumn(Run& run, int c)
             const std::string& t = texts[std::size_t(r)];
             if (x < 0) return failAt(run, lineOf(run, r), c, "the matched-set id " + t + " is negative");
             if (x != std::floor(x)) return failAt(run, lineOf(run, r), c, "the matched-set id " + t + " is not a whole number");
-            if (x > largestExactSetId(*run.options.build))
-                return failAt(run, lineOf(run, r), c, "the matched-set id " + t + " is above " + numberText(largestExactSetId(*run.options.build)) +
-                                                          ", beyond which ids are not kept apart");
+            // The program refuses a set id at the limit as well: there a Cell may hold a
+            // rounded id of the next whole number up.
+            if (x >= largestExactSetId(*run.options.build))
+                return failAt(run, lineOf(run, r), c, "the matched-set id " + t + " is not below " + numberText(largestExactSetId(*run.options.build)) +
+                                                          ", from where ids are not kept apart");
             distinct.insert(x);
         }
         run.setCount = long(distinct.size());

@@ -422,8 +422,9 @@ TEST_F(ImportRun, NotesALargestValueThatTheSweepWouldTakeAsMissing)
 TEST_F(ImportRun, EachBuildsOwnValues)
 {
     // braxel-large stores doubles: values beyond braxel87's float range and set ids above
-    // 2^24 are its to keep, and a missing code lies above a value as it stands, not as a
-    // float rounds it (98.9999999 is 99 as a float, so braxel87's code is 999).
+    // 2^24 are its to keep (braxel87 keeps those below 2^24), and a missing code lies
+    // above a value as it stands, not as a float rounds it (98.9999999 is 99 as a float,
+    // so braxel87's code is 999).
     struct Case {
         const char* what;
         const char* build;
@@ -445,8 +446,15 @@ TEST_F(ImportRun, EachBuildsOwnValues)
         {"set id above 2^24", "braxel-large", table("16777217,0,1,1\n16777217,1,2,2\n"), {"--sets", "id"}, 0,
          "16777217 0 1 1\n16777217 1 2 2\n"},
         {"set id above 2^24", "braxel87", table("16777217,0,1,1\n16777217,1,2,2\n"), {"--sets", "id"}, 1,
-         "in.csv, line 2, column 1 (id): the matched-set id 16777217 is above 16777216, beyond which ids are not kept "
-         "apart"},
+         "in.csv, line 2, column 1 (id): the matched-set id 16777217 is not below 16777216, from where ids are not "
+         "kept apart"},
+        // The program refuses an id of 2^24 in braxel87 (the Cell could be a rounded 2^24 + 1),
+        // so the importer must not write one.
+        {"set id at 2^24", "braxel87", table("1,0,1,1\n16777216,1,2,2\n"), {"--sets", "id"}, 1,
+         "in.csv, line 3, column 1 (id): the matched-set id 16777216 is not below 16777216, from where ids are not "
+         "kept apart"},
+        {"set id below 2^24", "braxel87", table("16777215,0,1,1\n16777215,1,2,2\n"), {"--sets", "id"}, 0,
+         "16777215 0 1 1\n16777215 1 2 2\n"},
     };
     for (const Case& c : cases) {
         fs::remove(path("IN.DAT"));
