@@ -155,7 +155,8 @@ void clearRows(std::int64_t first, std::int64_t last)
     for (std::int64_t r = first; r <= last; ++r) std::memset(&state.rows[r][1], 0, state.rowBytes);
 }
 
-// Part 0 reads the next chunk (its bytes are its own); the others convert this one.
+// The first part (number 0) reads the next chunk (its bytes are its own); the others
+// convert this one.
 void convertOrRead(int p, void* context)
 {
     Chunk& chunk = *static_cast<Chunk*>(context);
