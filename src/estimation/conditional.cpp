@@ -529,12 +529,7 @@ bool addSetsInParts(CycleSums& sums, int p, const Real* beta)
         delete[] parts.sums;
         stopForMemory();
     }
-    for (int q = 0; q < parts.count; ++q) {
-        const CycleSums& part = parts.sums[q];
-        sums.logLikelihood += part.logLikelihood;
-        for (int i = 1; i <= p; ++i) sums.score[i] += part.score[i];
-        for (int e = 1; e <= packedSize(p); ++e) sums.information[e] += part.information[e];
-    }
+    for (int q = 0; q < parts.count; ++q) addCycleSums(sums, parts.sums[q], p);
     delete[] parts.sums;
     return true;
 }

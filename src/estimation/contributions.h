@@ -16,6 +16,9 @@ struct CycleSums {
 
 // Sets every sum of sums to zero for a model of p parameters.
 void clearCycleSums(CycleSums& sums, int p);
+// Adds the sums of a part of the records to the cycle's: the log-likelihood, then the
+// score and the packed information entry by entry.
+void addCycleSums(CycleSums& sums, const CycleSums& part, int p);
 
 // Adds the records 1..recordCount, in blocks of designBlockRows, for a model of p
 // parameters whose last is the constant. The sums are those of the model whose design

@@ -270,13 +270,7 @@ bool addInParts(CycleSums& sums, int p, const Real* beta, bool kept)
     CycleJob job{p, beta, recordsPerPart(), kept, parts};
     runParts(cycleParts, runCyclePart, &job);
     // One pass on the caller: a second job for the threads costs more than it saves.
-    Real* __restrict info = sums.information;
-    for (int part = 0; part < cycleParts; ++part) {
-        const CycleSums& add = parts[part];
-        sums.logLikelihood += add.logLikelihood;
-        for (int i = 1; i <= p; ++i) sums.score[i] += add.score[i];
-        for (int k = 1; k <= packedSize(p); ++k) info[k] += add.information[k];
-    }
+    for (int part = 0; part < cycleParts; ++part) addCycleSums(sums, parts[part], p);
     return true;
 }
 
@@ -382,6 +376,14 @@ void clearCycleSums(CycleSums& sums, int p)
     sums.logLikelihood = Real(0.0);
     for (int i = 0; i <= p; ++i) sums.score[i] = Real(0.0);
     for (int k = 0; k <= packedSize(p); ++k) sums.information[k] = Real(0.0);
+}
+
+void addCycleSums(CycleSums& sums, const CycleSums& part, int p)
+{
+    sums.logLikelihood += part.logLikelihood;
+    for (int i = 1; i <= p; ++i) sums.score[i] += part.score[i];
+    Real* __restrict info = sums.information;
+    for (int k = 1; k <= packedSize(p); ++k) info[k] += part.information[k];
 }
 
 FitDataProblem unconditionalDataProblem(int& cases)
