@@ -102,6 +102,36 @@ ValueStatus convertDataValue(const char* text, std::size_t length, double& value
 // The next value of the stream and what it converts to; false at the end of the data.
 bool readValue(DataStream& stream, double& value, ValueStatus& status);
 
+// Powers of ten that are exact doubles, 10^0 .. 10^22.
+inline constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The usual numeral of a data file, read where it lies in bytes at..end-1 by the exact
+// arithmetic of convertDataValue: an optional minus sign, digits, optionally a point and
+// digits, 15 digits at most. Returns the position after its last digit with value set,
+// or 0 when the bytes there are no such numeral; the caller still checks that a
+// separator or the end of its bytes follows.
+inline std::size_t scanPlainNumeral(const unsigned char* bytes, std::size_t at, std::size_t end, double& value)
+{
+    const bool negative = at < end && bytes[at] == '-';
+    std::size_t c = at + (negative ? 1 : 0);
+    std::uint64_t m = 0;
+    std::size_t first = c;
+    while (c < end && bytes[c] >= '0' && bytes[c] <= '9') m = m * 10 + std::uint64_t(bytes[c++] - '0');
+    const std::size_t whole = c - first;
+    std::size_t fraction = 0;
+    if (c < end && bytes[c] == '.') {
+        first = ++c;
+        while (c < end && bytes[c] >= '0' && bytes[c] <= '9') m = m * 10 + std::uint64_t(bytes[c++] - '0');
+        fraction = c - first;
+    }
+    if (whole == 0 || whole + fraction > 15) return 0;
+    double x = double(m);
+    if (fraction > 0) x /= exactPowersOfTen[fraction];
+    value = negative ? -x : x;
+    return c;
+}
+
 // Reading in parts, on several threads: the file cut into chunks, each chunk into parts
 // that begin after a separator, the values of every part counted and then converted
 // into the rows they belong to. Files of at least fromBytes bytes are read so, when

@@ -94,7 +94,8 @@ void convertPart(int p, void* context)
 {
     Chunk& chunk = *static_cast<Chunk*>(context);
     const Part& part = chunk.parts[p];
-    const char* bytes = reinterpret_cast<const char*>(chunk.bytes);
+    const unsigned char* ubytes = chunk.bytes;
+    const char* bytes = reinterpret_cast<const char*>(ubytes);
     const int n = chunk.variables;
     std::int64_t i = part.first;
     int record = int(i / n) + 1;
@@ -102,37 +103,20 @@ void convertPart(int p, void* context)
     Cell* row = i < chunk.storable ? state.rows[record] : nullptr;
     std::size_t at = part.begin;
     const std::size_t end = part.end;
-    static const double powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     for (;;) {
-        while (at < end && classes.of[static_cast<unsigned char>(bytes[at])] == skipped) ++at;
+        while (at < end && classes.of[ubytes[at]] == skipped) ++at;
         if (at >= end) return;
         // The usual numeral (an optional minus sign, digits, optionally a point and
         // digits, 15 digits at most) is converted as it is scanned, by the exact
         // arithmetic of convertDataValue; anything else goes to convertDataValue whole.
         std::size_t start = at;
-        bool negative = bytes[at] == '-';
-        std::size_t c = at + (negative ? 1 : 0);
-        std::uint64_t m = 0;
-        std::size_t digitsFrom = c;
-        while (c < end && bytes[c] >= '0' && bytes[c] <= '9') m = m * 10 + std::uint64_t(bytes[c++] - '0');
-        std::size_t whole = c - digitsFrom;
-        std::size_t fraction = 0;
-        if (c < end && bytes[c] == '.') {
-            digitsFrom = ++c;
-            while (c < end && bytes[c] >= '0' && bytes[c] <= '9') m = m * 10 + std::uint64_t(bytes[c++] - '0');
-            fraction = c - digitsFrom;
-        }
         double value;
-        if (whole > 0 && whole + fraction <= 15 &&
-            (c == end || classes.of[static_cast<unsigned char>(bytes[c])] != partOfValue)) {
-            double x = double(m);
-            if (fraction > 0) x /= powers[fraction];
-            value = negative ? -x : x;
+        std::size_t c = scanPlainNumeral(ubytes, at, end, value);
+        if (c != 0 && (c == end || classes.of[ubytes[c]] != partOfValue)) {
             at = c;
         } else {
             at = start;
-            while (at < end && classes.of[static_cast<unsigned char>(bytes[at])] == partOfValue) ++at;
+            while (at < end && classes.of[ubytes[at]] == partOfValue) ++at;
             if (convertDataValue(bytes + start, at - start, value) != valueNumber) {
                 chunk.refused = true;
                 return;

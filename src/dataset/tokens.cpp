@@ -172,12 +172,10 @@ ValueStatus convertDataValue(const char* t, std::size_t n, double& value, double
     // 22 make both m and 10^e exact doubles, so one multiplication or division gives the
     // correctly rounded value. Longer numerals go to from_chars, also correctly rounded,
     // so the value never depends on the path taken.
-    static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     int e = exponent + scale;
     if (digits <= 15 && e >= -22 && e <= 22) {
         double x = double(m);
-        x = e >= 0 ? x * powers[e] : x / powers[-e];
+        x = e >= 0 ? x * exactPowersOfTen[e] : x / exactPowersOfTen[-e];
         value = negative ? -x : x;
         return valueNumber;   // below 10^37: within every build's range
     } else {
@@ -207,24 +205,10 @@ bool readValue(DataStream& s, double& value, ValueStatus& status)
         const std::size_t end = s.length;
         while (position < end && classes.of[buffer[position]] == skipped) ++position;
         s.position = position;
-        bool negative = position < end && buffer[position] == '-';
-        std::size_t c = position + (negative ? 1 : 0);
-        std::uint64_t m = 0;
-        std::size_t first = c;
-        while (c < end && isDigit(char(buffer[c]))) m = m * 10 + std::uint64_t(buffer[c++] - '0');
-        std::size_t whole = c - first;
-        std::size_t fraction = 0;
-        if (c < end && buffer[c] == '.') {
-            first = ++c;
-            while (c < end && isDigit(char(buffer[c]))) m = m * 10 + std::uint64_t(buffer[c++] - '0');
-            fraction = c - first;
-        }
-        if (c < end && whole > 0 && whole + fraction <= 15 && classes.of[buffer[c]] != partOfValue) {
-            static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-            double x = double(m);
-            if (fraction > 0) x /= powers[fraction];
-            value = negative ? -x : x;
+        double x;
+        std::size_t c = scanPlainNumeral(buffer, position, end, x);
+        if (c != 0 && c < end && classes.of[buffer[c]] != partOfValue) {
+            value = x;
             status = valueNumber;
             if (classes.of[buffer[c]] == fileMark)
                 s.ended = true;
