@@ -4,34 +4,29 @@
 
 #include <cstring>
 
-void keepFit(FitSnapshot& kept)
+namespace {
+
+// The fields a fit overwrites, from one holder to the other (the state and a snapshot
+// name them alike), so that keeping and restoring copy the same list.
+template <typename To, typename From>
+void copyFitFields(To& to, const From& from)
 {
-    kept.termCount = state.termCount;
-    std::memcpy(kept.termKind, state.termKind, sizeof kept.termKind);
-    kept.parameterCount = state.parameterCount;
+    to.termCount = from.termCount;
+    std::memcpy(to.termKind, from.termKind, sizeof to.termKind);
+    to.parameterCount = from.parameterCount;
     for (int p = 0; p <= maxFitParameters; ++p) {
-        kept.parameterLabel[p] = state.parameterLabel[p];
-        kept.parameterCutpointLabel[p] = state.parameterCutpointLabel[p];
+        to.parameterLabel[p] = from.parameterLabel[p];
+        to.parameterCutpointLabel[p] = from.parameterCutpointLabel[p];
     }
-    std::memcpy(kept.parameterRole, state.parameterRole, sizeof kept.parameterRole);
-    std::memcpy(kept.coefficients, state.coefficients, sizeof kept.coefficients);
-    std::memcpy(kept.covariance, state.covariance, sizeof kept.covariance);
-    std::memcpy(kept.informationMatrix, state.informationMatrix, sizeof kept.informationMatrix);
-    kept.initialLogLikelihood = state.initialLogLikelihood;
+    std::memcpy(to.parameterRole, from.parameterRole, sizeof to.parameterRole);
+    std::memcpy(to.coefficients, from.coefficients, sizeof to.coefficients);
+    std::memcpy(to.covariance, from.covariance, sizeof to.covariance);
+    std::memcpy(to.informationMatrix, from.informationMatrix, sizeof to.informationMatrix);
+    to.initialLogLikelihood = from.initialLogLikelihood;
 }
 
-void restoreFit(const FitSnapshot& kept)
-{
-    state.termCount = kept.termCount;
-    std::memcpy(state.termKind, kept.termKind, sizeof state.termKind);
-    state.parameterCount = kept.parameterCount;
-    for (int p = 0; p <= maxFitParameters; ++p) {
-        state.parameterLabel[p] = kept.parameterLabel[p];
-        state.parameterCutpointLabel[p] = kept.parameterCutpointLabel[p];
-    }
-    std::memcpy(state.parameterRole, kept.parameterRole, sizeof state.parameterRole);
-    std::memcpy(state.coefficients, kept.coefficients, sizeof state.coefficients);
-    std::memcpy(state.covariance, kept.covariance, sizeof state.covariance);
-    std::memcpy(state.informationMatrix, kept.informationMatrix, sizeof state.informationMatrix);
-    state.initialLogLikelihood = kept.initialLogLikelihood;
-}
+}  // namespace
+
+void keepFit(FitSnapshot& kept) { copyFitFields(kept, state); }
+
+void restoreFit(const FitSnapshot& kept) { copyFitFields(state, kept); }
