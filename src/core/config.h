@@ -54,15 +54,11 @@ constexpr BuildLimits braxelLargeLimits = {"braxel-large", 255, 2147483647, 1.79
 using Cell = Cell48;     // six bytes in memory
 using Real = SoftReal;   // rounds to the Real48 grid at every store
 
-constexpr int maxVariables = braxelSoftLimits.maxVariables;
-constexpr int maxRecords = braxelSoftLimits.maxRecords;
+inline constexpr const BuildLimits& thisBuild = braxelSoftLimits;
 constexpr int cellBytes = 6;
 constexpr bool softBuild = true;
-constexpr const char* programFileName = "braxel-soft";
 constexpr bool largeBuild = false;
 
-// Largest finite Cell value; beyond it a value has no Cell form.
-constexpr double cellMaximum = braxelSoftLimits.cellMaximum;
 // Bounds of the bounded exponential.
 constexpr double expLowerBound = -88.0;
 constexpr double expUpperBound = 88.0;
@@ -70,50 +66,50 @@ constexpr double expUpperBound = 88.0;
 constexpr int scientificExponentDigits = 2;
 constexpr int scientificWidthOverhead = 6;
 constexpr const char* buildLine = "braxel (WITHOUT 8087 SUPPORT)";
-// Whole numbers from here up are not all exact in a Cell (40 significant bits).
-constexpr double cellExactWholeLimit = braxelSoftLimits.exactWholeLimit;   // 2^40
 
 #elif BRAXEL_LARGE
 
 using Cell = double;
 using Real = double;
 
-constexpr int maxVariables = braxelLargeLimits.maxVariables;
-constexpr int maxRecords = braxelLargeLimits.maxRecords;
+inline constexpr const BuildLimits& thisBuild = braxelLargeLimits;
 constexpr int cellBytes = 8;
 constexpr bool softBuild = false;
 constexpr bool largeBuild = true;
-constexpr const char* programFileName = "braxel-large";
 
-constexpr double cellMaximum = braxelLargeLimits.cellMaximum;
 constexpr double expLowerBound = -1000.0;
 constexpr double expUpperBound = 1000.0;
 constexpr int scientificExponentDigits = 4;
 constexpr int scientificWidthOverhead = 8;
 constexpr const char* buildLine = "braxel-large (64-BIT DATA)";
-constexpr double cellExactWholeLimit = braxelLargeLimits.exactWholeLimit;   // 2^53: a double has 53 significant bits
 
 #else
 
 using Cell = float;
 using Real = double;
 
-constexpr int maxVariables = braxel87Limits.maxVariables;
-constexpr int maxRecords = braxel87Limits.maxRecords;
+inline constexpr const BuildLimits& thisBuild = braxel87Limits;
 constexpr int cellBytes = 4;
 constexpr bool softBuild = false;
-constexpr const char* programFileName = "braxel87";
 constexpr bool largeBuild = false;
 
-constexpr double cellMaximum = braxel87Limits.cellMaximum;
 constexpr double expLowerBound = -1000.0;
 constexpr double expUpperBound = 1000.0;
 constexpr int scientificExponentDigits = 4;
 constexpr int scientificWidthOverhead = 8;
 constexpr const char* buildLine = "braxel (WITH 8087 SUPPORT)";
-constexpr double cellExactWholeLimit = braxel87Limits.exactWholeLimit;   // 2^24: a float has 24 significant bits
 
 #endif
+
+// The limits of this build, from its line of the table above.
+constexpr int maxVariables = thisBuild.maxVariables;
+constexpr int maxRecords = thisBuild.maxRecords;
+constexpr const char* programFileName = thisBuild.program;
+// Largest finite Cell value; beyond it a value has no Cell form.
+constexpr double cellMaximum = thisBuild.cellMaximum;
+// Whole numbers from here up are not all exact in a Cell: 2^24 in a float, 2^40 in a
+// Real48, 2^53 in a double (their significant bits).
+constexpr double cellExactWholeLimit = thisBuild.exactWholeLimit;
 
 static_assert(sizeof(Cell) == cellBytes, "a Cell has the width of its build");
 
