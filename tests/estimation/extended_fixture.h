@@ -20,9 +20,9 @@
 
 using Figures = std::map<std::string, double>;   // "MODEL KEY [INDEX]" -> value
 
-inline Figures readFigures()
+inline Figures readFigures(const std::string& name = "figures.txt")
 {
-    std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/tests/estimation/reference/extended/figures.txt");
+    std::ifstream in(std::string(BRAXEL_SOURCE_DIR) + "/tests/estimation/reference/extended/" + name);
     Figures out;
     std::string line;
     while (std::getline(in, line)) {
