@@ -71,7 +71,18 @@ pmax_over <- function(X, y, b, free, key) {
   start <- best; start[-free] <- at
   f <- function(v) { bb <- b; bb[free] <- v; -pll(X, y, bb) }
   gr <- function(v) { bb <- b; bb[free] <- v; -pll_grad(X, y, bb)[free] }
-  o <- optim(start[free], f, gr, method = "BFGS", control = list(reltol = 1e-16, maxit = 10000))
+  # The constrained penalised likelihood can have more than one local maximum: the
+  # start next to a solved value, the estimates scaled to the held value, and random
+  # starts about both; the highest.
+  j <- seq_along(b)[-free]
+  starts <- list(start[free], (fit_b * at / fit_b[j])[free])
+  for (r in 1:6) { set.seed(r); starts[[length(starts) + 1]] <- starts[[1 + r %% 2]] + rnorm(length(free), 0, r / 2) }
+  o <- list(value = Inf)
+  for (st in starts) {
+    t <- tryCatch(optim(st, f, gr, method = "BFGS", control = list(reltol = 1e-16, maxit = 10000)),
+                  error = function(e) list(value = Inf))
+    if (is.finite(t$value) && t$value < o$value) o <- t
+  }
   o <- optim(o$par, f, gr, method = "BFGS", control = list(reltol = 1e-16, maxit = 10000))
   bb <- b; bb[free] <- o$par
   assign(key, c(get0(key, solved, ifnotfound = list()), list(bb)), envir = solved)
@@ -88,7 +99,7 @@ firth_unconditional <- function(model, X, y, formula, data) {
   f <- glm(formula, family = binomial, data = data, method = "brglmFit", type = "AS_mean",
            control = list(epsilon = 1e-14, maxit = 1000))
   k <- ncol(X); b <- c(coef(f)[-1], coef(f)[1]); se <- c(summary(f)$coef[-1, 2], summary(f)$coef[1, 2])
-  top <- pll(X, y, b)
+  top <- pll(X, y, b); fit_b <<- b
   for (s in 1:4) {   # optim from several starts finds no higher maximum
     set.seed(s); o <- optim(b + rnorm(k, 0, 2), function(v) -pll(X, y, v), function(v) -pll_grad(X, y, v),
                             method = "BFGS", control = list(reltol = 1e-16, maxit = 10000)); o$value <- -o$value
@@ -120,6 +131,8 @@ out("CS", "upper", 3, uniroot(gc, c(-20, 5), tol = 1e-12)$root)
 note("CS log-likelihood at constant -200, X 200/3.05, Z 0: %.3g (the profile of the constant runs up to 0 below)",
      sum(dbinom(cs$y, 1, plogis(-200 + 200 / 3.05 * cs$x), log = TRUE)))
 b <- firth_unconditional("CS", X, cs$y, y ~ x + z, cs)
+# (X = 20 has two local maxima over Z and the constant: -3.972 near Z = -3.48 and
+# -3.857 near Z = 2.60; the profile is the higher.)
 # The penalised profile of X far out: it keeps falling, and the determinant of X'WX
 # (rather than the QR decomposition) stops following it once the weights of the
 # separated records fall below the rounding of the larger ones.
