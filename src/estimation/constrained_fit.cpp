@@ -29,6 +29,10 @@ namespace {
 
 constexpr double gainLimit = 1.0e-10;
 constexpr double stepLimit = 1.0e-7;
+// Firth's iteration, with the information in place of the Hessian of the penalised
+// objective, closes in on its maximum only linearly, and slowly where the estimates
+// are far out: it stops on steps a thousand times smaller.
+constexpr double penalisedStepLimit = 1.0e-10;
 constexpr int maxHalvings = 30;
 constexpr double closeGain = 1.0e-7;
 constexpr double closeStep = 1.0e-3;
@@ -62,17 +66,25 @@ ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool pena
         sumsAt(sums, p, beta);
         Real objective = sums.logLikelihood;
         for (int i = 1; i <= p; ++i) out.score[i] = sums.score[i];
+        // A penalised step can land where the information has lost the weights of the
+        // separated records to rounding and is no longer positive definite: the penalty
+        // is minus infinity there, and the step is halved back like one that fell.
+        bool lost = false;
         if (penalised) {
             Real half = Real(0.0);
             if (!penaltyAt(p, beta, sums.information, wanted, half, gradient)) {
-                out.singular = true;
-                return out;
+                if (!havePrevious || halvings >= maxHalvings) {
+                    out.singular = true;
+                    return out;
+                }
+                lost = true;
             }
             objective += half;
             for (int i = 1; i <= p; ++i) out.score[i] += gradient[i];
         }
         // A step that went downhill is halved back towards the point before it.
-        bool fell = havePrevious && objective < previousObjective - Real(1.0e-12) * (Real(1.0) + realAbs(previousObjective));
+        bool fell = lost || (havePrevious && objective < previousObjective -
+                                                 Real(1.0e-12) * (Real(1.0) + realAbs(previousObjective)));
         if (fell && halvings < maxHalvings) {
             ++halvings;
             for (int f = 1; f <= nf; ++f) {
@@ -118,7 +130,7 @@ ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool pena
         // the step taken and its gain added, without a pass to confirm it. The penalised
         // iteration uses the information in place of its Hessian and must settle.
         bool close = !penalised && gain <= closeGain && largest <= closeStep;
-        if ((gain <= gainLimit && largest <= stepLimit) || close) {
+        if ((gain <= gainLimit && largest <= (penalised ? penalisedStepLimit : stepLimit)) || close) {
             out.objective = objective + Real(gain);
             out.converged = true;
             if (close)

@@ -23,6 +23,10 @@
 namespace {
 
 constexpr int continuationCycles = 25;
+// Cycles of the further continuation towards the supremum of a separated fit: each
+// cycle moves the run-off coefficients by about a unit of log odds and the remaining
+// rise falls by about a factor e.
+constexpr int supremumCycles = 200;
 constexpr double runOffLogOdds = 5.0;
 // A fit run for many cycles may have gone so far that the score has vanished at the
 // working precision and the continuation stands still: a coefficient that changes the
@@ -54,7 +58,7 @@ void firthFit(ExtendedFigures& x, int p, const Real* range)
         unconditionalDataProblem(cases);
         beta[p] = realLog(Real(cases) / Real(state.recordCount - cases));
     }
-    ConstrainedOutcome out = fitConstrained(p, none, beta, true, 100);
+    ConstrainedOutcome out = fitConstrained(p, none, beta, true, 400);
     f.fitted = out.converged;
     f.cycles = out.cycles;
     if (!f.fitted) return;
@@ -100,7 +104,8 @@ void computeExtendedFigures(ExtendedFigures& x, Real logLikelihood)
 
     ConstrainedOutcome more = fitConstrained(p, none, beta, false, continuationCycles);
     Real maximum = logLikelihood;
-    if (!more.singular && more.objective > maximum) maximum = more.objective;
+    // A continuation that stops singular stops at the highest value it reached.
+    if (std::isfinite(toDouble(more.objective)) && more.objective > maximum) maximum = more.objective;
     // Judged on the point the continuation reached, also when its information became
     // singular there: estimates running off make the weights of the separated records
     // vanish, and with them the information of the terms that separate.
@@ -121,6 +126,16 @@ void computeExtendedFigures(ExtendedFigures& x, Real logLikelihood)
             if (fitted[std::size_t(r)] < extremeProbability || 1.0 - fitted[std::size_t(r)] < extremeProbability)
                 ++x.extremeRecords;
         if (x.extremeRecords > 0) x.separation = true;
+    }
+
+    // Estimates that run off take the log-likelihood towards its supremum, which the
+    // profile limits are measured from: the continuation goes on from where it stopped
+    // until the rise vanishes or the weights of the separated records do.
+    if (x.separation && !more.singular) {
+        Real far[maxFitParameters + 1];
+        for (int i = 1; i <= p; ++i) far[i] = beta[i];
+        ConstrainedOutcome sup = fitConstrained(p, none, far, false, supremumCycles);
+        if (std::isfinite(toDouble(sup.objective)) && sup.objective > maximum) maximum = sup.objective;
     }
 
     x.testCount = testTerms(x.tests, p, beta, maximum);

@@ -11,7 +11,7 @@
 # Run in this folder:  Rscript runoff.R > runoff.txt
 # Lines: MODEL KEY [INDEX] VALUE; parameters in the program's order (the constant last).
 suppressPackageStartupMessages({ library(survival); library(brglm2) })
-z <- 1.96                       # the program's normal quantile of 95 %
+z <- qnorm(0.975)               # the exact normal quantile of 95 %
 q <- z^2
 out <- function(model, key, i, v) {
   if (is.na(i)) cat(sprintf("%s %s %.10f\n", model, key, v))
@@ -169,8 +169,13 @@ fi <- coxph(Surv(rep(1, nrow(ms)), case) ~ x + w + strata(set), data = ms, metho
             control = coxph.control(iter.max = 0))
 se <- sqrt(diag(fi$var))
 for (j in 1:2) {
-  prof <- function(v) optimize(function(u) { bb <- b; bb[j] <- v; bb[3 - j] <- u; cpll(bb) },
-                               b[3 - j] + c(-10, 10) * se[3 - j], maximum = TRUE, tol = 1e-12)$objective
+  # Held at one value the penalised likelihood can have more than one maximum over the
+  # other coefficient: a grid over a wide range, then the best cell refined.
+  prof <- function(v) {
+    h <- function(u) { bb <- b; bb[j] <- v; bb[3 - j] <- u; cpll(bb) }
+    us <- b[3 - j] + seq(-12, 12, by = 0.25) * se[3 - j]; k <- which.max(sapply(us, h))
+    optimize(h, us[k] + c(-0.25, 0.25) * se[3 - j], maximum = TRUE, tol = 1e-12)$objective
+  }
   g <- function(v) 2 * (top - prof(v)) - q
   out("MS", "firth", j, b[j]); out("MS", "firthse", j, se[j])
   out("MS", "firthlower", j, uniroot(g, c(b[j] - 3 * se[j], b[j]), extendInt = "downX", tol = 1e-11)$root)
@@ -198,8 +203,9 @@ for (j in 1:4) {
   out("TC", "upper", k, uniroot(g, c(bh, bh + 10), tol = 1e-12)$root)
 }
 
-# IR: iris, setosa (0) against versicolor (1), the four measurements: complete
-# separation; the penalised fit and its profile limits.
+# IR: iris, setosa (0) against versicolor (1), the four measurements in millimetres
+# (whole numbers, held exactly by every build): complete separation; the penalised fit
+# and its profile limits.
 ir <- read.table("iris.dat", col.names = c("y", "sl", "sw", "pl", "pw"))
 X <- cbind(ir$sl, ir$sw, ir$pl, ir$pw, 1)
 invisible(firth_unconditional("IR", X, ir$y, y ~ sl + sw + pl + pw, ir))
