@@ -8,6 +8,7 @@
 // ("File not found." when the dictionary is named), so no data file is ever read with a
 // dictionary that was not written for it.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "import/run.h"
@@ -19,6 +20,14 @@ namespace importing {
 namespace {
 
 constexpr std::size_t flushBytes = 1 << 16;
+
+// The test hook: with BRAXEL_TEST_KILL_AT set to point, the process is killed here, as
+// kill -9 or a power cut at that moment would end it.
+void testKillPoint(const char* point)
+{
+    const char* wanted = std::getenv("BRAXEL_TEST_KILL_AT");
+    if (wanted != nullptr && std::strcmp(wanted, point) == 0) killThisProcess();
+}
 
 // Opens the temporary file of target and registers it, with the signals held so that
 // none can fall between the two.

@@ -1,7 +1,6 @@
 // The table of temporary files removed on SIGINT, SIGTERM and SIGHUP, the holding of
-// those signals around steps that belong together, and the kill point of the tests.
+// those signals around steps that belong together, and a kill -9 of the process itself.
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
@@ -106,8 +105,7 @@ void releaseTerminatingSignals()
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-void testKillPoint(const char* point)
+void killThisProcess()
 {
-    const char* wanted = std::getenv("BRAXEL_TEST_KILL_AT");
-    if (wanted != nullptr && std::strcmp(wanted, point) == 0) std::raise(SIGKILL);
+    for (;;) kill(getpid(), SIGKILL);
 }

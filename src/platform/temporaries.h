@@ -23,7 +23,5 @@ void removeTemporaries();
 void holdTerminatingSignals();
 void releaseTerminatingSignals();
 
-// A test hook: when the environment variable BRAXEL_TEST_KILL_AT equals point, the
-// process kills itself with SIGKILL here, as a power cut or kill -9 at that moment
-// would. It does nothing otherwise.
-void testKillPoint(const char* point);
+// Ends the process at once with SIGKILL, as kill -9 would (for a test hook).
+[[noreturn]] void killThisProcess();
