@@ -223,13 +223,13 @@ int runImport(int argc, char** argv, std::FILE* out, std::FILE* err)
     for (int i = 0; i < 3; ++i)
         if (!openAtomicFile(pending[i], resolvePath(files[i])) ||
             !writeAtomicFile(pending[i], contents[i].data(), contents[i].size()) || !finishAtomicFile(pending[i])) {
-            std::string error = std::strerror(pending[i].error);
+            std::string error = fileErrorText(pending[i].error);
             dropAll();
             return fail(run, 1, files[i] + ": cannot be written: " + error);
         }
     for (int i = 0; i < 3; ++i)
         if (!commitAtomicFile(pending[i])) {
-            std::string error = std::strerror(pending[i].error);
+            std::string error = fileErrorText(pending[i].error);
             dropAll();
             return fail(run, 1, files[i] + ": cannot be written: " + error);
         }
