@@ -26,6 +26,7 @@ namespace {
 std::string tablePath;      // empty: no table
 int fitsWritten = 0;        // fits this session wrote to the table
 bool failureTold = false;   // a write failure is told once a session
+AppendFile stream;          // the table while rows go in; a pipe's for the whole session
 
 // What every column of one row may show.
 struct ResultsRow {
@@ -319,6 +320,7 @@ void tellFailure()
 
 void useResultsTable(const std::string& path)
 {
+    closeAppendFile(stream);
     tablePath = path;
     fitsWritten = 0;
     failureTold = false;
@@ -367,21 +369,21 @@ void appendResultsRows(const ResultsSummary& s)
     // Under the table's lock the fit is numbered after the rows already there and its
     // rows go in with one write; a table that is new, or was emptied, starts with its
     // header row. A pipe cannot be read back: its fits are numbered from 1 in every
-    // session, and the session's first fit sends the header.
-    AppendFile table;
-    bool written = openAppendFile(table, resolvePath(tablePath));
+    // session, and the session's first fit sends the header. It stays open for the
+    // session, since its reader takes the first close for the end of the table.
+    bool written = stream.fd >= 0 || openAppendFile(stream, resolvePath(tablePath));
     if (written) {
         std::string rows;
         int fit = fitsWritten + 1;
         bool header = fitsWritten == 0;
-        if (table.seekable) {
-            written = readAppendFile(table, rows);
+        if (stream.seekable) {
+            written = readAppendFile(stream, rows);
             fit = largestFitNumber(rows) + 1;
-            header = table.lengthBefore == 0;
+            header = stream.lengthBefore == 0;
         }
-        written = written && appendWhole(table, resultsRowsText(s, fit, readClock(), header));
+        written = written && appendWhole(stream, resultsRowsText(s, fit, readClock(), header));
         if (written) ++fitsWritten;
     }
-    if (!closeAppendFile(table)) written = false;
+    if ((stream.seekable || !written) && !closeAppendFile(stream)) written = false;
     if (!written && !failureTold) tellFailure();
 }
