@@ -112,7 +112,7 @@ int writeOutputs(Run& run, std::FILE* input, const std::string (&files)[3], cons
         for (AtomicFile& f : pending) dropRegistered(f);
     };
     auto cannotWrite = [&](int i) {
-        std::string error = std::strerror(pending[i].error ? pending[i].error : EIO);
+        std::string error = fileErrorText(pending[i].error ? pending[i].error : EIO);
         dropAll();
         return fail(run, 1, files[i] + ": cannot be written: " + error);
     };
@@ -142,7 +142,7 @@ int writeOutputs(Run& run, std::FILE* input, const std::string (&files)[3], cons
         AtomicFile& file = pending[order[k]];
         std::string temporary = file.temporaryPath;
         if (!commitAtomicFile(file)) {
-            std::string error = std::strerror(file.error ? file.error : EIO);
+            std::string error = fileErrorText(file.error ? file.error : EIO);
             dropAll();
             releaseTerminatingSignals();
             return fail(run, 1, files[order[k]] + ": cannot be written: " + error + "; " + files[1] +

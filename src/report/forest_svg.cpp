@@ -271,9 +271,13 @@ void writePlotFile()
     ++plotFits;
     collectForestRows(plot);
     std::string name = numberedPlotFileName(plotName, plotFits);
-    if (writeFileAtomically(resolvePath(name), forestSvgText(plot, forestSvgTitles()))) return;
+    std::string svg = forestSvgText(plot, forestSvgTitles());
+    int error = 0;
+    if (writeFileAtomically(resolvePath(name), svg.data(), svg.size(), &error)) return;
     // The results are read or printed by now; the menu redraws the screen after the key.
     clearScreen();
     endLine();
-    tellAndWait("Cannot write the plot to " + name + ".");
+    // A name the writer refuses to replace (a device, a planted link) is told with why.
+    bool refused = error == fileErrorForeignLink || error == fileErrorNotRegular;
+    tellAndWait("Cannot write the plot to " + name + (refused ? ": " + fileErrorText(error) : std::string()) + ".");
 }
