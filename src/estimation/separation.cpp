@@ -17,6 +17,10 @@ constexpr double runOffLogOdds = 5.0;
 // working precision and the continuation stands still: a coefficient that changes the
 // log odds by more than 30 across its column's range (odds by 1e13) has run off too.
 constexpr double farLogOdds = 30.0;
+// Where records are fitted as 0 or 1 at the working precision (their log odds beyond
+// about 27 in braxel-soft, 36 in double), a coefficient that changes the log odds by
+// more than 15 across its column's range takes part in the separation.
+constexpr double roundedLogOdds = 15.0;
 // Fitted probabilities this close to 0 or 1 are 0 or 1 at the working precision.
 constexpr double extremeProbability = 2.2e-15;
 
@@ -63,7 +67,7 @@ ConstrainedOutcome checkSeparation(SeparationCheck& check, int p, const Real* ra
         double moved = toDouble(realAbs(reached[i] - start[i]) * range[i]);
         double size = toDouble(realAbs(reached[i]) * range[i]);
         check.diverging[i] = ((!more.converged || standsStill) && moved > runOffLogOdds) ||
-                             (standsStill && size > farLogOdds);
+                             (standsStill && size > farLogOdds) || (roundedRecords && size > roundedLogOdds);
         if (check.diverging[i]) ++check.divergingCount;
     }
     check.separation = check.divergingCount > 0 || check.extremeRecords > 0;

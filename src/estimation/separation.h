@@ -6,7 +6,7 @@
 // across its column's range, or when it stands beyond 30 units (odds by 1e13); for the
 // unconditional method either counts only where the continuation did not settle or
 // records are fitted as 0 or 1 at the working precision (where the likelihood has
-// stopped changing). So a large coefficient that the likelihood determines poorly (a
+// stopped changing); where records are so fitted, beyond 15 units is enough. So a large coefficient that the likelihood determines poorly (a
 // column nearly the copy of another), or one that a fit stopped early still had to
 // move, is not taken for one that runs off.
 #pragma once
