@@ -82,6 +82,13 @@ void matchedSets(std::vector<std::string>& out, const MatchedSetCounts& c)
     out.push_back(dotted("LARGEST SET (RECORDS)") + formatInteger(c.largest, 15));
 }
 
+bool termRunsOff(const ExtendedFigures& x, const TermTest& t)
+{
+    for (int j = t.first; j < t.first + t.degrees; ++j)
+        if (j >= 1 && j <= x.parameters && x.diverging[j]) return true;
+    return false;
+}
+
 void termTests(std::vector<std::string>& out, const ExtendedFigures& x)
 {
     heading(out, "TESTS OF TERMS AS A WHOLE:");
@@ -93,6 +100,7 @@ void termTests(std::vector<std::string>& out, const ExtendedFigures& x)
                   formatText("LIK. RATIO", 14) + formatText("P-VALUE", 10));
     out.push_back(formatText("----", 20) + formatText("----", 6) + formatText("----", 14) + formatText("-------", 10) +
                   formatText("----------", 14) + formatText("-------", 10));
+    bool marked = false;
     for (int k = 1; k <= x.testCount; ++k) {
         const TermTest& t = x.tests[k];
         std::string row = formatText(termName(t.term), 20) + formatInteger(t.degrees, 6);
@@ -100,8 +108,15 @@ void termTests(std::vector<std::string>& out, const ExtendedFigures& x)
                              : formatText(undefinedMark, 14) + formatText("", 10);
         row += t.ratioDefined ? formatFixed(toDouble(t.likelihoodRatio), 14, 4) + formatFixed(toDouble(t.ratioP), 10, 4)
                               : formatText("NOT FOUND", 14);
+        if (termRunsOff(x, t)) {
+            row = formatText(row, 74) + " *";
+            marked = true;
+        }
         out.push_back(row);
     }
+    // A coefficient running off has a standard error that grows faster than it does, so
+    // its Wald statistic falls towards 0 however strong the effect.
+    if (marked) out.push_back("*: ESTIMATES OF THE TERM DIVERGE; ITS WALD TEST IS MEANINGLESS.");
 }
 
 void limitsLegend(std::vector<std::string>& out)
