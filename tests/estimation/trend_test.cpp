@@ -96,8 +96,9 @@ TEST_F(Trend, AgreesWithRAndLeavesTheFitAsItWas)
     }
 }
 
-// Only a factor with a term of its own and two categories or more has a trend test; the
-// outcome is never replaced, even as a factor in an interaction.
+// Only a factor with a term of its own and two categories or more has a trend test, and
+// only one of three or more a row of the table; the outcome is never replaced, even as a
+// factor in an interaction.
 TEST_F(Trend, FactorsWithoutATermOfTheirOwnAreNotTested)
 {
     fit(birthwt, {{4, {1.5, 2.5}, 1}}, {{2, 0}, {5, 4}});
@@ -110,11 +111,12 @@ TEST_F(Trend, FactorsWithoutATermOfTheirOwnAreNotTested)
     trendTests(Real(0), table);
     EXPECT_EQ(table.count, 0);
 
+    // SMOKE of two categories has its test (0 on 0 degrees of freedom, above) but no row
+    // in the table: its trend is its own coefficient.
     fit(birthwt, {{4, {1.5, 2.5}, 1}, {5, {0.5}, 1}}, {{2, 0}, {4, 0}, {5, 0}, {4, 5}});
     trendTests(Real(0), table);
-    ASSERT_EQ(table.count, 2);
+    ASSERT_EQ(table.count, 1);
     EXPECT_EQ(table.tests[1].variable, 4);
-    EXPECT_EQ(table.tests[2].variable, 5);
 }
 
 }  // namespace
