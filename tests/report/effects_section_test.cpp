@@ -113,6 +113,29 @@ TEST_F(Section, NothingForAModelWithoutInteractionOrFactor)
     EXPECT_EQ(extended.find("TEST FOR TREND"), std::string::npos);
 }
 
+// A factor in two interactions: its trend is at the reference of both, the note names
+// each term's share (AGEGRP 3 less 1, AGEGRP*SMOKE and AGEGRP*CHOL 3 less 1 each; 11
+// parameters against 5) and continues on a second line, indented, within 79 columns.
+// A factor alone has no note.
+TEST_F(Section, TrendNoteOfAFactorInTwoInteractionsWraps)
+{
+    Real ll = fit(casectl, {{3, {1.5, 2.5, 3.5}, 1}}, {{3, 0}, {4, 0}, {6, 0}, {3, 4}, {3, 6}});
+    state.extendedReport = true;
+    std::vector<std::string> lines = reportLines(printedReport(ll));
+    auto at = std::find(lines.begin(), lines.end(),
+                        "AGEGRP: TREND AT SMOKE = 0, CHOL = 0; DEPARTURE D.F. 6 = 2 (AGEGRP) +");
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(at[-1].substr(0, 10), "    AGEGRP");
+    EXPECT_EQ(at[1], "  2 (AGEGRP*SMOKE) + 2 (AGEGRP*CHOL)");
+    EXPECT_EQ(lastTrendTable().tests[1].departureDegrees, 6);
+
+    ll = fit(casectl, {{3, {1.5, 2.5, 3.5}, 1}}, {{3, 0}, {4, 0}});
+    lines = reportLines(printedReport(ll));
+    auto row = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("    AGEGRP ", 0) == 0; });
+    ASSERT_NE(row, lines.end());
+    EXPECT_EQ(row[1], "");
+}
+
 // A refit stopped by the cycle limit is named below the trend table.
 TEST_F(Section, TrendModelAtTheCycleLimitIsNamed)
 {
