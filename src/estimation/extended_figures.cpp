@@ -113,6 +113,8 @@ void computeExtendedFigures(ExtendedFigures& x, Real logLikelihood)
         x.hosmerGroups = hosmerLemeshow(fitted.data(), x.hosmerLemeshow);
         x.hosmerDegrees = x.hosmerGroups - 2;
         x.hosmerP = Real(chiSquareTailProbability(toDouble(x.hosmerLemeshow), x.hosmerDegrees));
+        x.patterns = covariatePatterns(p);
+        x.saturated = x.patterns <= p;
     }
 
     std::memcpy(state.coefficients, saved.data(), sizeof state.coefficients);

@@ -62,6 +62,9 @@ bool anyNotDetermined(const ProfileLimits* limits, int p)
     return false;
 }
 
+// "1 PARAMETER", "8 PARAMETERS".
+std::string counted(int n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "S"); }
+
 void blank(std::vector<std::string>& out) { out.emplace_back(); }
 
 void heading(std::vector<std::string>& out, const std::string& text)
@@ -218,7 +221,19 @@ void discrimination(std::vector<std::string>& out, const ExtendedFigures& x)
     // Fewer than three groups leave no degree of freedom for the test.
     const bool tested = x.hosmerDegrees >= 1;
     out.push_back(dotted("  D.F.") + (tested ? formatInteger(x.hosmerDegrees, 15) : formatText(undefinedMark, 15)));
-    out.push_back(dotted("  P-VALUE") + (tested ? formatFixed(toDouble(x.hosmerP), 15, 4) : formatText(undefinedMark, 15)));
+    // A saturated model fits every pattern's proportion of cases: the statistic is 0 by
+    // construction, and its P-value of 1 would read as a good fit.
+    std::string p = !tested ? formatText(undefinedMark, 15)
+                    : x.saturated ? formatText("NOT INFORMATIVE", 15)
+                                  : formatFixed(toDouble(x.hosmerP), 15, 4);
+    out.push_back(dotted("  P-VALUE") + p);
+    if (x.saturated) {
+        out.push_back("NOT INFORMATIVE: THE MODEL IS SATURATED (" + counted(x.patterns, "COVARIATE PATTERN") + ", " +
+                      counted(x.parameters, "PARAMETER") + "),");
+        out.push_back("EVERY FITTED PROBABILITY IS THE OBSERVED PROPORTION OF CASES OF ITS PATTERN.");
+    } else if (!tested) {
+        out.push_back("NOT INFORMATIVE: FEWER THAN 3 GROUPS OF FITTED PROBABILITIES.");
+    }
 }
 
 }  // namespace

@@ -204,7 +204,8 @@ const ResultsColumn resultColumns[] = {
     {"hosmer_lemeshow_df",
      [](const ResultsRow& r) { return discrimination(r) ? std::to_string(r.extended->hosmerDegrees) : ""; }},
     {"hosmer_lemeshow_p", [](const ResultsRow& r) {
-         return discrimination(r) && r.extended->hosmerDegrees > 0 ? full(r.extended->hosmerP) : "";
+         return discrimination(r) && r.extended->hosmerDegrees > 0 && !r.extended->saturated ? full(r.extended->hosmerP)
+                                                                                               : "";
      }},
 };
 
