@@ -10,13 +10,15 @@
 // written then and previousParameterCount keeps its value; lastFitFailed tells the
 // covariance report that the matrix in store belongs to no model. The fit of an
 // extended model on other records than the previous fit has the previous model fitted
-// again on its records first, for the test of the added terms.
+// again on its records first, for the test of the added terms. Before the report the
+// separation check looks at fits that show signs of estimates running off.
 #include "building/building.h"
 #include "console/console.h"
 #include "core/format.h"
 #include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
+#include "estimation/separation.h"
 #include "model/model.h"
 #include "report/report.h"
 
@@ -104,6 +106,8 @@ void fitModel(bool resultsOnScreen)
     std::int32_t endMillis = millisecondsOfDay();
     state.additionUntested = false;
     if (state.extendingModel && state.recordCount != state.previousRecordCount) refitPreviousModel();
+    // Which estimates run off, for the report's warning line, its tests and the plots.
+    checkReportedFit(std::uint16_t(outcome.cycles) != std::uint16_t(state.maxIterations));
     writeResultsReport(resultsOnScreen, startMillis, endMillis, outcome.logLikelihood,
                        outcome.scoreStatistic, outcome.cycles);
     state.previousParameterCount = std::int16_t(state.parameterCount);

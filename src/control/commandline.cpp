@@ -113,7 +113,9 @@ void writeUsage(std::FILE* out)
                "  1  a stop on bad data or a file that is not a dictionary file, too little\n"
                "     memory, a terminal that cannot be used, Esc or q while waiting for a\n"
                "     larger terminal, or scripted input that ran out\n"
-               "  2  a wrong command line\n"
+               "  2  a wrong command line, or a --record file that exists and is not a\n"
+               "     recording of keys, or a FIFO nobody reads\n"
+               "  3  a normal end after the recording of keys failed\n"
                "\n"
                "See braxel(1).\n",
                out);

@@ -39,9 +39,10 @@ int getUInt16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 int getInt16(const std::uint8_t* p) { return std::int16_t(std::uint16_t(getUInt16(p))); }
 
 // Written whole through a temporary file, so a failed save keeps the old dictionary.
-bool writeDictionaryFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+// error gets the reason of a failure.
+bool writeDictionaryFile(const std::string& path, const std::vector<std::uint8_t>& bytes, int& error)
 {
-    int error = 0;
+    error = 0;
     if (writeFileAtomically(path, bytes.data(), bytes.size(), &error)) return true;
     stopIfOutOfMemory(error);
     return false;
@@ -64,7 +65,7 @@ bool readDictionaryFile(const std::string& path, std::vector<std::uint8_t>& byte
 }
 
 // A failure of the save, on a line of its own.
-void tellSaveFailure(const char* message)
+void tellSaveFailure(const std::string& message)
 {
     endLine();
     writeText(message);
@@ -205,9 +206,16 @@ void saveDictionary()
     }
     std::vector<std::uint8_t> bytes;
     // Checked before the file is touched, so an existing file stays as it was.
-    if (!encodeDictionary(bytes))
+    if (!encodeDictionary(bytes)) {
         tellSaveFailure("   A cutpoint is too large for a dictionary file. Not saved. Press any key...");
-    else if (!writeDictionaryFile(path, bytes))
+        return;
+    }
+    int error = 0;
+    if (writeDictionaryFile(path, bytes, error)) return;
+    // A name the writer refuses to replace (a device, a planted link) is named with why.
+    if (error == fileErrorForeignLink || error == fileErrorNotRegular)
+        tellSaveFailure("   " + state.dictionaryFileName + ": " + fileErrorText(error) + ". Not saved. Press any key...");
+    else
         tellSaveFailure("   The dictionary could not be written. Not saved. Press any key...");
 }
 

@@ -67,7 +67,7 @@ void levelOddsRatios(LevelOddsTable& table);
 // The test for trend of one factor.
 struct TrendTest {
     int variable;                  // the factor
-    int categories;                // its trend variable holds 1..categories
+    int categories;                // its trend variable holds 0..categories-1
     int parameter;                 // the trend variable's parameter in the refit
     bool fitted;                   // the refit completed (no singular matrix)
     bool converged;                // the refit stopped before the cycle limit
@@ -82,13 +82,21 @@ struct TrendTest {
 };
 
 // Refits the model with the design variables of factor v, in every term that holds it,
-// replaced by one variable holding its category number 1..k, and tests that model
-// against the fitted one, whose maximised log-likelihood is fittedLogLikelihood. The
+// replaced by one variable holding its category number less one (0..k-1), and tests
+// that model against the fitted one, whose maximised log-likelihood is
+// fittedLogLikelihood. In a model where v interacts, the trend is the slope at the first
+// category of each factor and at 0 of each single variable it interacts with. The
 // fit's records, coefficients, covariance, labels and model are as before on return.
 // False when v is not a factor with a term of its own and at least two categories.
 bool trendTest(int v, Real fittedLogLikelihood, TrendTest& out);
 
-// The test for every factor of the model that has a term of its own, in term order.
+// The degrees of freedom term t of the fitted model adds to the departure from linear
+// trend of factor v: its parameters less those it keeps in the trend model (k - 2 for
+// v's own term; 0 for a term without v). They add up to departureDegrees.
+int trendDepartureDegrees(int v, int t);
+
+// The test for every factor of the model that has a term of its own and at least three
+// categories, in term order (with two, the trend is the factor's own coefficient).
 struct TrendTable {
     int count;
     TrendTest tests[maxTerms + 1];   // 1-based

@@ -77,6 +77,9 @@ struct ExtendedFigures {
     Real hosmerLemeshow;
     int hosmerDegrees;
     Real hosmerP;
+    int patterns;                                  // covariate patterns, counted to parameters + 1
+    bool saturated;                                // as many patterns as parameters: the fitted
+                                                   // probabilities are the observed proportions
 };
 
 // The figures of the fit in the state (coefficients, covariance, parameterCount with
@@ -136,3 +139,6 @@ void cStatistic(const double* fitted, Real& c, Real& se);
 // Hosmer-Lemeshow statistic over groups of the fitted probabilities cut at their
 // deciles (ties in one group); returns the number of groups.
 int hosmerLemeshow(const double* fitted, Real& statistic);
+// Distinct covariate patterns (design rows) of the records of the fit, counted up to
+// limit + 1.
+int covariatePatterns(int limit);

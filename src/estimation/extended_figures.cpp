@@ -5,11 +5,11 @@
 //
 // The fit is first continued from its coefficients to the maximum (a cycle or two
 // after a converged fit), which gives the maximum every refit is measured from. When
-// the estimates are running off, the continuation moves them on: the parameters whose
-// coefficients moved by more than 5 units of log odds across their column's range (or
-// stand beyond 30) are named, and with them (or with fitted probabilities of 0 or 1)
-// the model is fitted again with Firth's penalty. The state's coefficients are restored at
-// the end; the covariance of the fit is read and never changed.
+// the estimates are running off, the continuation moves them on: the separation check
+// (separation.cpp) names the parameters that run off, and with them (or with fitted
+// probabilities of 0 or 1) the model is fitted again with Firth's penalty. The state's
+// coefficients are restored at the end; the covariance of the fit is read and never
+// changed.
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -18,22 +18,15 @@
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
+#include "estimation/separation.h"
 #include "estimation/tails.h"
 
 namespace {
 
-constexpr int continuationCycles = 25;
 // Cycles of the further continuation towards the supremum of a separated fit: each
 // cycle moves the run-off coefficients by about a unit of log odds and the remaining
 // rise falls by about a factor e.
 constexpr int supremumCycles = 200;
-constexpr double runOffLogOdds = 5.0;
-// A fit run for many cycles may have gone so far that the score has vanished at the
-// working precision and the continuation stands still: a coefficient that changes the
-// log odds by more than 30 across its column's range (odds by 1e13) has run off too.
-constexpr double farLogOdds = 30.0;
-// Fitted probabilities this close to 0 or 1 are 0 or 1 at the working precision.
-constexpr double extremeProbability = 2.2e-15;
 
 CycleSums sums;
 Real firthCovariance[maxPacked + 1];
@@ -94,46 +87,30 @@ void computeExtendedFigures(ExtendedFigures& x, Real logLikelihood)
     auto saved = std::vector<unsigned char>(sizeof state.coefficients);
     std::memcpy(saved.data(), state.coefficients, sizeof state.coefficients);
 
-    Real start[maxFitParameters + 1], beta[maxFitParameters + 1], range[maxFitParameters + 1];
-    bool none[maxFitParameters + 1];
-    for (int i = 1; i <= p; ++i) {
-        start[i] = beta[i] = Real(state.coefficients[i]);
-        none[i] = false;
-    }
+    Real beta[maxFitParameters + 1], range[maxFitParameters + 1];
     designRanges(p, range);
 
-    ConstrainedOutcome more = fitConstrained(p, none, beta, false, continuationCycles);
+    std::vector<double> fitted;
+    if (!x.conditional) fitted.assign(std::size_t(state.recordCount) + 1, 0.0);
+    SeparationCheck check;
+    ConstrainedOutcome more = checkSeparation(check, p, range, beta, x.conditional ? nullptr : fitted.data());
     Real maximum = logLikelihood;
     // A continuation that stops singular stops at the highest value it reached.
     if (std::isfinite(toDouble(more.objective)) && more.objective > maximum) maximum = more.objective;
-    // Judged on the point the continuation reached, also when its information became
-    // singular there: estimates running off make the weights of the separated records
-    // vanish, and with them the information of the terms that separate.
-    for (int i = 1; i <= p; ++i) {
-        double moved = toDouble(realAbs(beta[i] - start[i]) * range[i]);
-        double size = toDouble(realAbs(beta[i]) * range[i]);
-        x.diverging[i] = moved > runOffLogOdds || size > farLogOdds;
-        if (x.diverging[i]) x.separation = true;
-    }
-    if (more.singular)
-        for (int i = 1; i <= p; ++i) beta[i] = start[i];
-
-    std::vector<double> fitted;
-    if (!x.conditional) {
-        fitted.assign(std::size_t(state.recordCount) + 1, 0.0);
-        fittedProbabilities(p, beta, fitted.data());
-        for (int r = 0; r < state.recordCount; ++r)
-            if (fitted[std::size_t(r)] < extremeProbability || 1.0 - fitted[std::size_t(r)] < extremeProbability)
-                ++x.extremeRecords;
-        if (x.extremeRecords > 0) x.separation = true;
-    }
+    x.separation = check.separation;
+    for (int i = 1; i <= p; ++i) x.diverging[i] = check.diverging[i];
+    x.extremeRecords = check.extremeRecords;
 
     // Estimates that run off take the log-likelihood towards its supremum, which the
     // profile limits are measured from: the continuation goes on from where it stopped
     // until the rise vanishes or the weights of the separated records do.
     if (x.separation && !more.singular) {
         Real far[maxFitParameters + 1];
-        for (int i = 1; i <= p; ++i) far[i] = beta[i];
+        bool none[maxFitParameters + 1];
+        for (int i = 1; i <= p; ++i) {
+            far[i] = beta[i];
+            none[i] = false;
+        }
         ConstrainedOutcome sup = fitConstrained(p, none, far, false, supremumCycles);
         if (std::isfinite(toDouble(sup.objective)) && sup.objective > maximum) maximum = sup.objective;
     }
@@ -156,6 +133,8 @@ void computeExtendedFigures(ExtendedFigures& x, Real logLikelihood)
         x.hosmerGroups = hosmerLemeshow(fitted.data(), x.hosmerLemeshow);
         x.hosmerDegrees = x.hosmerGroups - 2;
         x.hosmerP = Real(chiSquareTailProbability(toDouble(x.hosmerLemeshow), x.hosmerDegrees));
+        x.patterns = covariatePatterns(p);
+        x.saturated = x.patterns <= p;
     }
 
     std::memcpy(state.coefficients, saved.data(), sizeof state.coefficients);

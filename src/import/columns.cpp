@@ -55,6 +55,8 @@ int findColumn(const Run& run, const std::string& text)
     return 0;
 }
 
+namespace {
+
 bool isMissing(const Run& run, const std::string& value)
 {
     for (const std::string& m : run.options.missingMarkers)
@@ -62,106 +64,109 @@ bool isMissing(const Run& run, const std::string& value)
     return false;
 }
 
-const std::string& fieldOf(const Run& run, long record, int column)
+void noteFault(std::string& fault, long& faultLine, long line, const std::string& message)
 {
-    return run.rows[std::size_t(run.firstRecordRow + record)].fields[std::size_t(column) - 1];
+    if (!fault.empty()) return;
+    fault = message;
+    faultLine = line;
 }
 
-long lineOf(const Run& run, long record) { return run.rows[std::size_t(run.firstRecordRow + record)].line; }
+}  // namespace
 
-// Reads one column's values: numbers, text coded by sorted value, or set ids.
-int codeColumn(Run& run, int c)
+// One value of the first pass. Each kind of fault keeps its first line, so that
+// finishColumn names the same fault as a reading of the whole column in record order.
+void scanValue(Run& run, int c, long line, const std::string& field)
 {
     Column& col = run.columns[std::size_t(c) - 1];
+    if (!col.fault.empty()) return;   // the column's message is decided
     bool isOutcome = c == run.outcomeColumn, isSets = c == run.setColumn;
-    col.values.assign(std::size_t(run.records), std::nan(""));
-    std::vector<std::string> texts(std::size_t(run.records));
-    std::vector<bool> present(std::size_t(run.records), false);
-    long firstText = -1;
-    for (long r = 0; r < run.records; ++r) {
-        std::string v = trimmed(fieldOf(run, r, c));
-        if (isMissing(run, v)) {
-            if (isOutcome) return failAt(run, lineOf(run, r), c, "the outcome is missing; every record needs 0 or 1");
-            if (isSets) return failAt(run, lineOf(run, r), c, "the matched-set id is missing; every record needs one");
-            ++col.missing;
-            continue;
-        }
-        present[std::size_t(r)] = true;
-        double x;
-        bool outOfRange;
-        if (parseNumber(v, *run.options.build, run.options.separator, x, outOfRange)) {
-            if (outOfRange)
-                return failAt(run, lineOf(run, r), c, "the value " + v + " is beyond the range of " +
-                                                          run.options.build->program);
-            col.values[std::size_t(r)] = x;
-        } else if (firstText < 0) {
-            firstText = r;
-        }
-        texts[std::size_t(r)] = v;
+    std::string v = trimmed(field);
+    if (isMissing(run, v)) {
+        if (isOutcome) return noteFault(col.fault, col.faultLine, line, "the outcome is missing; every record needs 0 or 1");
+        if (isSets) return noteFault(col.fault, col.faultLine, line, "the matched-set id is missing; every record needs one");
+        ++col.missing;
+        return;
+    }
+    const BuildLimits& build = *run.options.build;
+    double x = std::nan("");
+    bool outOfRange;
+    if (parseNumber(v, build, run.options.separator, x, outOfRange)) {
+        if (outOfRange)
+            return noteFault(col.fault, col.faultLine, line, "the value " + v + " is beyond the range of " + build.program);
+    } else {
+        col.anyText = true;
     }
 
     if (isOutcome) {
-        for (long r = 0; r < run.records; ++r) {
-            double x = col.values[std::size_t(r)];
-            if (!(x == 0.0 || x == 1.0))
-                return failAt(run, lineOf(run, r), c,
-                              "the outcome holds " + texts[std::size_t(r)] + "; only 0 and 1 are allowed");
-        }
-        return 0;
+        if (!(x == 0.0 || x == 1.0))
+            noteFault(col.kindFault, col.kindFaultLine, line, "the outcome holds " + v + "; only 0 and 1 are allowed");
+        return;
     }
     if (isSets) {
-        std::set<double> distinct;
-        if (firstText >= 0) {
+        col.setNumbers.emplace(v, double(col.setNumbers.size() + 1));
+        if (col.anyText || !col.kindFault.empty()) return;
+        if (x < 0) return noteFault(col.kindFault, col.kindFaultLine, line, "the matched-set id " + v + " is negative");
+        if (x != std::floor(x))
+            return noteFault(col.kindFault, col.kindFaultLine, line, "the matched-set id " + v + " is not a whole number");
+        // The program refuses a set id at the limit as well: there a Cell may hold a
+        // rounded id of the next whole number up.
+        if (x >= largestExactSetId(build))
+            noteFault(col.kindFault, col.kindFaultLine, line,
+                      "the matched-set id " + v + " is not below " + numberText(largestExactSetId(build)) +
+                          ", from where ids are not kept apart");
+        return;
+    }
+    if (col.tooManyLine == 0) {
+        col.texts.insert(v);
+        if (col.texts.size() > std::size_t(maxCategories)) {
+            col.tooManyLine = line;
+            col.kindFault = "a text column may hold at most " + std::to_string(maxCategories) +
+                            " distinct values; this is the " + std::to_string(maxCategories + 1) + "th (" + v + ")";
+        }
+    }
+    if (!std::isnan(x) && storedAbove(build, x) >= col.largest) {
+        col.largest = storedAbove(build, x);
+        col.largestLine = line;
+    }
+}
+
+// The column's kind and codes, once every record was scanned.
+int finishColumn(Run& run, int c)
+{
+    Column& col = run.columns[std::size_t(c) - 1];
+    if (!col.fault.empty()) return failAt(run, col.faultLine, c, col.fault);
+    if (c == run.outcomeColumn) {
+        if (!col.kindFault.empty()) return failAt(run, col.kindFaultLine, c, col.kindFault);
+        return 0;
+    }
+    if (c == run.setColumn) {
+        if (col.anyText) {
             // Any text among the ids: every id is numbered in order of first appearance.
             col.kind = ColumnKind::text;
-            std::map<std::string, double> number;
-            for (long r = 0; r < run.records; ++r) {
-                auto it = number.find(texts[std::size_t(r)]);
-                if (it == number.end()) {
-                    it = number.emplace(texts[std::size_t(r)], double(number.size() + 1)).first;
-                    col.setIds.push_back(texts[std::size_t(r)]);
-                }
-                col.values[std::size_t(r)] = it->second;
-            }
-            run.setCount = long(number.size());
+            col.setIds.resize(col.setNumbers.size());
+            for (const auto& [id, number] : col.setNumbers) col.setIds[std::size_t(number) - 1] = id;
+            run.setCount = long(col.setNumbers.size());
             return 0;
         }
-        for (long r = 0; r < run.records; ++r) {
-            double x = col.values[std::size_t(r)];
-            const std::string& t = texts[std::size_t(r)];
-            if (x < 0) return failAt(run, lineOf(run, r), c, "the matched-set id " + t + " is negative");
-            if (x != std::floor(x)) return failAt(run, lineOf(run, r), c, "the matched-set id " + t + " is not a whole number");
-            // The program refuses a set id at the limit as well: there a Cell may hold a
-            // rounded id of the next whole number up.
-            if (x >= largestExactSetId(*run.options.build))
-                return failAt(run, lineOf(run, r), c, "the matched-set id " + t + " is not below " + numberText(largestExactSetId(*run.options.build)) +
-                                                          ", from where ids are not kept apart");
+        if (!col.kindFault.empty()) return failAt(run, col.kindFaultLine, c, col.kindFault);
+        // Ids written differently ("7" and "7.0") are one set.
+        std::set<double> distinct;
+        for (const auto& entry : col.setNumbers) {
+            double x;
+            bool outOfRange;
+            parseNumber(entry.first, *run.options.build, run.options.separator, x, outOfRange);
             distinct.insert(x);
         }
         run.setCount = long(distinct.size());
         return 0;
     }
 
-    double largest = 0;   // the sweep of all-nines codes starts from 0 as well
-    long largestRecord = -1;
-    if (firstText >= 0) {
+    double largest = col.largest;   // the sweep of all-nines codes starts from 0 as well
+    if (col.anyText) {
         col.kind = ColumnKind::text;
-        std::set<std::string> distinct;
-        for (long r = 0; r < run.records; ++r) {
-            if (!present[std::size_t(r)]) continue;
-            distinct.insert(texts[std::size_t(r)]);
-            if (distinct.size() > std::size_t(maxCategories))
-                return failAt(run, lineOf(run, r), c,
-                              "a text column may hold at most " + std::to_string(maxCategories) +
-                                  " distinct values; this is the " + std::to_string(maxCategories + 1) + "th (" +
-                                  texts[std::size_t(r)] + ")");
-        }
-        col.levels.assign(distinct.begin(), distinct.end());
-        for (long r = 0; r < run.records; ++r)
-            if (present[std::size_t(r)]) {
-                auto at = std::lower_bound(col.levels.begin(), col.levels.end(), texts[std::size_t(r)]);
-                col.values[std::size_t(r)] = double(at - col.levels.begin() + 1);
-            }
+        if (col.tooManyLine != 0) return failAt(run, col.tooManyLine, c, col.kindFault);
+        col.levels.assign(col.texts.begin(), col.texts.end());
+        col.texts.clear();
         largest = double(col.levels.size());
         // The missing code is the top category, above the last cutpoint, so that the
         // sweep of all-nines codes takes that category away again.
@@ -174,27 +179,46 @@ int codeColumn(Run& run, int c)
         } else if (categories >= 2) {
             col.categories = categories;
         }
-    } else {
-        for (long r = 0; r < run.records; ++r)
-            if (present[std::size_t(r)] && storedAbove(*run.options.build, col.values[std::size_t(r)]) >= largest) {
-                largest = storedAbove(*run.options.build, col.values[std::size_t(r)]);
-                largestRecord = r;
-            }
     }
+    col.texts.clear();
 
     if (col.missing > 0) {
         col.missingCode = allNinesCodeAbove(largest);
         if (col.missingCode == 0)
-            return failAt(run, lineOf(run, largestRecord), c,
+            return failAt(run, col.largestLine, c,
                           "the values reach 9999999, so no all-nines code is left for the " +
                               std::to_string(col.missing) + " missing values of " + col.name);
-        for (double& x : col.values)
-            if (std::isnan(x)) x = col.missingCode;
-    } else if (col.kind == ColumnKind::numeric && largestRecord >= 0 && isAllNinesCode(Real(largest))) {
+    } else if (col.kind == ColumnKind::numeric && col.largestLine != 0 && isAllNinesCode(Real(largest))) {
         col.note = "note: the largest value of " + col.name + " (" + numberText(largest) +
                    ") is an all-nines code; the sweep of all-nines codes would take it as missing";
     }
     return 0;
+}
+
+bool codedValue(const Run& run, int c, const std::string& field, double& value)
+{
+    const Column& col = run.columns[std::size_t(c) - 1];
+    std::string v = trimmed(field);
+    bool isOutcome = c == run.outcomeColumn, isSets = c == run.setColumn;
+    if (isMissing(run, v)) {
+        value = col.missingCode;
+        return !isOutcome && !isSets;
+    }
+    if (isSets && col.kind == ColumnKind::text) {
+        auto it = col.setNumbers.find(v);
+        if (it == col.setNumbers.end()) return false;
+        value = it->second;
+        return true;
+    }
+    if (col.kind == ColumnKind::text) {
+        auto at = std::lower_bound(col.levels.begin(), col.levels.end(), v);
+        if (at == col.levels.end() || *at != v) return false;
+        value = double(at - col.levels.begin() + 1);
+        return true;
+    }
+    bool outOfRange;
+    return parseNumber(v, *run.options.build, run.options.separator, value, outOfRange) && !outOfRange &&
+           (!isOutcome || value == 0.0 || value == 1.0);
 }
 
 }  // namespace importing

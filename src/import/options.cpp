@@ -26,7 +26,11 @@ const char usageText[] =
     "COL is a column heading as in the file, or its variable name. Text columns\n"
     "(at most 9 distinct values) are coded 1..k in sorted order and made factors;\n"
     "missing values get the smallest all-nines code above the column's values, for\n"
-    "the sweep of all-nines codes in the parameters menu.\n";
+    "the sweep of all-nines codes in the parameters menu.\n"
+    "\n"
+    "For tests only: BRAXEL_TEST_KILL_AT=dictionary-removed, data-renamed,\n"
+    "codebook-renamed or dictionary-renamed kills the program after that step of\n"
+    "replacing the outputs.\n";
 
 bool parseOptions(Run& run, int argc, char** argv, bool& help, int& status)
 {

@@ -1,5 +1,5 @@
-// What braxel-import writes: the data file's text, the dictionary put into the state
-// for the dictionary writer, and the lines of the codebook.
+// What braxel-import writes beside the data file: the dictionary put into the state for
+// the dictionary writer, and the lines of the codebook (its texts shown safely).
 #include "core/state.h"
 #include "import/run.h"
 
@@ -26,25 +26,11 @@ void fillDictionary(const Run& run)
     }
 }
 
-std::string dataText(const Run& run)
-{
-    std::string text;
-    text.reserve(std::size_t(run.records) * run.columns.size() * 4);
-    for (long r = 0; r < run.records; ++r) {
-        for (std::size_t c = 0; c < run.columns.size(); ++c) {
-            if (c > 0) text += ' ';
-            text += numberText(run.columns[c].values[std::size_t(r)]);
-        }
-        text += '\n';
-    }
-    return text;
-}
-
 std::string codesLine(const Column& col)
 {
     std::string line = col.name + ":";
     for (std::size_t i = 0; i < col.levels.size(); ++i)
-        line += (i ? ", " : " ") + std::to_string(i + 1) + " = " + col.levels[i];
+        line += (i ? ", " : " ") + std::to_string(i + 1) + " = " + shownText(col.levels[i]);
     return line;
 }
 

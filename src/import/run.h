@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -36,23 +38,33 @@ struct Column {
     std::string heading;                 // as in the file
     std::string name;                    // the variable name
     ColumnKind kind = ColumnKind::numeric;
-    std::vector<double> values;          // per record; NaN where missing
     std::vector<std::string> levels;     // text values in sorted order, coded 1..k
     std::vector<std::string> setIds;     // text set ids in order of first appearance
+    std::map<std::string, double> setNumbers;   // the set column: each id text, numbered in order of first appearance
     long missing = 0;
     double missingCode = 0;
     int categories = 0;                  // 0 = not a factor
     std::string note;                    // said once, after the codes
+
+    // What the first pass found, for finishColumn.
+    long faultLine = 0;                  // the first fault of any column: a missing outcome or set id,
+    std::string fault;                   // a value beyond the build's range (empty: none)
+    long kindFaultLine = 0;              // the first outcome not 0 or 1, or numeric set id that
+    std::string kindFault;               // cannot be one (empty: none)
+    bool anyText = false;                // a present value is no number
+    std::set<std::string> texts;         // distinct present values, at most maxCategories + 1
+    long tooManyLine = 0;                // where the values first became more than maxCategories
+    double largest = 0;                  // the largest stored value, from 0
+    long largestLine = 0;                // its (last) line; 0 when no value reached 0
 };
 
 struct Run {
     Options options;
     std::FILE* out;            // what was done
     std::FILE* err;            // errors
-    std::vector<CsvRow> rows;  // the file's rows, the heading first (if any)
     std::vector<Column> columns;
+    long headingLine = 0;      // the first line (the heading, or the first record)
     long records = 0;          // rows that are records
-    long firstRecordRow = 0;   // index in rows of the first record
     int outcomeColumn = 0;     // 1-based; 0 = none
     int setColumn = 0;
     long setCount = 0;
@@ -79,16 +91,31 @@ extern const char usageText[];
 
 // The 1-based column that text names (a heading, then a variable name); 0 when none.
 int findColumn(const Run& run, const std::string& text);
-// The line a record starts on (record 0-based).
-long lineOf(const Run& run, long record);
-// Reads column c (1-based): the outcome checked, set ids kept or numbered, text coded,
-// missing values given their code. 0, or the exit status after a message.
-int codeColumn(Run& run, int c);
+// The first pass: one field of column c (1-based) of a record on line, its value
+// checked and counted. finishColumn then decides the column's kind, codes and missing
+// code: 0, or the exit status after a message naming the first fault in the column.
+void scanValue(Run& run, int c, long line, const std::string& field);
+int finishColumn(Run& run, int c);
+// The second pass: the number the data file holds for a field of column c; false
+// when the first pass did not meet that value (the file changed between the passes).
+bool codedValue(const Run& run, int c, const std::string& field, double& value);
 
-// The dictionary put into the state for the dictionary writer; the data file's text;
-// the codes line of a text column; the description of variable v for the codebook.
+// The input opened for two readings (a file that cannot seek, such as a pipe, copied
+// to an unnamed temporary file first); null after a message, with status set.
+std::FILE* openInput(Run& run, int& status);
+// The first reading: the separator when not given, the headings and columns, the
+// record count, every check of the rows and every column finished. 0, or the exit
+// status after a message.
+int scanInput(Run& run, std::FILE* input);
+// The three outputs (.DAT, .DIC, .TXT in files): the data file is written by a second
+// reading of the input, then all three are renamed into place; 0, or the exit status
+// after a message (nothing replaced then).
+int writeOutputs(Run& run, std::FILE* input, const std::string (&files)[3], const std::string& dictionary,
+                 const std::string& codebook);
+
+// The dictionary put into the state for the dictionary writer; the codes line of a
+// text column; the description of variable v for the codebook (both shown safely).
 void fillDictionary(const Run& run);
-std::string dataText(const Run& run);
 std::string codesLine(const Column& col);
 std::string kindText(const Run& run, int v);
 

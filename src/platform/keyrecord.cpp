@@ -1,21 +1,40 @@
 // The key recorder. Its encoding is the one the key decoder reads back; the one
 // ambiguity, an Esc followed by "[" or "O" (which would read as the start of an escape
 // sequence), is broken by a byte of 128, which the decoder drops.
+//
+// A recording starts with a header line whose every byte is 128 or above, so the
+// decoder drops it on a replay (and recordings made before the header replay as they
+// did), while the recorder can tell a recording of its own from any other file: only
+// such a file (or an empty one) is replaced; any other existing file is refused, so
+// that a slip on the command line cannot wipe a data file. A FIFO or a device is
+// written through; a FIFO is opened without waiting, so that one nobody reads is
+// refused at once instead of hanging the start.
 #include "platform/keyrecord.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
 
 namespace {
 
-std::FILE* recording = nullptr;
+int recording = -1;            // the recording's descriptor, -1 when none
 std::string recordingPath;
 std::string failure;           // why the recording stopped; told at exit
 bool lastWasEscape = false;
+
+// "BRAXEL KEYS" and CR LF, each byte with its top bit set.
+std::string recordingHeader()
+{
+    std::string header = "BRAXEL KEYS\r\n";
+    for (char& c : header) c = char(static_cast<unsigned char>(c) | 0x80);
+    return header;
+}
 
 void tellFailureAtExit()
 {
@@ -23,8 +42,69 @@ void tellFailureAtExit()
                                        recordingPath.c_str(), failure.c_str());
 }
 
-}  // namespace
+// An existing regular file that may be replaced: empty, or a recording of keys.
+bool replaceable(const std::string& path, std::string& error)
+{
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    std::string header = recordingHeader();
+    std::string start(header.size(), '\0');
+    ssize_t n = read(fd, start.data(), start.size());
+    close(fd);
+    if (n == 0 || (n == ssize_t(header.size()) && start == header)) return true;
+    error = n < 0 ? std::strerror(errno) : "the file exists and is not a recording of keys; it is kept";
+    return false;
+}
 
+// Opens the recording's file: a new file, a recording or empty file replaced, a FIFO
+// with a reader or a device written through. -1 with a reason otherwise.
+int openRecording(const std::string& path, std::string& error)
+{
+    struct stat st;
+    int fd;
+    if (stat(path.c_str(), &st) != 0) {
+        fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } else if (S_ISREG(st.st_mode)) {
+        if (!replaceable(path, error)) return -1;
+        fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    } else if (S_ISDIR(st.st_mode)) {
+        error = std::strerror(EISDIR);
+        return -1;
+    } else {
+        fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENXIO) {
+            error = "no program reads the FIFO";
+            return -1;
+        }
+        int flags = fd < 0 ? -1 : fcntl(fd, F_GETFL);
+        if (flags != -1) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+    if (fd < 0) error = std::strerror(errno);
+    return fd;
+}
+
+// Writes all of bytes; false with failure set when the recording can take no more.
+bool writeRecording(const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(recording, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failure = n < 0 ? std::strerror(errno) : "nothing could be written";
+            close(recording);
+            recording = -1;
+            return false;
+        }
+        done += std::size_t(n);
+    }
+    return true;
+}
+
+}  // namespace
 std::string scriptedKeyBytes(int key)
 {
     switch (key) {
@@ -53,31 +133,30 @@ std::string scriptedKeyBytes(int key)
 
 bool startKeyRecording(const std::string& path, std::string& error)
 {
-    std::FILE* f = std::fopen(resolvePath(path).c_str(), "wb");
-    if (f == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    if (recording != nullptr) std::fclose(recording);
-    recording = f;
+    int fd = openRecording(resolvePath(path), error);
+    if (fd < 0) return false;
+    if (recording >= 0) close(recording);
+    recording = fd;
     recordingPath = path;
+    failure.clear();
     lastWasEscape = false;
     static bool atExitSet = false;
     if (!atExitSet) std::atexit(tellFailureAtExit);
     atExitSet = true;
-    return true;
+    if (writeRecording(recordingHeader())) return true;
+    error = failure;
+    failure.clear();
+    return false;
 }
+
+int statusAfterRecording(int status) { return status == 0 && !failure.empty() ? 3 : status; }
 
 void recordKey(int key)
 {
-    if (recording == nullptr) return;
+    if (recording < 0) return;
     std::string bytes = scriptedKeyBytes(key);
     if (bytes.empty()) return;
     if (lastWasEscape && (bytes[0] == '[' || bytes[0] == 'O')) bytes.insert(bytes.begin(), '\x80');
     lastWasEscape = key == keyEscape;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), recording) != bytes.size() || std::fflush(recording) != 0) {
-        failure = std::strerror(errno);
-        std::fclose(recording);
-        recording = nullptr;
-    }
+    writeRecording(bytes);
 }

@@ -105,7 +105,11 @@ bool findFile(const std::string& name, std::string& path);
 
 // Files written whole: a temporary file in the target's folder, flushed to the disk and
 // renamed over the target, so that a failure or a kill at any moment leaves the old
-// file as it was. A symbolic link is kept and the file it points to replaced. open,
+// file as it was. A symbolic link is kept and the file it points to replaced, when the
+// kernel's protected-symlinks rule lets the user follow it (in a sticky folder that
+// everybody may write, only a link of the user's own or of the folder's owner); any
+// other link is refused (fileErrorForeignLink). A name held by anything but a regular
+// file (a device, a FIFO, a folder) is refused (fileErrorNotRegular), never replaced. open,
 // then write as often as needed, then commit (or abort, which removes the temporary
 // file); any failure aborts by itself and keeps its errno in error. finish flushes and
 // closes the temporary file without renaming it, so that several files can be completed
@@ -121,12 +125,36 @@ bool writeAtomicFile(AtomicFile& file, const void* data, std::size_t n);
 bool finishAtomicFile(AtomicFile& file);
 bool commitAtomicFile(AtomicFile& file);
 void abortAtomicFile(AtomicFile& file);
+// Refusals of the writer besides the errno values.
+constexpr int fileErrorForeignLink = 100001;
+constexpr int fileErrorNotRegular = 100002;
+// A failure's reason for a message: the errno's text, or the refusal's.
+std::string fileErrorText(int error);
 // All of it at once; error (when given) gets the errno of a failure.
 bool writeFileAtomically(const std::string& path, const void* data, std::size_t n, int* error = nullptr);
 inline bool writeFileAtomically(const std::string& path, const std::string& bytes)
 {
     return writeFileAtomically(path, bytes.data(), bytes.size());
 }
+
+// Records appended to a file that other programs may append to at once. open takes the
+// file (created when missing) and, for a regular file, an advisory lock held until
+// close, with lengthBefore its size then; read gives what the file held (a regular file
+// only); appendWhole adds text with one write (O_APPEND), and on a regular file a write
+// that fails or ends short is undone, the file cut back to lengthBefore. A FIFO (opened
+// without waiting: no reader fails with ENXIO) or a pipe takes the text as it comes.
+// close drops the lock; it is false when any step failed. error: errno of the first
+// failure.
+struct AppendFile {
+    int fd = -1;                 // -1 when not open
+    bool seekable = false;       // a regular file: locked, read back, undone on failure
+    long long lengthBefore = 0;  // its size where the next append starts
+    int error = 0;
+};
+bool openAppendFile(AppendFile& file, const std::string& path);
+bool readAppendFile(AppendFile& file, std::string& contents);
+bool appendWhole(AppendFile& file, const std::string& text);
+bool closeAppendFile(AppendFile& file);
 
 // A failed allocation outside operator new (a stream, a directory scan): when err is
 // ENOMEM the program ends as for any other shortage of memory, by the new-handler.

@@ -17,6 +17,7 @@
 #include "platform/screenbuffer.h"
 #include "platform/device.h"
 #include "platform/glyphs.h"
+#include "platform/keyrecord.h"
 #include "platform/platform.h"
 
 namespace {
@@ -374,5 +375,5 @@ void ringTerminalBell()
     dumpAtExit = dumpScreen;
     lastWords = message;
     if (mode == DeviceMode::closed) finishDevice();
-    std::exit(status);
+    std::exit(statusAfterRecording(status));
 }

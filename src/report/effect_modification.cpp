@@ -1,7 +1,7 @@
 // writeEffectModificationSection(fittedLogLikelihood): the odds ratios within levels of
 // every interaction term of the last fit and the test for trend of every factor with a
-// term of its own, written through the report channel in 80 columns after the results
-// report. Nothing is written for a model with neither.
+// term of its own and three categories or more, written through the report channel in
+// 80 columns after the results report. Nothing is written for a model with neither.
 //
 // Layout (T(w) text right-aligned in w columns, F(w,d) fixed-point, as in the results
 // report):
@@ -12,8 +12,11 @@
 //   forms ("ND" for a limit beyond the bounded exponential). The combination of both
 //   reference categories shows 0.0000, an odds ratio of 1 and "-  " elsewhere.
 //   TEST FOR TREND: per factor FACTOR T(10), COEFF., S.E. and the Wald P-VALUE F(11,4),
-//   O.R. per category, LOWER, UPPER; then the departure from linear trend per factor:
-//   FACTOR T(10), STATISTIC F(12,4), D.F. I(7), P-VALUE F(11,4) ("-  " without a degree
+//   O.R. per category, LOWER, UPPER; under the table, for each factor in an
+//   interaction, where its trend is taken and its departure's degrees of freedom term
+//   by term ("AGEGRP: TREND AT SMOKE = 0; DEPARTURE D.F. 4 = 2 (AGEGRP) + 2
+//   (AGEGRP*SMOKE)", wrapped at 79 columns); then the departure from linear trend per
+//   factor: FACTOR T(10), STATISTIC F(12,4), D.F. I(7), P-VALUE F(11,4) ("-  " without a degree
 //   of freedom).
 // On the screen the section starts on a cleared screen and pages with the MORE box, a
 // table's heading repeated after a break; printed, it starts after a page header and
@@ -199,11 +202,50 @@ std::string departureRow(const TrendTest& t)
     return row + formatFixed(toDouble(t.departurePValue), 11, 4);
 }
 
+// Pieces joined into lines of at most 79 columns, a line that follows indented by two.
+std::vector<std::string> wrapped(const std::vector<std::string>& pieces)
+{
+    std::vector<std::string> out(1);
+    for (const std::string& piece : pieces) {
+        if (!out.back().empty() && out.back().size() + piece.size() > 79) {
+            while (out.back().back() == ' ') out.back().pop_back();
+            out.emplace_back("  ");
+        }
+        out.back() += piece;
+    }
+    return out;
+}
+
+// For a factor that interacts: where its trend is taken, and what the degrees of
+// freedom of its departure hold, term by term. No lines for a factor alone.
+std::vector<std::string> trendNote(const TrendTest& t)
+{
+    const int v = t.variable;
+    std::vector<std::string> at, parts;
+    for (int u = 1; u <= state.termCount && u <= maxTerms; ++u) {
+        int a = state.termFirstVariable[u], b = state.termSecondVariable[u];
+        if ((a != v && b != v) || termParameterCount(u) == 0) continue;
+        int degrees = trendDepartureDegrees(v, u);
+        if (b != 0) {
+            int other = a == v ? b : a;
+            at.push_back(state.variableNames[other] + (state.categoryCount[other] != 0 ? "(1)" : " = 0"));
+        }
+        if (degrees != 0) parts.push_back(std::to_string(degrees) + " (" + termText(u) + ")");
+    }
+    if (at.empty()) return {};
+    std::vector<std::string> pieces;
+    pieces.push_back(state.variableNames[v] + ": TREND AT ");
+    for (std::size_t i = 0; i < at.size(); ++i) pieces.push_back(at[i] + (i + 1 < at.size() ? ", " : "; "));
+    pieces.push_back("DEPARTURE D.F. " + std::to_string(t.departureDegrees) + " = ");
+    for (std::size_t i = 0; i < parts.size(); ++i) pieces.push_back(parts[i] + (i + 1 < parts.size() ? " + " : ""));
+    return wrapped(pieces);
+}
+
 void writeTrendTests(const TrendTable& table)
 {
     if (table.count == 0) return;
     sectionHeading("TEST FOR TREND", 5);   // the note, the table heading and a row
-    line("EACH FACTOR REPLACED BY ONE VARIABLE HOLDING ITS CATEGORY NUMBER (1, 2, ...)");
+    line("EACH FACTOR REPLACED BY ONE VARIABLE HOLDING 0, 1, 2, ... OVER ITS CATEGORIES");
     line("");
     tableHeading({formatText("FACTOR", 10) + formatText("COEFF.", 11) + formatText("S.E.", 11) +
                       formatText("P-VALUE", 11) + formatText("O.R.", 12) + formatText("LOWER", 12) +
@@ -215,6 +257,9 @@ void writeTrendTests(const TrendTable& table)
     page.tableHeading.clear();
 
     std::vector<std::string> notes;
+    for (int i = 1; i <= table.count; ++i)
+        if (table.tests[i].fitted)
+            for (const std::string& n : trendNote(table.tests[i])) notes.push_back(n);
     for (int i = 1; i <= table.count; ++i)
         if (table.tests[i].fitted && !table.tests[i].converged)
             notes.push_back("NO CONVERGENCE IN THE TREND MODEL OF " + state.variableNames[table.tests[i].variable]);

@@ -62,6 +62,9 @@ bool anyNotDetermined(const ProfileLimits* limits, int p)
     return false;
 }
 
+// "1 PARAMETER", "8 PARAMETERS".
+std::string counted(int n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "S"); }
+
 void blank(std::vector<std::string>& out) { out.emplace_back(); }
 
 void heading(std::vector<std::string>& out, const std::string& text)
@@ -82,6 +85,13 @@ void matchedSets(std::vector<std::string>& out, const MatchedSetCounts& c)
     out.push_back(dotted("LARGEST SET (RECORDS)") + formatInteger(c.largest, 15));
 }
 
+bool termRunsOff(const ExtendedFigures& x, const TermTest& t)
+{
+    for (int j = t.first; j < t.first + t.degrees; ++j)
+        if (j >= 1 && j <= x.parameters && x.diverging[j]) return true;
+    return false;
+}
+
 void termTests(std::vector<std::string>& out, const ExtendedFigures& x)
 {
     heading(out, "TESTS OF TERMS AS A WHOLE:");
@@ -93,6 +103,7 @@ void termTests(std::vector<std::string>& out, const ExtendedFigures& x)
                   formatText("LIK. RATIO", 14) + formatText("P-VALUE", 10));
     out.push_back(formatText("----", 20) + formatText("----", 6) + formatText("----", 14) + formatText("-------", 10) +
                   formatText("----------", 14) + formatText("-------", 10));
+    bool marked = false;
     for (int k = 1; k <= x.testCount; ++k) {
         const TermTest& t = x.tests[k];
         std::string row = formatText(termName(t.term), 20) + formatInteger(t.degrees, 6);
@@ -100,8 +111,15 @@ void termTests(std::vector<std::string>& out, const ExtendedFigures& x)
                              : formatText(undefinedMark, 14) + formatText("", 10);
         row += t.ratioDefined ? formatFixed(toDouble(t.likelihoodRatio), 14, 4) + formatFixed(toDouble(t.ratioP), 10, 4)
                               : formatText("NOT FOUND", 14);
+        if (termRunsOff(x, t)) {
+            row = formatText(row, 74) + " *";
+            marked = true;
+        }
         out.push_back(row);
     }
+    // A coefficient running off has a standard error that grows faster than it does, so
+    // its Wald statistic falls towards 0 however strong the effect.
+    if (marked) out.push_back("*: ESTIMATES OF THE TERM DIVERGE; ITS WALD TEST IS MEANINGLESS.");
 }
 
 void limitsLegend(std::vector<std::string>& out)
@@ -203,7 +221,19 @@ void discrimination(std::vector<std::string>& out, const ExtendedFigures& x)
     // Fewer than three groups leave no degree of freedom for the test.
     const bool tested = x.hosmerDegrees >= 1;
     out.push_back(dotted("  D.F.") + (tested ? formatInteger(x.hosmerDegrees, 15) : formatText(undefinedMark, 15)));
-    out.push_back(dotted("  P-VALUE") + (tested ? formatFixed(toDouble(x.hosmerP), 15, 4) : formatText(undefinedMark, 15)));
+    // A saturated model fits every pattern's proportion of cases: the statistic is 0 by
+    // construction, and its P-value of 1 would read as a good fit.
+    std::string p = !tested ? formatText(undefinedMark, 15)
+                    : x.saturated ? formatText("NOT INFORMATIVE", 15)
+                                  : formatFixed(toDouble(x.hosmerP), 15, 4);
+    out.push_back(dotted("  P-VALUE") + p);
+    if (x.saturated) {
+        out.push_back("NOT INFORMATIVE: THE MODEL IS SATURATED (" + counted(x.patterns, "COVARIATE PATTERN") + ", " +
+                      counted(x.parameters, "PARAMETER") + "),");
+        out.push_back("EVERY FITTED PROBABILITY IS THE OBSERVED PROPORTION OF CASES OF ITS PATTERN.");
+    } else if (!tested) {
+        out.push_back("NOT INFORMATIVE: FEWER THAN 3 GROUPS OF FITTED PROBABILITIES.");
+    }
 }
 
 }  // namespace

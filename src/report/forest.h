@@ -62,6 +62,7 @@ struct ForestFigure {
 
 struct ForestRow {
     std::string label;          // the parameter's label
+    bool diverging;             // its estimate runs off: no odds ratio, no limits
     ForestFigure oddsRatio;
     ForestFigure lower;
     ForestFigure upper;
@@ -74,8 +75,15 @@ struct ForestPlot {
 };
 
 // The rows of the last fit: every parameter but the constant of the unconditional
-// method, with the figures and the "ND" rule of the results report.
+// method, with the figures and the "ND" rule of the results report. A parameter whose
+// estimate runs off (the separation check of the reported fit) shows no estimate:
+// divergingText in place of its odds ratio, an arrow at the end of the axis it runs
+// towards, no limits, and no say in the axis.
 void collectForestRows(ForestPlot& plot);
+extern const char divergingText[];
+// The legend of such rows, and whether the plot has any.
+extern const char divergingLegend[];
+bool anyDiverging(const ForestPlot& plot);
 // The values of the plot that the axis must hold.
 std::vector<double> forestAxisValues(const ForestPlot& plot);
 

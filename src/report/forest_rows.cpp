@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "estimation/estimation.h"
+#include "estimation/separation.h"
 #include "model/model.h"
 #include "report/forest.h"
 #include "report/report.h"
@@ -51,6 +52,16 @@ ForestFigure noFigure(const std::string& text) { return ForestFigure{text, 0.0, 
 
 }  // namespace
 
+const char divergingText[] = "DIVERGES";
+const char divergingLegend[] = "DIVERGES: THE ESTIMATE RUNS OFF TO INFINITY (SEPARATION), AS THE ARROW SHOWS.";
+
+bool anyDiverging(const ForestPlot& plot)
+{
+    for (int r = 1; r <= plot.rowCount; ++r)
+        if (plot.rows[r].diverging) return true;
+    return false;
+}
+
 void collectForestRows(ForestPlot& plot)
 {
     plot.confidenceLevel = state.confidenceLevel;
@@ -61,6 +72,13 @@ void collectForestRows(ForestPlot& plot)
         ForestRow& row = plot.rows[p];
         ParameterFigures f = parameterFigures(p);
         row.label = state.parameterLabel[p];
+        row.diverging = reportedSeparation().diverging[p];
+        if (row.diverging) {
+            AxisPlace end = toDouble(f.coefficient) < 0.0 ? AxisPlace::below : AxisPlace::above;
+            row.oddsRatio = ForestFigure{divergingText, 0.0, end};
+            row.lower = row.upper = noFigure("-");
+            continue;
+        }
         row.oddsRatio = figure(oddsRatioText(f.oddsRatio), f.oddsRatio);
         // As in the results table: no limits for a design variable of an interaction or
         // where the covariance matrix leaves the standard error undefined.

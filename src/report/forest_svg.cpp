@@ -5,7 +5,9 @@
 // parameter with its label, O.R., LOWER and UPPER as text (class label, or, lower,
 // upper), the limits as a line (class limits), an arrow beyond the end of the axis for
 // a limit beyond it (class arrow) and the odds ratio as a square centred on its place
-// (class mark); a dashed line at 1 (class one); the axis with its ticks (class tick,
+// (class mark), or for an estimate that runs off (a row of class "row diverging") the
+// word in the O.R. column, an arrow at the end it runs towards and a legend line below
+// the axis; a dashed line at 1 (class one); the axis with its ticks (class tick,
 // tick-label) and its title, which names the confidence level. x on the axis is
 // svgPlotLeft + fraction x (svgPlotRight - svgPlotLeft), the fraction of the shared axis
 // rule; the ticks are chosen for svgCellPixels per character. No scripts, no styles,
@@ -171,7 +173,8 @@ std::string forestSvgText(const ForestPlot& plot, const ForestSvgTitles& titles)
     double headingY = modelY + lineStep * double(modelLines.size()) + 14;
     double rowsTop = headingY + 8;
     double axisY = rowsTop + rowHeight * plot.rowCount + 8;
-    double height = axisY + 62;
+    const bool diverging = anyDiverging(plot);
+    double height = axisY + (diverging ? 82 : 62);
 
     Svg svg;
     svg.add("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>");
@@ -205,7 +208,8 @@ std::string forestSvgText(const ForestPlot& plot, const ForestSvgTitles& titles)
         const ForestRow& row = plot.rows[r];
         double centre = rowsTop + rowHeight * (r - 0.5);
         double baseline = centre + 4.5;
-        svg.add("<g class=\"row\" id=\"row-" + std::to_string(r) + "\">");
+        svg.add("<g class=\"" + std::string(row.diverging ? "row diverging" : "row") + "\" id=\"row-" +
+                std::to_string(r) + "\">");
         svg.textElement("label", margin, baseline, row.label);
         svg.textElement("or", orRight, baseline, row.oddsRatio.text, end);
         svg.textElement("lower", lowerRight, baseline, row.lower.text, end);
@@ -240,6 +244,7 @@ std::string forestSvgText(const ForestPlot& plot, const ForestSvgTitles& titles)
     svg.textElement("axis-title", (svgPlotLeft + svgPlotRight) / 2.0, axisY + 42,
                     "ODDS RATIO, " + std::to_string(plot.confidenceLevel) + "% CONFIDENCE LIMITS (LOG SCALE)",
                     " text-anchor=\"middle\" font-size=\"12\"");
+    if (diverging) svg.textElement("legend", margin, axisY + 64, divergingLegend, " font-size=\"12\"");
     svg.add("</g>");
     svg.add("</svg>");
     return svg.text;
@@ -271,9 +276,13 @@ void writePlotFile()
     ++plotFits;
     collectForestRows(plot);
     std::string name = numberedPlotFileName(plotName, plotFits);
-    if (writeFileAtomically(resolvePath(name), forestSvgText(plot, forestSvgTitles()))) return;
+    std::string svg = forestSvgText(plot, forestSvgTitles());
+    int error = 0;
+    if (writeFileAtomically(resolvePath(name), svg.data(), svg.size(), &error)) return;
     // The results are read or printed by now; the menu redraws the screen after the key.
     clearScreen();
     endLine();
-    tellAndWait("Cannot write the plot to " + name + ".");
+    // A name the writer refuses to replace (a device, a planted link) is told with why.
+    bool refused = error == fileErrorForeignLink || error == fileErrorNotRegular;
+    tellAndWait("Cannot write the plot to " + name + (refused ? ": " + fileErrorText(error) : std::string()) + ".");
 }

@@ -9,7 +9,7 @@
 //   at 1; a limit beyond an end of the axis (0 below, "ND" above) as an arrow at that
 //   end;
 //   the odds ratio as a square over the line (an arrow at the end when it is 0 or the
-//   overflow value).
+//   overflow value, or when the estimate runs off, which a legend line explains).
 // Below the rows the axis: a line with a tick at each labelled value, and the labels
 // centred under their ticks. Box characters are code page 437: on the screen the
 // console shows them as the terminal allows; in a file or on the printer they become
@@ -188,6 +188,10 @@ void writeForestPlot()
         emit(forestAxisLine(layout));
         emit(forestTickLine(layout));
         if (r <= plot.rowCount) startTextPage(false);
+    }
+    if (anyDiverging(plot)) {
+        if (page.lines + 1 > page.limit) startTextPage(false);
+        emit(divergingLegend);
     }
     if (page.screen) showMore();
 }

@@ -24,8 +24,9 @@
 namespace {
 
 std::string tablePath;      // empty: no table
-int fitsWritten = 0;        // fits reported since the start (the fit column)
+int fitsWritten = 0;        // fits this session wrote to the table
 bool failureTold = false;   // a write failure is told once a session
+AppendFile stream;          // the table while rows go in; a pipe's for the whole session
 
 // What every column of one row may show.
 struct ResultsRow {
@@ -121,6 +122,7 @@ std::string chiSquareP(Real statistic, int df)
 struct ResultsColumn {
     const char* heading;
     std::string (*text)(const ResultsRow&);
+    bool words = false;   // a text cell (a name, a label), not a number
 };
 
 const ResultsColumn resultColumns[] = {
@@ -133,11 +135,11 @@ const ResultsColumn resultColumns[] = {
     {"time", [](const ResultsRow& r) {
          return twoDigits(r.clock->hours) + ":" + twoDigits(r.clock->minutes) + ":" + twoDigits(r.clock->seconds);
      }},
-    {"data_file", [](const ResultsRow&) { return state.dataFileName; }},
-    {"analysis", [](const ResultsRow&) { return std::string(state.analysisMethod == methodConditional ? "CONDITIONAL" : "UNCONDITIONAL"); }},
-    {"model", [](const ResultsRow&) { return trimmed(termsLineText()); }},
-    {"term", [](const ResultsRow& r) { return r.term; }},
-    {"cutpoint", [](const ResultsRow& r) { return r.cutpoint; }},
+    {"data_file", [](const ResultsRow&) { return state.dataFileName; }, true},
+    {"analysis", [](const ResultsRow&) { return std::string(state.analysisMethod == methodConditional ? "CONDITIONAL" : "UNCONDITIONAL"); }, true},
+    {"model", [](const ResultsRow&) { return trimmed(termsLineText()); }, true},
+    {"term", [](const ResultsRow& r) { return r.term; }, true},
+    {"cutpoint", [](const ResultsRow& r) { return r.cutpoint; }, true},
     {"coefficient", [](const ResultsRow& r) { return full(r.figures.coefficient); }},
     {"standard_error", [](const ResultsRow& r) { return r.figures.defined ? full(r.figures.standardError) : ""; }},
     {"z", [](const ResultsRow& r) { return r.figures.defined ? full(r.figures.zScore) : ""; }},
@@ -161,12 +163,12 @@ const ResultsColumn resultColumns[] = {
     {"records", [](const ResultsRow&) { return std::to_string(state.recordCount); }},
     {"sets", [](const ResultsRow&) { return state.analysisMethod == methodConditional ? std::to_string(state.setCount) : std::string(); }},
     {"cycles", [](const ResultsRow& r) { return std::to_string(r.summary->cycles); }},
-    {"warning", [](const ResultsRow& r) { return std::string(r.summary->converged ? "" : "NO CONVERGENCE"); }},
+    {"warning", [](const ResultsRow& r) { return std::string(r.summary->converged ? "" : "NO CONVERGENCE"); }, true},
     // The additional statistics (empty without them).
-    {"row", [](const ResultsRow& r) { return std::string(r.kind); }},
+    {"row", [](const ResultsRow& r) { return std::string(r.kind); }, true},
     {"profile_lower", [](const ResultsRow& r) { return profileLimit(r, &ProfileLimits::lower); }},
     {"profile_upper", [](const ResultsRow& r) { return profileLimit(r, &ProfileLimits::upper); }},
-    {"profile_note", [](const ResultsRow& r) { return profileNote(r); }},
+    {"profile_note", [](const ResultsRow& r) { return profileNote(r); }, true},
     {"diverging", [](const ResultsRow& r) {
          return extendedParameter(r) ? std::string(r.extended->diverging[r.p] ? "1" : "0") : "";
      }},
@@ -202,7 +204,8 @@ const ResultsColumn resultColumns[] = {
     {"hosmer_lemeshow_df",
      [](const ResultsRow& r) { return discrimination(r) ? std::to_string(r.extended->hosmerDegrees) : ""; }},
     {"hosmer_lemeshow_p", [](const ResultsRow& r) {
-         return discrimination(r) && r.extended->hosmerDegrees > 0 ? full(r.extended->hosmerP) : "";
+         return discrimination(r) && r.extended->hosmerDegrees > 0 && !r.extended->saturated ? full(r.extended->hosmerP)
+                                                                                               : "";
      }},
 };
 
@@ -271,9 +274,14 @@ ResultsRow trendRow(const ResultsRow& base, const TrendTest& trend)
     return r;
 }
 
-// A CSV field, quoted when it holds a separator, a quote, a line end or edge blanks.
-std::string csvField(const std::string& text)
+// A CSV field, quoted when it holds a separator, a quote, a line end or edge blanks. A
+// text cell that begins with =, +, - or @ would be taken by a spreadsheet for a formula
+// (which could run a command); a leading apostrophe makes the spreadsheet show it as
+// text. Numbers, negative ones too, stay as they are.
+std::string csvField(const std::string& cell, bool words)
 {
+    std::string text = cell;
+    if (words && !text.empty() && std::string("=+-@").find(text.front()) != std::string::npos) text.insert(0, 1, '\'');
     bool quote = text.find_first_of(",\"\r\n") != std::string::npos ||
                  (!text.empty() && (text.front() == ' ' || text.back() == ' '));
     if (!quote) return text;
@@ -283,6 +291,24 @@ std::string csvField(const std::string& text)
         q += c;
     }
     return q + "\"";
+}
+
+// The largest fit number among the rows of a table (0 for none), so that the next fit
+// gets a number no other row of the table has, whichever session wrote them.
+int largestFitNumber(const std::string& table)
+{
+    int largest = 0;
+    std::size_t at = 0;
+    while (at < table.size()) {
+        std::size_t end = table.find('\n', at);
+        if (end == std::string::npos) end = table.size();
+        long number = 0;
+        std::size_t i = at;
+        while (i < end && table[i] >= '0' && table[i] <= '9' && number < 1000000000) number = number * 10 + (table[i++] - '0');
+        if (i > at && i < end && table[i] == ',' && number > largest) largest = int(number);
+        at = end + 1;
+    }
+    return largest;
 }
 
 void tellFailure()
@@ -295,6 +321,7 @@ void tellFailure()
 
 void useResultsTable(const std::string& path)
 {
+    closeAppendFile(stream);
     tablePath = path;
     fitsWritten = 0;
     failureTold = false;
@@ -316,7 +343,7 @@ std::string resultsRowsText(const ResultsSummary& s, int fitNumber, const ClockR
         bool first = true;
         for (const ResultsColumn& c : resultColumns) {
             if (!first) text += ',';
-            text += csvField(c.text(row));
+            text += csvField(c.text(row), c.words);
             first = false;
         }
         text += '\n';
@@ -340,14 +367,24 @@ std::string resultsRowsText(const ResultsSummary& s, int fitNumber, const ClockR
 void appendResultsRows(const ResultsSummary& s)
 {
     if (tablePath.empty()) return;
-    ++fitsWritten;
-    // A table that is new, or was emptied, starts with its header row.
-    std::FILE* f = std::fopen(resolvePath(tablePath).c_str(), "ab");
-    bool written = f != nullptr && std::fseek(f, 0, SEEK_END) == 0;
+    // Under the table's lock the fit is numbered after the rows already there and its
+    // rows go in with one write; a table that is new, or was emptied, starts with its
+    // header row. A pipe cannot be read back: its fits are numbered from 1 in every
+    // session, and the session's first fit sends the header. It stays open for the
+    // session, since its reader takes the first close for the end of the table.
+    bool written = stream.fd >= 0 || openAppendFile(stream, resolvePath(tablePath));
     if (written) {
-        std::string text = resultsRowsText(s, fitsWritten, readClock(), std::ftell(f) == 0);
-        written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        std::string rows;
+        int fit = fitsWritten + 1;
+        bool header = fitsWritten == 0;
+        if (stream.seekable) {
+            written = readAppendFile(stream, rows);
+            fit = largestFitNumber(rows) + 1;
+            header = stream.lengthBefore == 0;
+        }
+        written = written && appendWhole(stream, resultsRowsText(s, fit, readClock(), header));
+        if (written) ++fitsWritten;
     }
-    if (f != nullptr && std::fclose(f) != 0) written = false;
+    if ((stream.seekable || !written) && !closeAppendFile(stream)) written = false;
     if (!written && !failureTold) tellFailure();
 }

@@ -14,7 +14,7 @@ program=$1
 
 cat > "$SAMPLE_DIR/recorded.sh" <<RUN
 #!/bin/bash
-exec '$program' --record session.keys --results=results.csv
+exec '$program' --record recorded.keys --results=results.csv
 RUN
 chmod +x "$SAMPLE_DIR/recorded.sh"
 
@@ -56,7 +56,7 @@ wait_for "Enter name of file? OUT.DIC" || fail "file name not edited"
 keys Enter
 quit_program
 
-rec="$SAMPLE_DIR/session.keys"
+rec="$SAMPLE_DIR/recorded.keys"
 [ -s "$rec" ] || fail "no recording"
 grep -q $'\x1b\x80O' "$rec" || fail "the Esc before O is not kept apart from it"
 

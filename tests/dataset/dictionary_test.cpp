@@ -197,12 +197,20 @@ TEST_F(DictionaryTest, FileThatCannotBeWrittenIsNotReportedAsSaved)
 {
     defineFixture();
     // A folder of that name stands where the file would go, and a folder that is not there.
+    // The folder is named with why it was not replaced.
     std::filesystem::create_directory(dir / "TAKEN.DIC");
-    for (const char* typed : {"taken.dic\r ", "nofolder/x.dic\r "}) {
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"taken.dic\r ", "   TAKEN.DIC: not a regular file. Not saved."},
+        {"nofolder/x.dic\r ", "   The dictionary could not be written. Not saved."},
+    };
+    for (const auto& c : cases) {
         clearScreen();
-        typeKeys(typed);
+        typeKeys(c.typed);
         saveDictionary();
-        EXPECT_NE(screenContains("   The dictionary could not be written. Not saved."), "") << typed;
+        EXPECT_NE(screenContains(c.message), "") << c.typed;
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "TAKEN.DIC"));
     EXPECT_FALSE(std::filesystem::exists(dir / "NOFOLDER"));

@@ -39,13 +39,20 @@ done
 awk 'length > 80 { exit 1 }' <<<"$help" || fail "--help has lines over 80 columns"
 
 # Every variable that the sources read by name.
-variables=$(grep -rhoE '(getenv|environmentValue|getEnvironment)\("[A-Z_]+"\)' "$source_dir/src" |
+# (src/import/ is braxel-import's, with a --help of its own, checked below.)
+variables=$(grep -rhoE --exclude-dir=import '(getenv|environmentValue|getEnvironment)\("[A-Z_]+"\)' "$source_dir/src" |
             sed 's/.*("\(.*\)")/\1/' | sort -u)
 [ -n "$variables" ] || fail "no environment variables found in the sources"
 manual=$(MANWIDTH=200 man -l "$source_dir/man/braxel.1" 2>/dev/null || cat "$source_dir/man/braxel.1")
 for variable in $variables; do
     grep -qw -- "$variable" <<<"$help" || fail "--help does not mention $variable"
     grep -qw -- "$variable" <<<"$manual" || fail "the manual page does not mention $variable"
+done
+
+import_help=$("$(dirname "$program")/braxel-import" --help)
+for variable in $(grep -rhoE '(getenv|environmentValue|getEnvironment)\("[A-Z_]+"\)' "$source_dir/src/import" |
+                  sed 's/.*("\(.*\)")/\1/' | sort -u); do
+    grep -qw -- "$variable" <<<"$import_help" || fail "braxel-import --help does not mention $variable"
 done
 
 for arguments in "--bogus" "data.dat" "--help --bogus" "--version=1" "-h"; do

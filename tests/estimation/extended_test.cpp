@@ -98,7 +98,10 @@ TEST_F(ExtendedFigureTest, UnconditionalSampleFitAgreesWithR)
     expectDiscrimination(f, "U1", x);
 }
 
-// SMOKE AGEGRP: 8 covariate patterns, ties in the ranks and in the deciles (6 groups).
+// SMOKE AGEGRP: 8 covariate patterns, ties in the ranks and in the deciles (6 groups);
+// more patterns than its 5 parameters, so not saturated. With SMOKE*AGEGRP it has 8
+// parameters and is saturated: every fitted probability is its pattern's proportion of
+// cases, and Hosmer-Lemeshow is 0 on its 6 groups.
 TEST_F(ExtendedFigureTest, TiedFittedProbabilitiesStayTogether)
 {
     Figures f = readFigures();
@@ -106,6 +109,15 @@ TEST_F(ExtendedFigureTest, TiedFittedProbabilitiesStayTogether)
     setTerms({{4, 0}, {3, 0}});
     ExtendedFigures x = fitAndCompute();
     expectDiscrimination(f, "U2", x);
+    EXPECT_GT(x.patterns, x.parameters);   // counted no further than one past them
+    EXPECT_FALSE(x.saturated);
+
+    setTerms({{4, 0}, {3, 0}, {4, 3}});
+    x = fitAndCompute();
+    ASSERT_EQ(x.parameters, 8);
+    expectDiscrimination(f, "U3", x);
+    EXPECT_EQ(x.patterns, int(f.at("U3 patterns")));
+    EXPECT_TRUE(x.saturated);
 }
 
 // SMOKE CHOL EXPYRS conditional on the 100 matched sets (92 of 1:3, 8 of 2:2).

@@ -1,9 +1,14 @@
 // The test for trend against R (reference/effects/reference.R, figures in
-// reference/effects/figures.txt): the model refitted with the factor's category number
-// 1..k in place of its design variables, e.g. birthwt glm(low ~ age + smoke +
-// as.numeric(race)) against glm(low ~ age + smoke + r2 + r3):
+// reference/effects/figures.txt): the model refitted with the factor's score, its
+// category number less one, in place of its design variables, e.g. birthwt glm(low ~
+// age + smoke + as.numeric(race)) against glm(low ~ age + smoke + r2 + r3):
 //     coefficient 0.5291 se 0.2011, OR per category 1.697 (1.144, 2.518), Wald P 0.0085;
 //     departure from linear trend LR 1.1399 on 1 df, P 0.2857
+// In an interaction whose other variable has no term of its own the score must be 0 at
+// the first category: casectl AGEGRP AGEGRP*CHOL, glm(case ~ g0 + g0:chol) with g0 =
+// agegrp - 1 against the design variables and their products with CHOL, gives the
+// departure 0.5945 on 4 df (P 0.9637); with agegrp 1..4 in its place the trend model holds
+// CHOL's own effect and the "departure" is -0.6341 ("CTC onebased").
 #include <cstring>
 
 #include "effects_fixture.h"
@@ -32,6 +37,11 @@ const TrendCase trendCases[] = {
     // AGEGRP*EXPYRS (EXPYRS preceding): each factor in turn, the other keeping its design.
     {"CFA", casectl, {{3, {1.5, 2.5, 3.5}, 1}, {7, {10, 20}, 2}}, {{3, 0}, {7, 0}, {3, 7}}, 3},
     {"CFE", casectl, {{7, {10, 20}, 2}, {3, {1.5, 2.5, 3.5}, 1}}, {{3, 0}, {7, 0}, {3, 7}}, 7},
+    // The other variable of the interaction without a term of its own: a single
+    // variable, a factor of preceding coding, and conditional.
+    {"CTC", casectl, {{3, {1.5, 2.5, 3.5}, 1}}, {{3, 0}, {3, 6}}, 3},
+    {"CFN", casectl, {{3, {1.5, 2.5, 3.5}, 1}, {7, {10, 20}, 2}}, {{3, 0}, {3, 7}}, 3},
+    {"ITS", infert, {{4, {0.5, 1.5}, 1}}, {{4, 0}, {4, 3}}, 4},
 };
 
 // What the refit must leave as it found it.
@@ -90,14 +100,21 @@ TEST_F(Trend, AgreesWithRAndLeavesTheFitAsItWas)
         EXPECT_EQ(fixed4(toDouble(t.pValue)), fixed4(e[5]));
         EXPECT_EQ(fixed4(toDouble(t.departure)), fixed4(d[0]));
         EXPECT_EQ(t.departureDegrees, int(d[1]));
+        // The terms' shares of the degrees of freedom, as reference.R states them: k - 2
+        // for the factor's own term, the rest from its interactions.
+        int shares = 0;
+        for (int u = 1; u <= state.termCount; ++u) shares += trendDepartureDegrees(c.factor, u);
+        EXPECT_EQ(shares, t.departureDegrees);
+        EXPECT_EQ(trendDepartureDegrees(c.factor, mainEffectTerm(c.factor)), t.categories - 2);
         if (t.departureDegrees > 0) {
             EXPECT_EQ(fixed4(toDouble(t.departurePValue)), fixed4(d[2]));
         }
     }
 }
 
-// Only a factor with a term of its own and two categories or more has a trend test; the
-// outcome is never replaced, even as a factor in an interaction.
+// Only a factor with a term of its own and two categories or more has a trend test, and
+// only one of three or more a row of the table; the outcome is never replaced, even as a
+// factor in an interaction.
 TEST_F(Trend, FactorsWithoutATermOfTheirOwnAreNotTested)
 {
     fit(birthwt, {{4, {1.5, 2.5}, 1}}, {{2, 0}, {5, 4}});
@@ -110,11 +127,12 @@ TEST_F(Trend, FactorsWithoutATermOfTheirOwnAreNotTested)
     trendTests(Real(0), table);
     EXPECT_EQ(table.count, 0);
 
+    // SMOKE of two categories has its test (0 on 0 degrees of freedom, above) but no row
+    // in the table: its trend is its own coefficient.
     fit(birthwt, {{4, {1.5, 2.5}, 1}, {5, {0.5}, 1}}, {{2, 0}, {4, 0}, {5, 0}, {4, 5}});
     trendTests(Real(0), table);
-    ASSERT_EQ(table.count, 2);
+    ASSERT_EQ(table.count, 1);
     EXPECT_EQ(table.tests[1].variable, 4);
-    EXPECT_EQ(table.tests[2].variable, 5);
 }
 
 }  // namespace

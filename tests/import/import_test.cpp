@@ -288,6 +288,15 @@ TEST_F(ImportRun, ErrorsNameTheFileLineAndColumn)
         {"quote in the heading left open", "a,\"b,c,d\n1,2,3,4\n", {}, "in.csv, line 1, column 2: the text ends inside a quoted field"},
         {"no records", "a,b,c,d\n", {}, "in.csv, line 1: the file holds no records"},
         {"empty file", "", {}, "in.csv, line 1: the file holds no lines"},
+        // The first reading keeps each column's first fault: the column comes first, then the line.
+        {"fault of an earlier column on a later line", table("1,2,1,1\n2,0,1,1\n,1,1,1\n"), {"--outcome", "case", "--sets", "id"},
+         "in.csv, line 4, column 1 (id): the matched-set id is missing; every record needs one"},
+        {"value of 257 characters", table("1,0," + std::string(257, 'a') + ",1\n"), {},
+         "in.csv, line 2, column 3 (x): a field of more than 256 characters; a heading or value may have at most 256"},
+        {"quoted value over lines of 257 characters", table("1,0,\"" + std::string(200, 'a') + "\n" + std::string(56, 'b') + "\",1\n"), {},
+         "in.csv, line 3, column 3 (x): a field of more than 256 characters; a heading or value may have at most 256"},
+        {"heading of 257 characters", "a,b,c," + std::string(257, 'd') + "\n1,2,3,4\n", {},
+         "in.csv, line 1, column 4: a field of more than 256 characters; a heading or value may have at most 256"},
     };
     for (const Case& c : cases) {
         write("in.csv", c.csv);
@@ -469,4 +478,35 @@ TEST_F(ImportRun, EachBuildsOwnValues)
             EXPECT_EQ(err, "braxel-import: " + c.expected + "\n") << c.what << ", " << c.build;
         }
     }
+}
+
+// Headings and values reach the terminal and the codebook with their control bytes
+// escaped: an escape sequence in a CSV file must not act on the terminal that shows it.
+TEST_F(ImportRun, ControlBytesOfTheFileAreShownEscaped)
+{
+    const std::string csv = "id,case,\x1B[31mage,kind\n"
+                            "1,0,30,\x1B]0;title\x07\n"
+                            "2,1,41,caf\xC3\xA9\n"
+                            "3,0,52,\xC2\x9B" "2J\n"
+                            "4,1,33,x\x7F\x9B" "y\n";
+    write("in.csv", csv);
+    ASSERT_EQ(run({"--outcome", "case", "in.csv"}), 0) << err;
+    std::string codebook = read("IN.TXT");
+    for (const std::string* shown : {&out, &codebook}) {
+        for (char c : *shown) {
+            unsigned char b = static_cast<unsigned char>(c);
+            EXPECT_TRUE(b == '\n' || (b >= 0x20 && b != 0x7F)) << "byte " << int(b) << " in:\n" << *shown;
+        }
+        EXPECT_EQ(shown->find("\xC2\x9B"), std::string::npos) << *shown;
+        // Coded in the order of their bytes; an accented letter (UTF-8) is kept as it is.
+        EXPECT_NE(shown->find("KIND: 1 = \\x1B]0;title\\x07, 2 = caf\xC3\xA9, 3 = x\\x7F\\x9By, 4 = \\xC2\\x9B2J"),
+                  std::string::npos)
+            << *shown;
+    }
+    EXPECT_NE(out.find("  \\x1B[31mage -> __31MAGE"), std::string::npos) << out;
+    EXPECT_NE(codebook.find("\\x1B[31mage  (number)"), std::string::npos) << codebook;
+
+    write("in.csv", "id,case,x,y\n1,\x1B[2J,1,1\n");
+    EXPECT_EQ(run({"--outcome", "case", "in.csv"}), 1);
+    EXPECT_EQ(err, "braxel-import: in.csv, line 2, column 2 (case): the outcome holds \\x1B[2J; only 0 and 1 are allowed\n");
 }

@@ -2,6 +2,7 @@
 the same fit.
 
     python3 check_svg.py PLOT.svg REPORT.txt FIT [--title TEXT] [--nd LABEL]
+                         [--diverging LABEL]
 
 REPORT.txt is the file destination's report of the run; FIT (1, 2, ...) picks the
 results table of the fit that wrote PLOT.svg. Checked: the file is well-formed XML, an
@@ -12,6 +13,10 @@ each mark's centre is at the log of its printed odds ratio on that scale and eac
 limit line's ends at its limits', within a pixel; the dashed line at 1 is where the
 scale puts 1; the axis title names the confidence level. With --nd LABEL, that row's
 upper limit is ND and its line runs to the right end of the axis with an arrow beyond.
+With --diverging LABEL, that row (and no other) is of class "row diverging": DIVERGES in
+place of its odds ratio, "-" for its limits, no mark and no limit line, an arrow beyond
+the end of the axis on the side of its printed odds ratio, and the axis not stretched
+to that odds ratio; a legend line names the word.
 """
 import math
 import sys
@@ -54,7 +59,7 @@ def number(text):
 def main():
     args = sys.argv[1:]
     if len(args) < 3:
-        fail("usage: check_svg.py PLOT.svg REPORT.txt FIT [--title TEXT] [--nd LABEL]")
+        fail("usage: check_svg.py PLOT.svg REPORT.txt FIT [--title TEXT] [--nd LABEL] [--diverging LABEL]")
     plot, report, fit = args[0], args[1], int(args[2])
     options = dict(zip(args[3::2], args[4::2]))
 
@@ -80,7 +85,7 @@ def main():
     def texts(cls, parent=root):
         return [t for t in parent.iter(NS + "text") if t.get("class") == cls]
 
-    rows = [g for g in root.iter(NS + "g") if g.get("class") == "row"]
+    rows = [g for g in root.iter(NS + "g") if "row" in (g.get("class") or "").split()]
     if len(rows) != len(table):
         fail("%d rows in the plot, %d in the table" % (len(rows), len(table)))
 
@@ -103,8 +108,34 @@ def main():
     axis = [l for l in root.iter(NS + "line") if l.get("class") == "axis"][0]
     left, right = float(axis.get("x1")), float(axis.get("x2"))
 
+    diverging = options.get("--diverging")
     for g, (label, o, lower, upper) in zip(rows, table):
         got = tuple(texts(c, g)[0].text for c in ("label", "or", "lower", "upper"))
+        if ("diverging" in g.get("class").split()) != (label == diverging):
+            fail("%s: class %r" % (label, g.get("class")))
+        if label == diverging:
+            if got != (label, "DIVERGES", "-", "-"):
+                fail("diverging row %s" % (got,))
+            if [r for r in g.iter(NS + "rect") if r.get("class") == "mark"] or \
+                    [l for l in g.iter(NS + "line") if l.get("class") == "limits"]:
+                fail("%s: a mark or limit line for an estimate that runs off" % label)
+            points = [[float(p.split(",")[0]) for p in a.get("points").split()]
+                      for a in g.iter(NS + "polygon") if a.get("class") == "arrow"]
+            # A standard error of 1e8 overflows its column in the report, and the row's
+            # odds ratio is then not where the table puts it: only the arrow is checked.
+            try:
+                value = number(o)
+            except ValueError:
+                value = None
+            below = value is not None and value < 1
+            beyond = len(points) == 1 and (min(points[0]) < left or max(points[0]) > right)
+            if not beyond or (value is not None and
+                              ((below and min(points[0]) >= left) or (not below and max(points[0]) <= right))):
+                fail("%s: no arrow beyond the %s end" % (label, "left" if below else "right"))
+            lo, hi = min(v for _, v in ticks), max(v for _, v in ticks)
+            if value is not None and value > 0 and lo <= value <= hi:
+                fail("%s: the axis (%g to %g) is stretched to its odds ratio %s" % (label, lo, hi, o))
+            continue
         if got != (label, o, lower, upper):
             fail("row %s in the plot, %s in the table" % (got, (label, o, lower, upper)))
         marks = [r for r in g.iter(NS + "rect") if r.get("class") == "mark"]
@@ -132,6 +163,9 @@ def main():
         nd = [r for r in table if r[0] == options["--nd"]]
         if not nd or nd[0][3] != "ND":
             fail("no ND upper limit in the row %s" % options["--nd"])
+
+    if diverging and not [t for t in texts("legend") if t.text.startswith("DIVERGES: ")]:
+        fail("no legend for the row that diverges")
 
     one = [l for l in root.iter(NS + "line") if l.get("class") == "one"][0]
     if one.get("x1") != one.get("x2") or abs(float(one.get("x1")) - at(1.0)) > 1:

@@ -4,7 +4,9 @@
 #   BSR  glm(low ~ age + smoke + r2 + r3 + smoke:r2 + smoke:r3), smoking within race,
 #        a'b and sqrt(a'Va) from vcov: RACE(2) 1.3263 se 0.8577, OR 3.767 (0.701, 20.236)
 #   BTI  the trend of RACE in that model (glm(low ~ age + smoke + race + smoke:race)):
-#        0.7602 se 0.2783 P 0.0063, departure 2.2446 on 2 df, P 0.3255
+#        0.7602 se 0.2783 P 0.0063, departure 2.2446 on 2 df, P 0.3255; the trend is
+#        that at SMOKE = 0, its 2 df 1 from RACE and 1 from SMOKE*RACE (its 2
+#        parameters less smoke:race)
 #   BTR  glm(low ~ age + smoke + as.numeric(race)) against age + smoke + r2 + r3:
 #        0.5291 se 0.2011 P 0.0085, OR 1.697 (1.144, 2.518); departure 1.1399, 1 df, 0.2857
 #   ISF  clogit(case ~ spont + i2 + i3 + i2:spont + i3:spont + strata(stratum),
@@ -48,7 +50,9 @@ expect_lines "SMOKE*RACE: SMOKE PER UNIT WITHIN EACH LEVEL OF RACE" \
     "            RACE(2)      1.3263      0.8577       3.767       0.701      20.236" \
     "            RACE(3)      0.2280      0.6509       1.256       0.351       4.498" \
     "      RACE     0.7602     0.2783     0.0063       2.139       1.240       3.690" \
-    "      RACE      2.2446      2     0.3255" "MORE"
+    "RACE: TREND AT SMOKE = 0; DEPARTURE D.F. 2 = 1 (RACE) + 1 (SMOKE*RACE)" "MORE"
+keys Enter
+expect_lines "DEPARTURE FROM LINEAR TREND" "      RACE      2.2446      2     0.3255" "MORE"
 keys Enter
 fit_model "AGE SMOKE RACE" "TEST FOR TREND"
 expect_lines "TEST FOR TREND" \
@@ -72,7 +76,9 @@ expect_lines "INDUCED*SPONT: SPONT PER UNIT WITHIN EACH LEVEL OF INDUCED" \
     "         INDUCED(1)      1.9229      0.3801       6.841       3.247      14.410" \
     "         INDUCED(2)      2.2505      0.5842       9.493       3.021      29.830" \
     "         INDUCED(3)      1.9300      1.0087       6.890       0.954      49.748" \
-    "DEPARTURE FROM LINEAR TREND" "MORE"
+    "INDUCED: TREND AT SPONT = 0; DEPARTURE D.F. 2 = 1 (INDUCED) + 1 (INDUCED*SPONT)" "MORE"
+keys Enter
+expect_lines "DEPARTURE FROM LINEAR TREND" "MORE"
 keys Enter
 fit_model "SPONT INDUCED" "TEST FOR TREND"
 expect_lines "   INDUCED     1.4090     0.3607     0.0001       4.092       2.018       8.298" \

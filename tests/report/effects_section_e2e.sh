@@ -7,6 +7,13 @@
 #       11.637); trend of AGEGRP -0.0387 se 0.1281 P 0.7624, departure 3.6549 on 4 df
 #   AGEGRP EXPYRS AGEGRP*EXPYRS: AGEGR(4)EXPYR(3) -0.3302 se 0.6138, OR 0.719
 #   SMOKE CHOL SMOKE*CHOL: SMOKE at the 50th percentile of CHOL (211) 0.9871 se 0.2433
+#   AGEGRP AGEGRP*CHOL (model CTC, CHOL without a term of its own): trend of AGEGRP at
+#       CHOL = 0 -0.8390 se 0.4066 P 0.0391, OR 0.432 (0.195, 0.959); departure 0.5945
+#       on 4 df, P 0.9637
+# Under each trend table a factor in an interaction has a note: where its trend is taken
+# and its departure's degrees of freedom term by term. SMOKE AGEGRP SMOKE*AGEGRP is
+# saturated (8 covariate patterns, 8 parameters): its Hosmer-Lemeshow test, 0 on 6 groups
+# in R (tests/estimation/reference/extended/figures.txt, U3), is not informative.
 # Usage: bash section_e2e.sh PROGRAM_PATH PROGRAM_NAME
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
@@ -28,14 +35,21 @@ fit_model() {
 
 reach_main_menu "$program" S || fail "no main menu"
 
-# Single x factor, then the trend of the factor on the next screen.
-fit_model "SMOKE AGEGRP SMOKE*AGEGRP"
+# Single x factor, then the trend of the factor on the next screen; the model is
+# saturated, and Hosmer-Lemeshow says so on the way.
+fit_through_results "SMOKE AGEGRP SMOKE*AGEGRP"
+page_until "HOSMER-LEMESHOW STATISTIC" || fail "no Hosmer-Lemeshow test"
+expect_lines "HOSMER-LEMESHOW STATISTIC ...          0.0000" \
+    "  P-VALUE ................... NOT INFORMATIVE" \
+    "NOT INFORMATIVE: THE MODEL IS SATURATED (8 COVARIATE PATTERNS, 8 PARAMETERS)," "MORE"
+page_until "ODDS RATIOS WITHIN LEVELS" || fail "no section for SMOKE AGEGRP SMOKE*AGEGRP"
 expect_lines "SMOKE*AGEGRP: SMOKE PER UNIT WITHIN EACH LEVEL OF AGEGRP" \
     "              LEVEL      COEFF.        S.E.        O.R.       LOWER       UPPER" \
     "          AGEGRP(1)      0.4229      0.4864       1.526       0.588       3.959" \
     "          AGEGRP(2)      1.4209      0.5272       4.141       1.473      11.637" \
     "          AGEGRP(4)      0.5150      0.4993       1.674       0.629       4.453" \
-    "    AGEGRP    -0.0387     0.1281     0.7624       0.962       0.748       1.237" "MORE"
+    "    AGEGRP    -0.0387     0.1281     0.7624       0.962       0.748       1.237" \
+    "AGEGRP: TREND AT SMOKE = 0; DEPARTURE D.F. 4 = 2 (AGEGRP) + 2 (SMOKE*AGEGRP)" "MORE"
 keys Enter
 expect_lines "DEPARTURE FROM LINEAR TREND (LIKELIHOOD RATIO AGAINST THE DESIGN VARIABLES)" \
     "    AGEGRP      3.6549      4     0.4547" "MORE"
@@ -50,8 +64,20 @@ expect_lines "AGEGRP*EXPYRS: EACH COMBINATION AGAINST AGEGRP(1) AND EXPYRS(1)" \
 keys Enter
 expect_lines "    AGEGRP     0.0637     0.1912     0.7389       1.066       0.733       1.550" \
     "    EXPYRS     0.0224     0.2887     0.9381       1.023       0.581       1.801" \
+    "AGEGRP: TREND AT EXPYRS(1); DEPARTURE D.F. 6 = 2 (AGEGRP) + 4 (AGEGRP*EXPYRS)" \
+    "EXPYRS: TREND AT AGEGRP(1); DEPARTURE D.F. 4 = 1 (EXPYRS) + 3 (AGEGRP*EXPYRS)" \
     "    AGEGRP      3.2312      6     0.7793" \
     "    EXPYRS      0.6430      4     0.9582" "MORE"
+keys Enter
+
+# A factor whose interaction partner has no term of its own: the trend model lies within
+# the fitted one, so the departure is a likelihood ratio of nested models.
+fit_model "AGEGRP AGEGRP*CHOL"
+page_until "TEST FOR TREND" || fail "no trend test for AGEGRP AGEGRP*CHOL"
+expect_lines "    AGEGRP    -0.8390     0.4066     0.0391       0.432       0.195       0.959" \
+    "AGEGRP: TREND AT CHOL = 0; DEPARTURE D.F. 4 = 2 (AGEGRP) + 2 (AGEGRP*CHOL)"
+page_until "DEPARTURE FROM LINEAR TREND" || fail "no departure for AGEGRP AGEGRP*CHOL"
+expect_lines "    AGEGRP      0.5945      4     0.9637" "MORE"
 keys Enter
 
 # Single x single: each at the quartiles of the other; no factor, no trend.

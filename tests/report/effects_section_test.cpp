@@ -3,7 +3,10 @@
 // statistics, the screen paging of a long table, and the rows of undetermined limits.
 // The figures of the printed layout are R's (tests/estimation/reference/effects/
 // figures.txt, BSR and BTI): smoking within each race in birthwt AGE SMOKE RACE
-// SMOKE*RACE, and the trend of RACE with SMOKE*RACE taking the category number too.
+// SMOKE*RACE, and the trend of RACE with SMOKE*RACE taking the score too: the trend of
+// RACE at SMOKE = 0, its departure on 2 degrees of freedom, 1 from RACE's own term (3
+// categories less the trend) and 1 from SMOKE*RACE (2 parameters less SMOKE times the
+// score).
 #include <algorithm>
 #include <cstdlib>
 
@@ -60,11 +63,12 @@ const char* const expectedSection[] = {
     "",
     "TEST FOR TREND",
     "--------------",
-    "EACH FACTOR REPLACED BY ONE VARIABLE HOLDING ITS CATEGORY NUMBER (1, 2, ...)",
+    "EACH FACTOR REPLACED BY ONE VARIABLE HOLDING 0, 1, 2, ... OVER ITS CATEGORIES",
     "",
     "    FACTOR     COEFF.       S.E.    P-VALUE        O.R.       LOWER       UPPER",
     "    ------     ------       ----    -------        ----       -----       -----",
     "      RACE     0.7602     0.2783     0.0063       2.139       1.240       3.690",
+    "RACE: TREND AT SMOKE = 0; DEPARTURE D.F. 2 = 1 (RACE) + 1 (SMOKE*RACE)",
     "",
     "DEPARTURE FROM LINEAR TREND (LIKELIHOOD RATIO AGAINST THE DESIGN VARIABLES)",
     "    FACTOR   STATISTIC   D.F.    P-VALUE",
@@ -109,6 +113,29 @@ TEST_F(Section, NothingForAModelWithoutInteractionOrFactor)
     EXPECT_EQ(extended.find("TEST FOR TREND"), std::string::npos);
 }
 
+// A factor in two interactions: its trend is at the reference of both, the note names
+// each term's share (AGEGRP 3 less 1, AGEGRP*SMOKE and AGEGRP*CHOL 3 less 1 each; 11
+// parameters against 5) and continues on a second line, indented, within 79 columns.
+// A factor alone has no note.
+TEST_F(Section, TrendNoteOfAFactorInTwoInteractionsWraps)
+{
+    Real ll = fit(casectl, {{3, {1.5, 2.5, 3.5}, 1}}, {{3, 0}, {4, 0}, {6, 0}, {3, 4}, {3, 6}});
+    state.extendedReport = true;
+    std::vector<std::string> lines = reportLines(printedReport(ll));
+    auto at = std::find(lines.begin(), lines.end(),
+                        "AGEGRP: TREND AT SMOKE = 0, CHOL = 0; DEPARTURE D.F. 6 = 2 (AGEGRP) +");
+    ASSERT_NE(at, lines.end());
+    EXPECT_EQ(at[-1].substr(0, 10), "    AGEGRP");
+    EXPECT_EQ(at[1], "  2 (AGEGRP*SMOKE) + 2 (AGEGRP*CHOL)");
+    EXPECT_EQ(lastTrendTable().tests[1].departureDegrees, 6);
+
+    ll = fit(casectl, {{3, {1.5, 2.5, 3.5}, 1}}, {{3, 0}, {4, 0}});
+    lines = reportLines(printedReport(ll));
+    auto row = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("    AGEGRP ", 0) == 0; });
+    ASSERT_NE(row, lines.end());
+    EXPECT_EQ(row[1], "");
+}
+
 // A refit stopped by the cycle limit is named below the trend table.
 TEST_F(Section, TrendModelAtTheCycleLimitIsNamed)
 {
@@ -151,28 +178,31 @@ TEST_F(Section, LongTableRepeatsItsHeadingOnTheNextScreen)
     EXPECT_EQ(rowText(19), "");
 }
 
-// A title stays with its table: the departure block fills the last five rows of the
-// first screen exactly (24 lines), title and heading with its row.
+// A title stays with its table. SMOKE RACE SMOKE*AGE, AGE in three groups without a term
+// of its own (so no trend and no note for it): the departure block fills the last five
+// rows of the first screen exactly (24 lines), title and heading with its row.
 TEST_F(Section, TitlesStayWithTheirTables)
 {
-    Real ll = fitBirthwt();
+    Real ll = fit(birthwt, {{4, {1.5, 2.5}, 1}, {2, {19.5, 24.5}, 1}}, {{5, 0}, {4, 0}, {5, 2}});
     typeKeys(" ");
     clearScreen();
     writeEffectModificationSection(ll);
     EXPECT_EQ(rowText(1), std::string(71, ' ') + "MORE");
     EXPECT_EQ(rowText(3), "ODDS RATIOS WITHIN LEVELS");
+    EXPECT_EQ(rowText(6), "SMOKE*AGE: SMOKE PER UNIT WITHIN EACH LEVEL OF AGE");
     EXPECT_EQ(rowText(21), "DEPARTURE FROM LINEAR TREND (LIKELIHOOD RATIO AGAINST THE DESIGN VARIABLES)");
     EXPECT_EQ(rowText(22), "    FACTOR   STATISTIC   D.F.    P-VALUE");
-    EXPECT_EQ(rowText(24), "      RACE      2.2446      2     0.3255");
+    EXPECT_EQ(rowText(24).substr(0, 10), "      RACE");
 
-    // One more factor's row: the block goes to the next screen, whole.
-    fit(birthwt, {{4, {1.5, 2.5}, 1}, {5, {0.5}, 1}}, {{2, 0}, {5, 0}, {4, 0}, {2, 4}});
+    // RACE in SMOKE*RACE: the note under the trend table is one line more, and the block
+    // goes to the next screen, whole.
+    ll = fitBirthwt();
     typeKeys("  ");
     clearScreen();
-    writeEffectModificationSection(Real(0));
+    writeEffectModificationSection(ll);
     EXPECT_EQ(rowText(3), "DEPARTURE FROM LINEAR TREND (LIKELIHOOD RATIO AGAINST THE DESIGN VARIABLES)");
-    EXPECT_EQ(rowText(6).substr(0, 10), "     SMOKE");
-    EXPECT_EQ(rowText(7).substr(0, 10), "      RACE");
+    EXPECT_EQ(rowText(4), "    FACTOR   STATISTIC   D.F.    P-VALUE");
+    EXPECT_EQ(rowText(6), "      RACE      2.2446      2     0.3255");
 }
 
 // A limit beyond the bounded exponential shows "ND"; a sum whose variance is not

@@ -184,8 +184,35 @@ TEST_F(ExtendedReportTest, ConstantAloneWrittenWithoutTheScreen)
         "  GROUPS ....................               1",
         "  D.F. ......................       UNDEFINED",
         "  P-VALUE ...................       UNDEFINED",
+        "NOT INFORMATIVE: THE MODEL IS SATURATED (1 COVARIATE PATTERN, 1 PARAMETER),",
     };
     for (const char* line : expected) EXPECT_TRUE(contains(lines, line)) << line;
+}
+
+// Hosmer-Lemeshow of a saturated model (SMOKE AGEGRP SMOKE*AGEGRP, U3 of figures.txt: 0
+// on 6 groups, 8 patterns for 8 parameters) has no P-value, and says why; a model with
+// more patterns than parameters (SMOKE AGEGRP, U2: 1.7512 on 4 D.F., P 0.7814) keeps its
+// P-value and has no note.
+TEST_F(ExtendedReportTest, SaturatedModelHasNoHosmerLemeshowPValue)
+{
+    loadSample(0);
+    setTerms({{4, 0}, {3, 0}, {4, 3}});
+    std::vector<std::string> lines = extendedLines(fitAndCompute());
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+    const char* expected[] = {
+        "HOSMER-LEMESHOW STATISTIC ...          0.0000",
+        "  GROUPS ....................               6",
+        "  D.F. ......................               4",
+        "  P-VALUE ................... NOT INFORMATIVE",
+        "NOT INFORMATIVE: THE MODEL IS SATURATED (8 COVARIATE PATTERNS, 8 PARAMETERS),",
+        "EVERY FITTED PROBABILITY IS THE OBSERVED PROPORTION OF CASES OF ITS PATTERN.",
+    };
+    for (const char* line : expected) EXPECT_TRUE(contains(lines, line)) << line;
+
+    setTerms({{4, 0}, {3, 0}});
+    lines = extendedLines(fitAndCompute());
+    EXPECT_TRUE(contains(lines, "  P-VALUE ...................          0.7814"));
+    EXPECT_EQ(lineStarting(lines, "NOT INFORMATIVE"), nullptr);
 }
 
 }  // namespace

@@ -11,7 +11,8 @@
 #   SMOKE AGEGRP SMOKE*AGEGRP, glm and the variance of the sum from vcov: SMOKE in
 #     AGEGRP(2) 1.4209 (0.5272), OR 4.141 (1.473, 11.637); trend of AGEGRP -0.0387
 #     (0.1281), OR 0.962 (0.748, 1.237); departure from linear trend 3.6549 on 4 df,
-#     P 0.4547.
+#     P 0.4547. The model is saturated (8 covariate patterns, 8 parameters): Hosmer-
+#     Lemeshow 0 on 6 groups (4 df) in R (extended.R, U3), and no P-value.
 # usage: results_extended.sh PROGRAM_PATH PROGRAM_NAME
 set -u
 export LC_ALL=C
@@ -40,6 +41,10 @@ function check(fit, kind, term, c, d, want,    got) {
     got = v[fit SUBSEP kind SUBSEP term, c]
     if (got == "" || round(got, d) != want) { printf "fit %s %s %s %s: %s, R %s\n", fit, kind, term, c, got, want; bad++ }
 }
+function empty(fit, kind, term, c,    got) {
+    got = v[fit SUBSEP kind SUBSEP term, c]
+    if (got != "") { printf "fit %s %s %s %s: %s, expected empty\n", fit, kind, term, c, got; bad++ }
+}
 END {
     check(1, "parameter", "SMOKE", "profile_lower", 4, "0.3229")
     check(1, "parameter", "SMOKE", "profile_upper", 4, "2.2803")
@@ -67,6 +72,9 @@ END {
     check(2, "trend", "AGEGRP TREND", "term_likelihood_ratio", 4, "3.6549")
     check(2, "trend", "AGEGRP TREND", "term_test_df", 0, "4")
     check(2, "trend", "AGEGRP TREND", "term_likelihood_ratio_p", 4, "0.4547")
+    check(2, "parameter", "CONSTANT", "hosmer_lemeshow", 4, "0.0000")
+    check(2, "parameter", "CONSTANT", "hosmer_lemeshow_df", 0, "4")
+    empty(2, "parameter", "CONSTANT", "hosmer_lemeshow_p")
     exit bad > 0
 }' table.csv || fail "the results table differs from R"
 

@@ -172,3 +172,60 @@ TEST(ResultsTable, HeaderOnceAndAWriteFailureToldOnce)
     useResultsTable("");
     fs::remove_all(dir);
 }
+
+// A text cell beginning with =, + , - or @ is a formula to a spreadsheet: it gets a
+// leading apostrophe. Numbers keep their sign, and text that merely holds such a
+// character somewhere else is left alone.
+TEST(ResultsTable, TextCellsThatCouldStartAFormulaAreWrittenAsText)
+{
+    loadUnconditionalFixture();
+    ResultsSummary s = summariseResults(0, 10, Real(-100.0), Real(25.5), 5);
+    const struct {
+        const char* name;      // the data file's name, and the label of the first parameter
+        const char* written;   // the cell as written (CSV quoting included)
+    } cases[] = {
+        {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"+1", "'+1"},
+        {"-1", "'-1"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"A=B-C", "A=B-C"},
+    };
+    for (const auto& c : cases) {
+        state.dataFileName = c.name;
+        state.parameterLabel[1] = c.name;
+        std::vector<std::string> lines = linesOf(resultsRowsText(s, 1, noon, false));
+        std::string expectedStart = std::string("1,2026-03-07,12:05:09,") + c.written + ",UNCONDITIONAL,";
+        EXPECT_EQ(lines[0].rfind(expectedStart, 0), 0u) << lines[0];
+        EXPECT_NE(lines[0].find(std::string(",") + c.written + ",SINGLE,0.05"), std::string::npos) << lines[0];
+    }
+    // RACE(2)'s coefficient -1.2 and LWT's -9 stay numbers.
+    state.dataFileName = "LOWBWT.DAT";
+    std::vector<std::string> lines = linesOf(resultsRowsText(s, 1, noon, false));
+    EXPECT_NE(lines[1].find(",RACE(2),1.50,-1.2"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[5].find(",LWT,SINGLE,-9,"), std::string::npos) << lines[5];
+}
+
+// Rows other sessions wrote stay in the table: a fit is numbered after the largest fit
+// number there, whatever order the rows are in, and the table keeps its one header.
+TEST(ResultsTable, AFitIsNumberedAfterTheRowsAlreadyInTheTable)
+{
+    std::string path = testing::TempDir() + "/braxel-numbered-" + std::to_string(getpid()) + ".csv";
+    loadUnconditionalFixture();
+    ResultsSummary s = summariseResults(0, 10, Real(-100.0), Real(25.5), 5);
+    std::string earlier = resultsRowsText(s, 12, noon, true) + resultsRowsText(s, 3, noon, false);
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << earlier;
+    }
+    useResultsTable(path);
+    appendResultsRows(s);
+    appendResultsRows(s);
+    useResultsTable("");
+    std::string table = readWholeFile(path);
+    ASSERT_EQ(table.rfind(earlier, 0), 0u);
+    std::vector<std::string> added = linesOf(table.substr(earlier.size()));
+    ASSERT_EQ(added.size(), 18u);
+    for (std::size_t i = 0; i < added.size(); ++i)
+        EXPECT_EQ(added[i].rfind(i < 9 ? "13," : "14,", 0), 0u) << added[i];
+    std::remove(path.c_str());
+}

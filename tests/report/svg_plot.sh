@@ -8,9 +8,10 @@
 # SMOKE AGEGRP SMOKE*AGEGRP (design variables of an interaction: no limits), then
 # conditionally on the matched sets with SMOKE CHOL; and a small dataset (sep.dat,
 # made below) whose X is 1 only in controls, typed with a title full of markup.
-# R 4.2.2 on sep.dat, glm(case ~ x + z + w, binomial, maxit = 15): x -16.06 se 717.96,
-# upper limit exp(-16.06 + 1.96 x 717.96) beyond any bound (R: Inf), so "ND" here;
-# z OR 1.065 (1.000, 1.135), w OR 0.847 (0.739, 0.972); the program prints the same.
+# R 4.2.2 on sep.dat, glm(case ~ x + z + w, binomial, maxit = 15): x -15.35 se 604.2,
+# running off (maxit = 200, epsilon = 1e-14: -32.35 se 2.1e7), so the plot shows X as
+# diverging, with an arrow to the left and no odds ratio; z OR 1.188 (1.018, 1.387),
+# w OR 0.467 (0.289, 0.754) (exp of coef and of confint.default at maxit = 15).
 # Usage: bash svg_plot.sh PROGRAM_PATH PROGRAM_NAME
 set -u
 program=$(realpath "$1")
@@ -65,7 +66,7 @@ awk 'BEGIN { for (i = 0; i < 60; i++) { c = (i % 3 == 0); x = (!c && i % 4 == 1)
 sep_title='A&B <SEP> "Q"'
 printf 'sep.dat\r\r4\rCASE\rX\rZ\rW\rYCASE\r%s\rFsep.txt\r1\rX Z W\r\r\r13\rN' "$sep_title" |
     "$program" --plot=sep.svg > sep.out 2> sep.err || fail "sep session: $(cat sep.err)"
-python3 "$here/check_svg.py" sep.svg SEP.TXT 1 --title "$sep_title" --nd X || fail "sep.svg"
+python3 "$here/check_svg.py" sep.svg SEP.TXT 1 --title "$sep_title" --diverging X || fail "sep.svg"
 render sep.svg
 
 # --plot without a file name; a plot that cannot be written is told, the run goes on.

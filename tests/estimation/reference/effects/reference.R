@@ -89,6 +89,14 @@ d <- clogit(case ~ spont + i2 + i3 + strata(stratum), inf, method = "exact",
 l <- clogit(case ~ spont + I(induced + 1) + strata(stratum), inf, method = "exact",
             control = coxph.control(eps = 1e-10, iter.max = 100))
 trend("ITR", d, l, "I(induced + 1)")
+# INDUCED INDUCED*SPONT (SPONT without a term of its own): the score INDUCED (0, 1, 2)
+# and its product with SPONT; the trend at SPONT = 0, departure 1 (INDUCED) + 1
+# (INDUCED*SPONT: 2 parameters less induced:spont).
+d <- clogit(case ~ i2 + i3 + I(i2 * spont) + I(i3 * spont) + strata(stratum), inf, method = "exact",
+            control = coxph.control(eps = 1e-10, iter.max = 100))
+l <- clogit(case ~ induced + induced:spont + strata(stratum), inf, method = "exact",
+            control = coxph.control(eps = 1e-10, iter.max = 100))
+trend("ITS", d, l, "induced")
 
 # The sample data of examples/ (unconditional): the examples of the README and the
 # end-to-end test. AGEGRP 1..4 (cutpoints 1.5 2.5 3.5, baseline), EXPYRS by cutpoints
@@ -121,6 +129,24 @@ l <- glm(case ~ agegrp + e2 + e3 + I(agegrp * e2) + I(agegrp * e3), binomial, s,
 trend("CFA", f, l, "agegrp")
 l <- glm(case ~ a2 + a3 + a4 + e + I(a2 * e) + I(a3 * e) + I(a4 * e), binomial, s, control = ctl)
 trend("CFE", f, l, "e")
+# A factor in an interaction whose other variable has no term of its own: the trend
+# model, the score g0 = AGEGRP - 1 and its products as R builds them (g0:chol), lies
+# within the model of design variables, and the trend is that of AGEGRP at CHOL = 0.
+# The departure has 2 (AGEGRP) + 2 (AGEGRP*CHOL: 3 parameters less g0:chol) degrees of
+# freedom. With the category number 1..k the trend model would hold CHOL's own effect,
+# which the fitted model does not: "onebased" is that model's LR, below 0.
+s$g0 <- s$agegrp - 1
+d <- glm(case ~ a2 + a3 + a4 + I(a2 * chol) + I(a3 * chol) + I(a4 * chol), binomial, s, control = ctl)
+l <- glm(case ~ g0 + g0:chol, binomial, s, control = ctl)
+trend("CTC", d, l, "g0")
+l1 <- glm(case ~ agegrp + agegrp:chol, binomial, s, control = ctl)
+cat(sprintf("CTC onebased %.10f\n", 2 * (as.numeric(logLik(d)) - as.numeric(logLik(l1)))))
+# AGEGRP AGEGRP*EXPYRS (EXPYRS preceding, no term of its own): the trend at EXPYRS(1),
+# whose design variables are 0; departure 2 (AGEGRP) + 4 (AGEGRP*EXPYRS: 6 less 2).
+d <- glm(case ~ a2 + a3 + a4 + I(a2 * e2) + I(a2 * e3) + I(a3 * e2) + I(a3 * e3) + I(a4 * e2) + I(a4 * e3),
+         binomial, s, control = ctl)
+l <- glm(case ~ g0 + I(g0 * e2) + I(g0 * e3), binomial, s, control = ctl)
+trend("CFN", d, l, "g0")
 f <- glm(case ~ smoke + chol + I(smoke * chol), binomial, s, control = ctl)
 for (q in c(25, 50, 75)) {
   v <- unname(quantile(s$chol, q / 100)); lincomb(f, "CSS", sprintf("SMOKE@P%d=%.4f", q, v), c(smoke = 1, "I(smoke * chol)" = v))

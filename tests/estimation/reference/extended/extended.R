@@ -145,6 +145,17 @@ unconditional("U1", X, s$case, list(2:4, 6:7, 8:9))
 X <- cbind(s$smoke, a2, a3, a4, 1)
 g <- glm(s$case ~ X - 1, family = binomial, control = glm.control(epsilon = 1e-14, maxit = 100))
 discrimination("U2", fitted(g), s$case)
+out("U2", "patterns", NA, nrow(unique(X)))
+
+# U3: SMOKE AGEGRP SMOKE*AGEGRP, unconditional: saturated, 8 covariate patterns for 8
+# parameters, so every fitted probability is the proportion of cases of its pattern
+# (largest difference "U3 saturation"), and Hosmer-Lemeshow is 0 whatever the groups
+X <- cbind(s$smoke, a2, a3, a4, s$smoke * a2, s$smoke * a3, s$smoke * a4, 1)
+g <- glm(s$case ~ X - 1, family = binomial, control = glm.control(epsilon = 1e-14, maxit = 100))
+discrimination("U3", fitted(g), s$case)
+out("U3", "patterns", NA, nrow(unique(X)))
+cell <- interaction(s$smoke, s$agegrp)
+out("U3", "saturation", NA, max(abs(fitted(g) - ave(s$case, cell))))
 
 # C1: SMOKE CHOL EXPYRS, conditional on the matched sets
 X <- cbind(s$smoke, s$chol, e2, e3)
