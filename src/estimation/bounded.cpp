@@ -1,4 +1,5 @@
-// The bounded exponential and the odds-ratio confidence limits of the results report.
+// The bounded exponential and the odds-ratio confidence limits: at the results report's
+// multiplier, or at a given normal quantile.
 #include <cmath>
 
 #include "core/state.h"
@@ -18,6 +19,10 @@ Real boundedExp(Real x)
     return Real(e);
 }
 
-Real upperOddsLimit(Real b, Real se) { return boundedExp(b + state.confidenceZ * se); }
+Real upperOddsLimit(Real b, Real se, Real z) { return boundedExp(b + z * se); }
 
-Real lowerOddsLimit(Real b, Real se) { return boundedExp(b - state.confidenceZ * se); }
+Real lowerOddsLimit(Real b, Real se, Real z) { return boundedExp(b - z * se); }
+
+Real upperOddsLimit(Real b, Real se) { return upperOddsLimit(b, se, state.confidenceZ); }
+
+Real lowerOddsLimit(Real b, Real se) { return lowerOddsLimit(b, se, state.confidenceZ); }

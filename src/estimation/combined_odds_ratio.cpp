@@ -1,7 +1,7 @@
 // combinedOddsRatio(a, p): the odds ratio exp(a'b) of a linear combination of the
 // coefficients b of the last fit, with its standard error sqrt(a'Va) from the packed
-// covariance matrix V of the fit and the odds-ratio limits of the chosen confidence
-// level.
+// covariance matrix V of the fit and the odds-ratio limits exp(a'b -+ z se) at the exact
+// normal quantile z of the chosen confidence level (exactConfidenceZ).
 //
 //   a   weights of parameters 1..p (1-based); parameters with weight 0 take no part
 //   p   parameters of the fit (the constant of an unconditional fit included)
@@ -35,7 +35,7 @@ CombinedOddsRatio combinedOddsRatio(const Real* a, int p)
     r.defined = v > 0.0 && std::isfinite(v);
     if (!r.defined) return r;
     r.standardError = realSqrt(variance);
-    r.lower = lowerOddsLimit(estimate, r.standardError);
-    r.upper = upperOddsLimit(estimate, r.standardError);
+    r.lower = lowerOddsLimit(estimate, r.standardError, exactConfidenceZ());
+    r.upper = upperOddsLimit(estimate, r.standardError, exactConfidenceZ());
     return r;
 }

@@ -45,8 +45,15 @@ void fitNextCycle(FitIteration& fit);
 // wherever e^x has no finite working real.
 constexpr double expOverflowValue = 1.0E30;
 Real boundedExp(Real x);
+// The odds-ratio limits boundedExp(b +- z se); without z, at the rounded multiplier of
+// the results report (state.confidenceZ).
 Real upperOddsLimit(Real b, Real se);
 Real lowerOddsLimit(Real b, Real se);
+Real upperOddsLimit(Real b, Real se, Real z);
+Real lowerOddsLimit(Real b, Real se, Real z);
+// The exact normal quantile of state.confidenceLevel, which the additional statistics
+// use: 1.6448536..., 1.9599640..., 2.5758293... (quantiles.cpp).
+Real exactConfidenceZ();
 
 // Packed lower triangle, 1-based, n rows. status: 0 ok, >0 pivot below tolerance at a
 // later row (see the routine), <0 not positive definite.

@@ -6,6 +6,9 @@
 // (records 1..recordCount, ordered by set for the conditional method) and gathered in
 // one ExtendedFigures, which the report section and any table writer read. Nothing
 // here touches the screen. The fit's coefficients and covariance are left as they were.
+// Limits are taken at the exact normal quantile of the confidence level
+// (exactConfidenceZ), the profile ones where the likelihood-ratio statistic reaches its
+// square, the chi-square quantile of one degree of freedom.
 #pragma once
 
 #include "core/config.h"
@@ -72,7 +75,7 @@ struct ExtendedFigures {
 
     bool discrimination;                           // unconditional fits
     Real cStatistic;
-    Real cLower, cUpper;                           // at the confidence level
+    Real cLower, cUpper;                           // c -+ z se, within 0..1
     int hosmerGroups;
     Real hosmerLemeshow;
     int hosmerDegrees;

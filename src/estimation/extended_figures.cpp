@@ -69,7 +69,7 @@ void firthFit(ExtendedFigures& x, int p, const Real* range)
         f.standardError[j] = standardError(firthCovariance, j);
     }
     for (int j = 1; j <= p; ++j)
-        f.limits[j] = profileLimits(p, j, beta, out.objective, f.standardError[j], range[j], state.confidenceZ, true,
+        f.limits[j] = profileLimits(p, j, beta, out.objective, f.standardError[j], range[j], exactConfidenceZ(), true,
                                     firthCovariance);
 }
 
@@ -118,7 +118,7 @@ void computeExtendedFigures(ExtendedFigures& x, Real logLikelihood)
     x.testCount = testTerms(x.tests, p, beta, maximum);
     for (int j = 1; j <= p; ++j)
         x.limits[j] = profileLimits(p, j, beta, maximum, standardError(state.covariance, j), range[j],
-                                    state.confidenceZ, false, state.covariance);
+                                    exactConfidenceZ(), false, state.covariance);
 
     if (x.separation) firthFit(x, p, range);
 
@@ -126,8 +126,8 @@ void computeExtendedFigures(ExtendedFigures& x, Real logLikelihood)
         x.discrimination = true;
         Real se = Real(0.0);
         cStatistic(fitted.data(), x.cStatistic, se);
-        double lower = toDouble(x.cStatistic - state.confidenceZ * se);
-        double upper = toDouble(x.cStatistic + state.confidenceZ * se);
+        double lower = toDouble(x.cStatistic - exactConfidenceZ() * se);
+        double upper = toDouble(x.cStatistic + exactConfidenceZ() * se);
         x.cLower = Real(lower < 0.0 ? 0.0 : lower);
         x.cUpper = Real(upper > 1.0 ? 1.0 : upper);
         x.hosmerGroups = hosmerLemeshow(fitted.data(), x.hosmerLemeshow);

@@ -59,6 +59,23 @@ inline testing::AssertionResult sameOddsText(double ours, double r)
     return testing::AssertionFailure() << "printed " << oddsText(ours) << ", R " << oddsText(r) << " (" << r << ")";
 }
 
+// An odds-ratio limit printed as R's: the same text, or R's limit lies within 2e-6 of
+// its size of a half of the last printed decimal and ours is within 2e-6 of R's. The
+// program's standard errors are those of the covariance of its last cycle and agree
+// with R's to about 1e-6 (birthwt, smoking in race 1: 0.6057162 against 0.6057166), so
+// that a limit such as exp(1.6628594 + 1.9599640 x 0.6057166) = 17.2885120 may print
+// either neighbour.
+inline testing::AssertionResult sameLimitText(Real ours, double r)
+{
+    if (oddsLimitText(ours) == oddsText(r)) return testing::AssertionSuccess();
+    double scaled = r * 1000.0;
+    double near = 2e-6 * std::fabs(r);
+    bool half = std::fabs(scaled - std::floor(scaled) - 0.5) < near * 1000.0;
+    if (half && std::fabs(toDouble(ours) - r) < near) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "printed " << oddsLimitText(ours) << ", R " << oddsText(r) << " (" << r
+                                       << ")";
+}
+
 struct FactorDefinition {
     int variable;
     std::vector<double> cutpoints;

@@ -4,7 +4,8 @@
 // likelihood-ratio term tests by refitting without the term, the c-statistic from the
 // Wilcoxon statistic with DeLong's standard error, Hosmer-Lemeshow and Firth's
 // penalised fit written out in R. Every figure must agree at the 4 decimals the section
-// prints.
+// prints. The limits are those of the exact quantiles of the level (z = qnorm(0.975) and
+// qchisq(0.95, 1) = z^2 at 95 %), not of the results report's rounded 1.96.
 #include "estimation/extended_fixture.h"
 
 namespace {
@@ -191,6 +192,63 @@ TEST_F(ExtendedFigureTest, SeveralCasesPerSetGetTheExactConditionalFirthFit)
     EXPECT_FALSE(x.diverging[2]);
     EXPECT_EQ(x.sets.informative, 10);
     expectFirth(f, "S3", x);
+}
+
+// At 90 % and 99 % the limits are those of the exact quantiles, z = qnorm(0.95) =
+// 1.6448536 and qnorm(0.995) = 2.5758293 for the c-statistic, the profile limits where
+// the likelihood-ratio statistic reaches qchisq(0.90, 1) = 2.7055 and qchisq(0.99, 1) =
+// 6.6349 (models U1@90, U1@99 and so on of extended.R), while the state holds the
+// rounded multiplier of the results report, as the parameters menu leaves it. At the
+// rounded 1.645 and 2.576 R puts SMOKE's limits in U1 at 0.4815 2.1206 and 0.0094 2.5963
+// (the "rounded" lines of figures.txt), the exact quantiles at 0.4815 2.1205 and 0.0095
+// 2.5962.
+TEST_F(ExtendedFigureTest, LimitsTakeTheExactQuantileOfTheLevel)
+{
+    Figures f = readFigures();
+    struct Level {
+        int level;
+        double roundedZ;
+    } levels[] = {{90, 1.645}, {99, 2.576}};
+    for (const Level& l : levels) {
+        const std::string at = "@" + std::to_string(l.level);
+        SCOPED_TRACE(at);
+        auto chooseLevel = [&l] {
+            resetForTest();
+            state.confidenceLevel = std::int16_t(l.level);
+            state.confidenceZ = Real(l.roundedZ);
+        };
+
+        chooseLevel();
+        loadSample(0);
+        setTerms({{4, 0}, {3, 0}, {6, 0}, {7, 0}, {4, 7}});
+        ExtendedFigures x = fitAndCompute();
+        expectLimits(f, "U1" + at, x.limits, 10);
+        expectCStatistic(f, "U1" + at, x);
+
+        chooseLevel();
+        loadSample(1);
+        setTerms({{4, 0}, {6, 0}, {7, 0}});
+        x = fitAndCompute();
+        expectLimits(f, "C1" + at, x.limits, 4);
+
+        chooseLevel();
+        load({"CASE", "EXPO", "AGE"}, "tests/estimation/reference/extended/separation.dat", 1, 0);
+        setTerms({{2, 0}, {3, 0}});
+        x = fitAndCompute();
+        ASSERT_TRUE(x.firth.fitted);
+        EXPECT_EQ(x.limits[1].upper.status, limitInfinite);
+        ASSERT_EQ(x.limits[1].lower.status, limitFound);
+        expectFigure(f, "S1" + at + " lower 1", toDouble(x.limits[1].lower.value));
+        expectFigure(f, "S1" + at + " lower 2", toDouble(x.limits[2].lower.value));
+        expectFigure(f, "S1" + at + " upper 2", toDouble(x.limits[2].upper.value));
+        for (int j = 1; j <= 3; ++j) {
+            std::string i = " " + std::to_string(j);
+            ASSERT_EQ(x.firth.limits[j].lower.status, limitFound) << j;
+            ASSERT_EQ(x.firth.limits[j].upper.status, limitFound) << j;
+            expectFigure(f, "S1" + at + " firthlower" + i, toDouble(x.firth.limits[j].lower.value));
+            expectFigure(f, "S1" + at + " firthupper" + i, toDouble(x.firth.limits[j].upper.value));
+        }
+    }
 }
 
 // Set counts by hand: a 1:2 set, a set of two cases, one of three controls and a 2:2 set.

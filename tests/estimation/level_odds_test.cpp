@@ -1,9 +1,11 @@
 // Odds ratios within levels of interaction terms against R. The R commands are in
 // reference/effects/reference.R and their figures in reference/effects/figures.txt:
 // each row is a'b with se sqrt(a'Va) written out from vcov() of glm(family = binomial)
-// or of clogit(method = "exact"), the limits exp(a'b -/+ 1.96 se). For example (birthwt,
-// low ~ age + smoke + r2 + r3 + smoke:r2 + smoke:r3), smoking in race 2:
-//     est 1.3263 se 0.8577 OR 3.767 (0.701, 20.236)
+// or of clogit(method = "exact"), the limits exp(a'b -/+ z se) at the exact quantile
+// z = qnorm(0.975). For example (birthwt, low ~ age + smoke + r2 + r3 + smoke:r2 +
+// smoke:r3), smoking in race 2:
+//     est 1.3263 se 0.8577 OR 3.767 (0.701, 20.235)
+// where the rounded 1.96 would give the upper limit 20.236.
 #include "effects_fixture.h"
 
 namespace {
@@ -44,6 +46,26 @@ std::string rLabel(const LevelOddsRow& r)
     return text;
 }
 
+// The rows of the table against R's rows of one model, at the printed precision.
+void expectRows(const LevelOddsTable& table, const std::vector<RFigure>& expected)
+{
+    ASSERT_EQ(table.rowCount, int(expected.size()));
+    for (int i = 1; i <= table.rowCount; ++i) {
+        const LevelOddsRow& r = table.rows[i];
+        const RFigure& e = expected[std::size_t(i - 1)];
+        SCOPED_TRACE(e.label);
+        EXPECT_EQ(rLabel(r), e.label);
+        EXPECT_EQ(r.reference, e.values[1] == 0.0);
+        if (r.reference) continue;
+        ASSERT_TRUE(r.figures.defined);
+        EXPECT_EQ(fixed4(toDouble(r.figures.logOdds)), fixed4(e.values[0]));
+        EXPECT_EQ(fixed4(toDouble(r.figures.standardError)), fixed4(e.values[1]));
+        EXPECT_TRUE(sameOddsText(toDouble(r.figures.oddsRatio), e.values[2]));
+        EXPECT_TRUE(sameLimitText(r.figures.lower, e.values[3]));
+        EXPECT_TRUE(sameLimitText(r.figures.upper, e.values[4]));
+    }
+}
+
 TEST_F(LevelOdds, AgreeWithRAtPrintedPrecision)
 {
     std::map<std::string, std::vector<RFigure>> figures = readRFigures("or");
@@ -52,23 +74,33 @@ TEST_F(LevelOdds, AgreeWithRAtPrintedPrecision)
         SCOPED_TRACE(c.model);
         fit(c.data, c.factors, c.terms);
         levelOddsRatios(table);
-        const std::vector<RFigure>& expected = figures[c.model];
-        ASSERT_EQ(table.rowCount, int(expected.size()));
-        for (int i = 1; i <= table.rowCount; ++i) {
-            const LevelOddsRow& r = table.rows[i];
-            const RFigure& e = expected[std::size_t(i - 1)];
-            SCOPED_TRACE(e.label);
-            EXPECT_EQ(rLabel(r), e.label);
-            EXPECT_EQ(r.reference, e.values[1] == 0.0);
-            if (r.reference) continue;
-            ASSERT_TRUE(r.figures.defined);
-            EXPECT_EQ(fixed4(toDouble(r.figures.logOdds)), fixed4(e.values[0]));
-            EXPECT_EQ(fixed4(toDouble(r.figures.standardError)), fixed4(e.values[1]));
-            EXPECT_TRUE(sameOddsText(toDouble(r.figures.oddsRatio), e.values[2]));
-            EXPECT_EQ(oddsLimitText(r.figures.lower), oddsText(e.values[3]));
-            EXPECT_EQ(oddsLimitText(r.figures.upper), oddsText(e.values[4]));
-        }
+        expectRows(table, figures[c.model]);
     }
+}
+
+// At 90 % and 99 % the limits are exp(a'b -/+ z se) with the exact z = qnorm(0.95) and
+// qnorm(0.995) (models BSR@90, ISF@99 and so on of reference.R), while the state holds
+// the results report's rounded 1.645 or 2.576: smoking in race 2 at 99 % has the limits
+// 0.414 and 34.318, where 2.576 would give 0.413 and 34.323 (R: exp(1.3263247075 -/+
+// 2.576 * 0.8577163501)).
+TEST_F(LevelOdds, LimitsTakeTheExactQuantileOfTheLevel)
+{
+    std::map<std::string, std::vector<RFigure>> figures = readRFigures("or");
+    static LevelOddsTable table;
+    struct Level {
+        int level;
+        double roundedZ;
+    } levels[] = {{90, 1.645}, {99, 2.576}};
+    for (const Level& l : levels)
+        for (const LevelCase& c : {levelCases[0], levelCases[5]}) {
+            std::string model = std::string(c.model) + "@" + std::to_string(l.level);
+            SCOPED_TRACE(model);
+            fit(c.data, c.factors, c.terms);
+            state.confidenceLevel = std::int16_t(l.level);
+            state.confidenceZ = Real(l.roundedZ);
+            levelOddsRatios(table);
+            expectRows(table, figures[model]);
+        }
 }
 
 // Percentiles interpolate between order statistics (hand-derived: h = (n - 1) q).
@@ -123,7 +155,8 @@ TEST_F(LevelOdds, VarianceOfTheSumIncludesTheCovariance)
         ASSERT_TRUE(r.defined);
         EXPECT_NEAR(toDouble(r.logOdds), c.estimate, 1e-12);
         EXPECT_NEAR(toDouble(r.standardError), std::sqrt(c.variance), 1e-9);
-        EXPECT_NEAR(toDouble(r.upper), std::exp(c.estimate + 1.96 * std::sqrt(c.variance)), 1e-6);
+        // z = qnorm(0.975) in R, the exact quantile of the default 95 %.
+        EXPECT_NEAR(toDouble(r.upper), std::exp(c.estimate + 1.959963984540054 * std::sqrt(c.variance)), 1e-6);
     }
     Real zero[maxFitParameters + 1] = {};
     EXPECT_FALSE(combinedOddsRatio(zero, 2).defined);

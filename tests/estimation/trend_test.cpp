@@ -112,6 +112,34 @@ TEST_F(Trend, AgreesWithRAndLeavesTheFitAsItWas)
     }
 }
 
+// At 90 % and 99 % the odds ratio per category has the limits of the exact quantiles
+// qnorm(0.95) and qnorm(0.995), while the state holds the results report's rounded 1.645
+// or 2.576: for INDUCED in infert, 2.261 7.406 and 1.616 10.362 (ITR@90, ITR@99 of
+// reference.R), where the rounded multipliers give the upper limits 7.407 and 10.363
+// (R: exp(1.4090116319 + 1.645 * 0.3607124362), exp(1.4090116319 + 2.576 * 0.3607124362)).
+TEST_F(Trend, LimitsTakeTheExactQuantileOfTheLevel)
+{
+    std::map<std::string, std::vector<RFigure>> trend = readRFigures("trend");
+    struct Level {
+        int level;
+        double roundedZ;
+    } levels[] = {{90, 1.645}, {99, 2.576}};
+    const TrendCase& c = trendCases[4];   // ITR
+    for (const Level& l : levels) {
+        std::string model = std::string(c.model) + "@" + std::to_string(l.level);
+        SCOPED_TRACE(model);
+        Real ll = fit(c.data, c.factors, c.terms);
+        state.confidenceLevel = std::int16_t(l.level);
+        state.confidenceZ = Real(l.roundedZ);
+        TrendTest t;
+        ASSERT_TRUE(trendTest(c.factor, ll, t));
+        ASSERT_TRUE(t.fitted && t.perCategory.defined);
+        const std::vector<double>& e = trend[model].at(0).values;
+        EXPECT_EQ(oddsLimitText(t.perCategory.lower), oddsText(e[3]));
+        EXPECT_EQ(oddsLimitText(t.perCategory.upper), oddsText(e[4]));
+    }
+}
+
 // Only a factor with a term of its own and two categories or more has a trend test, and
 // only one of three or more a row of the table; the outcome is never replaced, even as a
 // factor in an interaction.

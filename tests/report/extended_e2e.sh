@@ -2,10 +2,13 @@
 # BRAXEL_EXTENDED=1 with the screen as destination and by --extended with a file, on the
 # sample data; and without either, no section at all.
 # Figures: SMOKE AGEGRP CHOL EXPYRS SMOKE*EXPYRS, unconditional, model U1 of
-# tests/estimation/reference/extended/extended.R (figures.txt): SMOKE profile limits
-# 0.3229 2.2803 (odds ratios exp() = 1.381 9.780); SMOKE*EXPYRS Wald 3.6561 (P 0.1607),
-# LR 3.6795 (P 0.1589); c-statistic 0.6690 (0.6090, 0.7290); Hosmer-Lemeshow 11.0984 on
-# 8 D.F., P 0.1962.
+# tests/estimation/reference/extended/extended.R (figures.txt), the limits at the exact
+# quantiles of the level: SMOKE profile limits 0.3230 2.2803 (odds ratios exp() = 1.381
+# 9.780); SMOKE*EXPYRS Wald 3.6561 (P 0.1607), LR 3.6795 (P 0.1589); c-statistic 0.6690
+# (0.6090, 0.7290); Hosmer-Lemeshow 11.0984 on 8 D.F., P 0.1962. At 99 % (U1@99): SMOKE
+# 0.0095 2.5962 (exp() = 1.010 13.413), c-statistic limits 0.5901 0.7479; the results
+# report's limits of SMOKE keep the rounded 2.576: R's glm gives 1.2993 se 0.4956, OR
+# 3.667, exp(b -/+ 2.576 se) = 1.023 13.142, where qnorm(0.995) would give 13.141.
 # Usage: bash extended_e2e.sh PROGRAM_PATH PROGRAM_NAME
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
@@ -15,7 +18,7 @@ model="SMOKE AGEGRP CHOL EXPYRS SMOKE*EXPYRS"
 page1=(
     "ADDITIONAL STATISTICS"
     "        SMOKE*EXPYRS     2        3.6561    0.1607        3.6795    0.1589"
-    "               SMOKE     0.3229     2.2803       1.381       9.780"
+    "               SMOKE     0.3230     2.2803       1.381       9.780"
 )
 page2=(
     "C-STATISTIC (ROC AREA) ......          0.6690"
@@ -82,6 +85,39 @@ for line in "${page1[@]}" "${page2[@]}"; do
 done
 grep -A2 -F "TIME (SECONDS)" <<< "$printed" | tail -1 | grep -qxF "ADDITIONAL STATISTICS" ||
     fail "the section does not follow the printed results"
+e2e_cleanup
+
+# --- 99 %, a file: the additional statistics at the exact quantile, the results report
+# at 2.576.
+rm -f "$SAMPLE_DIR/OUT.TXT" "$SAMPLE_DIR/out.txt"
+reach_main_menu "$(wrapper "" --extended)" F out.txt || fail "no main menu"
+menu_choice 5
+wait_for "5. Level for confidence limits ( 95%)" || fail "no parameters menu"
+text 5
+wait_for "Enter level for confidence limits? (90,95,99) 95" || fail "no level prompt"
+keys Escape
+wait_for "(90,95,99) _______" || fail "level field not emptied"
+text 99; keys Enter
+wait_for "5. Level for confidence limits ( 99%)" || fail "99 not taken"
+text 8
+wait_for "Enter choice? " || fail "no main menu after the parameters"
+fit_model
+at99=(
+    "PROFILE-LIKELIHOOD CONFIDENCE LIMITS (99%):"
+    "               SMOKE     0.0095     2.5962       1.010      13.413"
+    "  LOWER 99% LIMIT ...........          0.5901"
+    "  UPPER 99% LIMIT ...........          0.7479"
+)
+page_until "Enter choice? " || fail "no main menu after the section"
+quit_program
+report="$SAMPLE_DIR/OUT.TXT"
+[ -f "$report" ] || report="$SAMPLE_DIR/out.txt"
+printed=$(tr -d '\r' < "$report")
+for line in "${at99[@]}"; do
+    grep -qxF -- "$line" <<< "$printed" || fail "the 99% report file lacks: $line"
+done
+grep -qE '^ +SINGLE +SMOKE +1\.2993 .* 3\.667 +1\.023 +13\.142$' <<< "$printed" ||
+    fail "the results report's 99% limits of SMOKE are not those of 2.576"
 e2e_cleanup
 
 # --- Neither: no section in the file, and the menu follows the closing screen.

@@ -1,9 +1,9 @@
 // The section of the additional statistics as written: its lines (figures from
 // tests/estimation/reference/extended/figures.txt, the odds ratios their exponentials
-// computed in R:
-//   exp(c(1.4368155423, -0.2158344628, 2.5312441773)) = 4.207 0.806 12.569
-//   exp(c(3.1808611611, 0.6992688258, 8.1369169996)) = 24.067 2.012 3418.363
-//   exp(c(0.7672567865, -0.2659371756, 2.0930303889)) = 2.154 0.766 8.109),
+// computed in R; the limits at the exact quantile of 95 %, qchisq(0.95, 1):
+//   exp(c(1.4368683077, -0.2158137135, 2.5312089487)) = 4.207 0.806 12.569
+//   exp(c(3.1808611611, 0.6993081642, 8.1367745386)) = 24.067 2.012 3417.876
+//   exp(c(0.7672567865, -0.2659186371, 2.0930007619)) = 2.154 0.767 8.109),
 // its pages on the screen and its place after the printed results.
 #include <algorithm>
 
@@ -46,22 +46,22 @@ TEST_F(ExtendedReportTest, SeparationSectionShowsInfiniteLimitsAndTheFirthFit)
         "ADDITIONAL STATISTICS",
         "NO FACTOR, NOR INTERACTION WITH MORE THAN ONE PARAMETER, IN THE MODEL.",
         "PROFILE-LIKELIHOOD CONFIDENCE LIMITS (95%):",
-        "                EXPO     1.4368         ND       4.207          ND    INFINITE",
+        "                EXPO     1.4369         ND       4.207          ND    INFINITE",
         "                 AGE    -0.2158     2.5312       0.806      12.569",
         "ND: NOT DETERMINED. INFINITE: THE LIKELIHOOD DOES NOT FALL TO THE LIMIT ON THAT",
         "ESTIMATES DIVERGE IN: EXPO",
         "PENALISED LIKELIHOOD (FIRTH) FIT:",
-        "                EXPO      24.067       2.012    3418.363",
-        "                 AGE       2.154       0.766       8.109",
+        "                EXPO      24.067       2.012    3417.876",
+        "                 AGE       2.154       0.767       8.109",
         "PENALISED LOG-LIKELIHOOD ....         -7.6784",
         "C-STATISTIC (ROC AREA) ......          0.9000",
     };
     for (const char* line : expected) EXPECT_TRUE(contains(lines, line)) << line;
     // The Firth rows after the ordinary coefficient, which is where the fit stopped.
     const char* firth[][2] = {
-        {"                EXPO", "     3.1809     1.6976     0.6993     8.1369"},
+        {"                EXPO", "     3.1809     1.6976     0.6993     8.1368"},
         {"                 AGE", "     0.7673     0.5854    -0.2659     2.0930"},
-        {"            CONSTANT", "    -2.6784     1.5032    -6.3553    -0.1883"},
+        {"            CONSTANT", "    -2.6784     1.5032    -6.3552    -0.1883"},
     };
     for (auto& row : firth) {
         // The second row starting so is the Firth table's (the first is the profile's).
@@ -161,7 +161,8 @@ TEST_F(ExtendedReportTest, FileDestinationGetsTheSectionAfterThePrintedResults)
 // key is read, the section goes to the file. One covariate pattern: every fitted
 // probability ties, the c-statistic is 1/2 and Hosmer-Lemeshow has one group and no
 // degree of freedom. The constant's limits, from R:
-//   f <- glm(case ~ 1, binomial); uniroot on 2 (logLik(f) - LL(b)) - 1.96^2: -1.2193 -0.7774
+//   f <- glm(case ~ 1, binomial, control = glm.control(epsilon = 1e-14)); uniroot on
+//   2 (logLik(f) - LL(b)) - qchisq(0.95, 1): -1.2193393523 -0.7773858067
 TEST_F(ExtendedReportTest, ConstantAloneWrittenWithoutTheScreen)
 {
     loadSample(0);

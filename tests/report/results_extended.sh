@@ -5,7 +5,7 @@
 # of each factor follow. Figures from R 4.2.2 on examples/casectl.dat (the commands are
 # in tests/estimation/reference/extended/extended.R and
 # tests/estimation/reference/effects/reference.R):
-#   SMOKE AGEGRP CHOL EXPYRS SMOKE*EXPYRS, glm: SMOKE profile limits 0.3229 2.2803;
+#   SMOKE AGEGRP CHOL EXPYRS SMOKE*EXPYRS, glm: SMOKE profile limits 0.3230 2.2803;
 #     SMOKE*EXPYRS Wald 3.6561 (P 0.1607), LR 3.6795 (P 0.1589) on 2 df; c-statistic
 #     0.6690 (0.6090, 0.7290); Hosmer-Lemeshow 11.0984 on 8 df, P 0.1962.
 #   SMOKE AGEGRP SMOKE*AGEGRP, glm and the variance of the sum from vcov: SMOKE in
@@ -46,7 +46,7 @@ function empty(fit, kind, term, c,    got) {
     if (got != "") { printf "fit %s %s %s %s: %s, expected empty\n", fit, kind, term, c, got; bad++ }
 }
 END {
-    check(1, "parameter", "SMOKE", "profile_lower", 4, "0.3229")
+    check(1, "parameter", "SMOKE", "profile_lower", 4, "0.3230")
     check(1, "parameter", "SMOKE", "profile_upper", 4, "2.2803")
     check(1, "parameter", "SMOKE*EXPYR(2)", "term_test_df", 0, "2")
     check(1, "parameter", "SMOKE*EXPYR(3)", "term_wald", 4, "3.6561")

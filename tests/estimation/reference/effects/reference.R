@@ -11,10 +11,12 @@
 # make_dictionaries.sh then writes their dictionaries BIRTHWT.DIC and INFERT.DIC.
 # Lines are "MODEL KEY VALUE...". For an odds ratio within a level, "or LABEL est se
 # or lower upper": est = a'b and se = sqrt(a'Va), written out from vcov of the fit,
-# limits exp(est -/+ 1.96 se). For a trend: "trend est se or lower upper p" (Wald) and
-# "departure lr df p" (2 (LL of the design-variable model - LL of the trend model)).
+# limits exp(est -/+ z se) with z = qnorm(0.975), the exact quantile of 95 %. For a trend:
+# "trend est se or lower upper p" (Wald) and "departure lr df p" (2 (LL of the
+# design-variable model - LL of the trend model)). The last models are repeated at 90 %
+# and 99 % (z = qnorm(0.95), qnorm(0.995)) under the names MODEL@LEVEL.
 suppressPackageStartupMessages({library(MASS); library(survival)})
-z <- 1.96
+z <- qnorm(0.975)
 ctl <- glm.control(epsilon = 1e-14, maxit = 100)
 
 b <- birthwt[, c("low", "age", "lwt", "race", "smoke")]
@@ -153,4 +155,26 @@ for (q in c(25, 50, 75)) {
 }
 for (q in c(25, 50, 75)) {
   v <- unname(quantile(s$smoke, q / 100)); lincomb(f, "CSS", sprintf("CHOL@P%d=%.4f", q, v), c(chol = 1, "I(smoke * chol)" = v))
+}
+
+# The levels 90 % and 99 %: smoking within race (BSR), SPONT within INDUCED (ISF,
+# conditional) and the trend of INDUCED (ITR), with the exact quantiles of those levels.
+for (level in c(90, 99)) {
+  z <- qnorm(1 - (100 - level) / 200)
+  f <- glm(low ~ age + smoke + r2 + r3 + I(smoke * r2) + I(smoke * r3), binomial, b, control = ctl)
+  m <- sprintf("BSR@%d", level)
+  lincomb(f, m, "RACE(1)", c(smoke = 1))
+  lincomb(f, m, "RACE(2)", c(smoke = 1, "I(smoke * r2)" = 1))
+  lincomb(f, m, "RACE(3)", c(smoke = 1, "I(smoke * r3)" = 1))
+  f <- clogit(case ~ spont + i2 + i3 + I(i2 * spont) + I(i3 * spont) + strata(stratum), inf,
+              method = "exact", control = coxph.control(eps = 1e-10, iter.max = 100))
+  m <- sprintf("ISF@%d", level)
+  lincomb(f, m, "INDUCED(1)", c(spont = 1))
+  lincomb(f, m, "INDUCED(2)", c(spont = 1, "I(i2 * spont)" = 1))
+  lincomb(f, m, "INDUCED(3)", c(spont = 1, "I(i3 * spont)" = 1))
+  d <- clogit(case ~ spont + i2 + i3 + strata(stratum), inf, method = "exact",
+              control = coxph.control(eps = 1e-10, iter.max = 100))
+  l <- clogit(case ~ spont + I(induced + 1) + strata(stratum), inf, method = "exact",
+              control = coxph.control(eps = 1e-10, iter.max = 100))
+  trend(sprintf("ITR@%d", level), d, l, "I(induced + 1)")
 }

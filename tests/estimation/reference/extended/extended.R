@@ -7,9 +7,13 @@
 # written out, and Firth's penalised likelihood by a Newton iteration written out below.
 # Run in this folder:  Rscript extended.R > figures.txt
 # Lines: MODEL KEY [INDEX] VALUE; parameters in the program's order (the constant last).
+# The limits are taken at the exact quantiles of the level: z = qnorm(0.975) for 95 %,
+# and the profile limits where the likelihood-ratio statistic reaches q = qchisq(0.95, 1)
+# (= z^2). The limits of U1, C1 and S1 and the c-statistic of U1 are repeated at 90 % and
+# 99 % at the end, as models U1@90, U1@99 and so on.
 suppressPackageStartupMessages({ library(survival); library(MASS) })
-z <- 1.96                       # the program's normal quantile of 95 %
-q <- z^2
+z <- qnorm(0.975)
+q <- qchisq(0.95, 1)
 
 out <- function(model, key, i, v) {
   if (is.na(i)) cat(sprintf("%s %s %.10f\n", model, key, v))
@@ -105,27 +109,38 @@ firth_profile <- function(X, y, fit, j) {
   c(uniroot(g, c(bh - 10 * se, bh), tol = 1e-12)$root, uniroot(g, c(bh, bh + 10 * se), tol = 1e-12)$root)
 }
 
-unconditional <- function(model, X, y, terms) {
+level <- 95
+unconditional_limits <- function(model, X, y) {
   fit <- glm(y ~ X - 1, family = binomial, control = glm.control(epsilon = 1e-14, maxit = 100))
   b <- coef(fit); V <- vcov(fit); se <- sqrt(diag(V)); llmax <- as.numeric(logLik(fit))
   for (j in seq_along(b)) {
     lim <- profile_glm(X, y, j, b[j], se[j], llmax)
     out(model, "lower", j, lim[1]); out(model, "upper", j, lim[2])
-    mass <- tryCatch(suppressWarnings(suppressMessages(confint(fit, parm = j, level = 0.95))),
+    mass <- tryCatch(suppressWarnings(suppressMessages(confint(fit, parm = j, level = level / 100))),
                      error = function(e) c(NA, NA))
     cat(sprintf("# %s confint() %d %.4f %.4f\n", model, j, mass[1], mass[2]))
   }
+  fit
+}
+unconditional <- function(model, X, y, terms) {
+  fit <- unconditional_limits(model, X, y)
+  b <- coef(fit); V <- vcov(fit); llmax <- as.numeric(logLik(fit))
   term_tests(model, b, V, terms, function(idx) ll_glm(X, y, seq_len(ncol(X))[-idx]), llmax)
   discrimination(model, fitted(fit), y)
 }
 
-conditional <- function(model, X, d, terms) {
+conditional_limits <- function(model, X, d) {
   fit <- clogit(d$case ~ X + strata(d$set), method = "exact", control = coxph.control(eps = 1e-12, iter.max = 100))
   b <- coef(fit); V <- vcov(fit); se <- sqrt(diag(V)); llmax <- fit$loglik[2]
   for (j in seq_along(b)) {
     lim <- profile_clogit(X, d, j, b[j], se[j], llmax)
     out(model, "lower", j, lim[1]); out(model, "upper", j, lim[2])
   }
+  fit
+}
+conditional <- function(model, X, d, terms) {
+  fit <- conditional_limits(model, X, d)
+  b <- coef(fit); V <- vcov(fit); llmax <- fit$loglik[2]
   term_tests(model, b, V, terms, function(idx) ll_clogit(X, d, seq_len(ncol(X))[-idx], 0), llmax)
 }
 
@@ -238,3 +253,45 @@ for (j in 1:2) {
   out("S3", "firthupper", j, uniroot(g, c(b[j], b[j] + 8 * se[j]), tol = 1e-12)$root)
 }
 out("S3", "firthpll", NA, pmax)
+
+# The levels 90 % and 99 %: z = qnorm(0.95) and qnorm(0.995), q = qchisq(0.90, 1) and
+# qchisq(0.99, 1). U1's profile limits and c-statistic limits, C1's profile limits, and
+# S1's Firth limits and finite ordinary limits. MASS's confint() interpolates the profile
+# by a spline, which can miss the fourth decimal (U1@99 1: 0.0094 against the root
+# 0.0095, at which the likelihood-ratio statistic is qchisq(0.99, 1)); the roots are the
+# reference. The comment lines "rounded" give U1's limits of SMOKE and of the constant at
+# the rounded multipliers 1.645 and 2.576 of the results report instead, to show which
+# printed figures the exact quantiles change.
+XU1 <- cbind(s$smoke, a2, a3, a4, s$chol, e2, e3, s$smoke * e2, s$smoke * e3, 1)
+XC1 <- cbind(s$smoke, s$chol, e2, e3)
+XS1 <- cbind(u$expo, u$age, 1)
+fS1 <- firth(XS1, u$case, c(0, 0, log(mean(u$case) / (1 - mean(u$case)))))
+gS1 <- suppressWarnings(glm(case ~ expo + age, family = binomial, data = u,
+                            control = glm.control(epsilon = 1e-14, maxit = 100)))
+for (level in c(90, 99)) {
+  z <- qnorm(1 - (100 - level) / 200)
+  q <- qchisq(level / 100, 1)
+  m <- function(name) sprintf("%s@%d", name, level)
+  fit <- unconditional_limits(m("U1"), XU1, s$case)
+  rz <- if (level == 90) 1.645 else 2.576
+  for (j in c(1, 10)) {
+    q <- rz^2; lim <- profile_glm(XU1, s$case, j, coef(fit)[j], sqrt(vcov(fit)[j, j]), as.numeric(logLik(fit)))
+    cat(sprintf("# %s rounded %.3f %d %.4f %.4f\n", m("U1"), rz, j, lim[1], lim[2]))
+  }
+  q <- qchisq(level / 100, 1)
+  n1 <- sum(s$case == 1); n0 <- sum(s$case == 0); p <- fitted(fit); y <- s$case
+  auc <- as.numeric(wilcox.test(p[y == 1], p[y == 0], exact = FALSE)$statistic) / (n1 * n0)
+  v10 <- sapply(p[y == 1], function(t) mean((p[y == 0] < t) + 0.5 * (p[y == 0] == t)))
+  v01 <- sapply(p[y == 0], function(t) mean((p[y == 1] > t) + 0.5 * (p[y == 1] == t)))
+  se <- sqrt(var(v10) / n1 + var(v01) / n0)
+  out(m("U1"), "c", NA, auc); out(m("U1"), "clower", NA, max(0, auc - z * se))
+  out(m("U1"), "cupper", NA, min(1, auc + z * se))
+  conditional_limits(m("C1"), XC1, s)
+  for (j in 1:3) {
+    lim <- firth_profile(XS1, u$case, fS1, j)
+    out(m("S1"), "firthlower", j, lim[1]); out(m("S1"), "firthupper", j, lim[2])
+  }
+  out(m("S1"), "lower", 2, uniroot(prof_age, c(-5, coef(gS1)[3]), tol = 1e-12)$root)
+  out(m("S1"), "upper", 2, uniroot(prof_age, c(coef(gS1)[3], 10), tol = 1e-12)$root)
+  out(m("S1"), "lower", 1, uniroot(prof_expo, c(-5, 5), tol = 1e-12)$root)
+}
