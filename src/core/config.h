@@ -58,6 +58,8 @@ inline constexpr const BuildLimits& thisBuild = braxelSoftLimits;
 constexpr int cellBytes = 6;
 constexpr bool softBuild = true;
 constexpr bool largeBuild = false;
+// The relative rounding of the working real: 40 bits of mantissa.
+constexpr double workingRounding = 1.8189894035458565e-12;
 
 // Bounds of the bounded exponential.
 constexpr double expLowerBound = -88.0;
@@ -76,6 +78,7 @@ inline constexpr const BuildLimits& thisBuild = braxelLargeLimits;
 constexpr int cellBytes = 8;
 constexpr bool softBuild = false;
 constexpr bool largeBuild = true;
+constexpr double workingRounding = 2.220446049250313e-16;
 
 constexpr double expLowerBound = -1000.0;
 constexpr double expUpperBound = 1000.0;
@@ -92,6 +95,7 @@ inline constexpr const BuildLimits& thisBuild = braxel87Limits;
 constexpr int cellBytes = 4;
 constexpr bool softBuild = false;
 constexpr bool largeBuild = false;
+constexpr double workingRounding = 2.220446049250313e-16;
 
 constexpr double expLowerBound = -1000.0;
 constexpr double expUpperBound = 1000.0;

@@ -7,6 +7,9 @@
 // beta       start on entry; the solution (or the last point reached) on return.
 // penalised  maximise ln L + (1/2) ln det I (Jeffreys prior) instead of ln L.
 // maxCycles  Newton cycles at most.
+// holdVanishing  an unpenalised fit whose free parameters run off holds them where
+//            their information vanishes and goes on with the others, rather than
+//            stopping singular there (the profile limits).
 //
 // Each cycle sums the likelihood at beta with the fit's contributions, inverts the
 // information of the free parameters and takes the Newton step (for the penalised
@@ -29,20 +32,43 @@ namespace {
 
 constexpr double gainLimit = 1.0e-10;
 constexpr double stepLimit = 1.0e-7;
-// Firth's iteration, with the information in place of the Hessian of the penalised
-// objective, closes in on its maximum only linearly, and slowly where the estimates
-// are far out: it stops on steps a thousand times smaller.
-constexpr double penalisedStepLimit = 1.0e-10;
 constexpr int maxHalvings = 30;
 constexpr double closeGain = 1.0e-7;
 constexpr double closeStep = 1.0e-3;
+// The objective of braxel-soft's 6-byte real wanders by about 1e-10 from one point to
+// the next near a maximum: a step is taken as falling only beyond a few thousand
+// roundings of the working real, and the penalised iteration is calm at a gain of a
+// thousand; in double precision the limits are 1e-12 and 1e-14.
+constexpr double vanishingInformation = 1.0e-12;
+constexpr double fallTolerance = workingRounding > 1.0e-14 ? 4096.0 * workingRounding : 1.0e-12;
+constexpr double calmGain = workingRounding > 1.0e-14 ? workingRounding : 1.0e-14;
 
 CycleSums sums;
 Real freeInformation[maxPacked + 1];
 
+// Free parameters whose information has vanished beside the others' are running off:
+// the weights of the records that decide them are below the rounding of the rest. They
+// are held where they stand, which changes the likelihood by no more than those weights,
+// and the others go on. False when there is none, or none would be left free.
+bool holdVanishingParameters(int* freeIndex, int& nf, const Real* information)
+{
+    double largest = 0.0;
+    for (int f = 1; f <= nf; ++f)
+        largest = std::fmax(largest, std::fabs(toDouble(information[packedIndex(freeIndex[f], freeIndex[f])])));
+    int kept = 0;
+    for (int f = 1; f <= nf; ++f) {
+        int i = freeIndex[f];
+        if (std::fabs(toDouble(information[packedIndex(i, i)])) > vanishingInformation * largest) freeIndex[++kept] = i;
+    }
+    if (kept == nf || kept == 0) return false;
+    nf = kept;
+    return true;
+}
+
 }  // namespace
 
-ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool penalised, int maxCycles)
+ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool penalised, int maxCycles,
+                                  bool holdVanishing)
 {
     ConstrainedOutcome out{};
     int freeIndex[maxFitParameters + 1];   // free parameter f is parameter freeIndex[f]
@@ -60,6 +86,7 @@ ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool pena
     Real previousObjective = Real(0.0);
     bool havePrevious = false;
     int halvings = 0;
+    int calm = 0;   // penalised cycles in a row with a negligible predicted gain
     Real gradient[maxFitParameters + 1];
     while (out.cycles < maxCycles) {
         ++out.cycles;
@@ -73,7 +100,7 @@ ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool pena
         if (penalised) {
             Real half = Real(0.0);
             if (!penaltyAt(p, beta, sums.information, wanted, half, gradient)) {
-                if (!havePrevious || halvings >= maxHalvings) {
+                        if (!havePrevious || halvings >= maxHalvings) {
                     out.singular = true;
                     return out;
                 }
@@ -84,7 +111,7 @@ ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool pena
         }
         // A step that went downhill is halved back towards the point before it.
         bool fell = lost || (havePrevious && objective < previousObjective -
-                                                 Real(1.0e-12) * (Real(1.0) + realAbs(previousObjective)));
+                                                 Real(fallTolerance) * (Real(1.0) + realAbs(previousObjective)));
         if (fell && halvings < maxHalvings) {
             ++halvings;
             for (int f = 1; f <= nf; ++f) {
@@ -99,11 +126,15 @@ ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool pena
             out.converged = true;
             return out;
         }
-        for (int f = 1; f <= nf; ++f)
-            for (int g = 1; g <= f; ++g)
-                freeInformation[packedIndex(f, g)] = sums.information[packedIndex(freeIndex[f], freeIndex[g])];
         int status = 0;
-        invertPacked(freeInformation, nf, state.inversionTolerance, status);
+        for (;;) {
+            for (int f = 1; f <= nf; ++f)
+                for (int g = 1; g <= f; ++g)
+                    freeInformation[packedIndex(f, g)] = sums.information[packedIndex(freeIndex[f], freeIndex[g])];
+            status = 0;
+            invertPacked(freeInformation, nf, state.inversionTolerance, status);
+            if (status >= 0 || !holdVanishing || !holdVanishingParameters(freeIndex, nf, sums.information)) break;
+        }
         if (status < 0) {
             out.singular = true;
             return out;
@@ -130,7 +161,12 @@ ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool pena
         // the step taken and its gain added, without a pass to confirm it. The penalised
         // iteration uses the information in place of its Hessian and must settle.
         bool close = !penalised && gain <= closeGain && largest <= closeStep;
-        if ((gain <= gainLimit && largest <= (penalised ? penalisedStepLimit : stepLimit)) || close) {
+        // The penalised score is a difference of log-determinants, whose rounding keeps
+        // a step of the order of 1e-7 alive along a direction the penalty leaves flat:
+        // three cycles in a row predicting a gain below 1e-14 (a step of 1e-7 standard
+        // errors) have settled it.
+        calm = penalised && gain <= calmGain ? calm + 1 : 0;
+        if ((gain <= gainLimit && largest <= stepLimit) || close || calm >= 3) {
             out.objective = objective + Real(gain);
             out.converged = true;
             if (close)

@@ -104,7 +104,10 @@ struct ConstrainedOutcome {
 // parameters not held, with Newton steps warm-started from beta; the held ones keep
 // their values. penalised adds half the log-determinant of the whole information
 // matrix (Firth's penalty). beta is overwritten by the solution.
-ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool penalised, int maxCycles);
+// holdVanishing holds free parameters whose information vanishes (they run off) and
+// goes on with the others instead of stopping singular.
+ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool penalised, int maxCycles,
+                                  bool holdVanishing = false);
 
 // Log-likelihood, score and packed information at beta (p parameters), at working
 // precision; the coefficients in the state are set to beta.

@@ -51,7 +51,7 @@ void firthFit(ExtendedFigures& x, int p, const Real* range)
         unconditionalDataProblem(cases);
         beta[p] = realLog(Real(cases) / Real(state.recordCount - cases));
     }
-    ConstrainedOutcome out = fitConstrained(p, none, beta, true, 400);
+    ConstrainedOutcome out = fitConstrained(p, none, beta, true, 100);
     f.fitted = out.converged;
     f.cycles = out.cycles;
     if (!f.fitted) return;

@@ -14,9 +14,13 @@
 // contraction of the third cumulants of every set. Both are taken here as the central
 // difference of the log-determinant, with the information of each side summed by the
 // fit's own contributions: one routine for both methods, at the cost of two passes over
-// the records per parameter. The step is 1/10000 of the parameter's standard error,
-// where the difference is accurate to about 1e-8 of the derivative, and it is divided
-// by the distance between the coefficients as stored, not as asked for.
+// the records per parameter and step. The steps are 1/10000 of the parameter's
+// standard error (1/1000 in braxel-soft) and twice that, each difference divided by the
+// distance between the coefficients as stored, not as asked for, and the two
+// extrapolated (Richardson) so that the error of the step's square cancels: alone it
+// shifts the penalised estimates of separated data by 1e-5 of their size, where the
+// penalty's third derivatives are large; rounding then stays near 1e-9 of the
+// derivative.
 #include <cmath>
 #include <cstring>
 
@@ -25,6 +29,10 @@
 #include "estimation/extended.h"
 
 namespace {
+
+// The step in standard errors: braxel-soft's 6-byte real rounds the log-determinants at
+// about 1e-12, so it steps ten times farther, which the extrapolation allows.
+constexpr double differenceStep = softBuild ? 1.0e-3 : 1.0e-4;
 
 Real work[maxPacked + 1];
 
@@ -62,19 +70,25 @@ bool penaltyAt(int p, const Real* beta, const Real* information, const bool* wan
         gradient[k] = Real(0.0);
         if (!wanted[k]) continue;
         double se = std::sqrt(std::fabs(toDouble(inverse[packedIndex(k, k)])));
-        Real h = Real(1.0e-4 * (se > 0.0 && std::isfinite(se) ? se : 1.0));
-        Real up = storedCoefficient(beta[k] + h);
-        Real down = storedCoefficient(beta[k] - h);
-        Real halfUp = Real(0.0), halfDown = Real(0.0);
-        shifted[k] = up;
-        sumsAt(sums, p, shifted);
-        bool ok = halfLogDeterminant(sums.information, p, halfUp);
-        shifted[k] = down;
-        sumsAt(sums, p, shifted);
-        ok = ok && halfLogDeterminant(sums.information, p, halfDown);
-        shifted[k] = beta[k];
-        if (!ok || !(up > down)) return false;
-        gradient[k] = (halfUp - halfDown) / (up - down);
+        Real h = Real(differenceStep * (se > 0.0 && std::isfinite(se) ? se : 1.0));
+        double difference[2];   // steps h and 2h
+        for (int m = 0; m < 2; ++m) {
+            Real step = m == 0 ? h : Real(2.0) * h;
+            Real up = storedCoefficient(beta[k] + step);
+            Real down = storedCoefficient(beta[k] - step);
+            Real halfUp = Real(0.0), halfDown = Real(0.0);
+            shifted[k] = up;
+            sumsAt(sums, p, shifted);
+            bool ok = halfLogDeterminant(sums.information, p, halfUp);
+            shifted[k] = down;
+            sumsAt(sums, p, shifted);
+            ok = ok && halfLogDeterminant(sums.information, p, halfDown);
+            shifted[k] = beta[k];
+            if (!ok || !(up > down)) return false;
+            difference[m] = toDouble(halfUp - halfDown) / toDouble(up - down);
+        }
+        // Richardson's extrapolation cancels the h^2 term of the central difference.
+        gradient[k] = Real((4.0 * difference[0] - difference[1]) / 3.0);
     }
     return true;
 }

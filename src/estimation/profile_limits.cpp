@@ -70,7 +70,7 @@ struct Side {
 // lower bound of the profile there, which the caller may use on one side only.
 double constrainedValue(Side& s, Real* x, ConstrainedOutcome& out)
 {
-    out = fitConstrained(s.p, s.held, x, s.penalised, constrainedCycles);
+    out = fitConstrained(s.p, s.held, x, s.penalised, constrainedCycles, !s.penalised);
     double objective = toDouble(out.objective);
     if (!std::isfinite(objective) || (out.singular && s.penalised)) return -HUGE_VAL;
     return objective;

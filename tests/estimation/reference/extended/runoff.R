@@ -119,7 +119,8 @@ firth_unconditional <- function(model, X, y, formula, data) {
   b
 }
 
-# CS: complete separation, the cases exactly the records with X above 3 (X Z).
+# CS: complete separation, the cases exactly the records with X above 30 (X Z). The
+# data here are whole numbers, held exactly by every build.
 cs <- read.table("complete.dat", col.names = c("y", "x", "z"))
 X <- cbind(cs$x, cs$z, 1)
 gx <- function(b) 2 * (0 - ll_glm(X, cs$y, c(2, 3), b * cs$x)) - q
@@ -128,20 +129,20 @@ note("CS profile of Z at -5, 0, 5 (the supremum 0 at every value): %.3g %.3g %.3
      ll_glm(X, cs$y, c(1, 3), -5 * cs$z), ll_glm(X, cs$y, c(1, 3), 0 * cs$z), ll_glm(X, cs$y, c(1, 3), 5 * cs$z))
 gc <- function(b) 2 * (0 - ll_glm(X, cs$y, c(1, 2), rep(b, nrow(cs)))) - q
 out("CS", "upper", 3, uniroot(gc, c(-20, 5), tol = 1e-12)$root)
-note("CS log-likelihood at constant -200, X 200/3.05, Z 0: %.3g (the profile of the constant runs up to 0 below)",
-     sum(dbinom(cs$y, 1, plogis(-200 + 200 / 3.05 * cs$x), log = TRUE)))
+note("CS log-likelihood at constant -200, X 200/30.5, Z 0: %.3g (the profile of the constant runs up to 0 below)",
+     sum(dbinom(cs$y, 1, plogis(-200 + 200 / 30.5 * cs$x), log = TRUE)))
 b <- firth_unconditional("CS", X, cs$y, y ~ x + z, cs)
 # (X = 20 has two local maxima over Z and the constant: -3.972 near Z = -3.48 and
 # -3.857 near Z = 2.60; the profile is the higher.)
 # The penalised profile of X far out: it keeps falling, and the determinant of X'WX
 # (rather than the QR decomposition) stops following it once the weights of the
 # separated records fall below the rounding of the larger ones.
-for (v in c(10, 20, 40)) {
+for (v in c(1, 2, 4)) {
   s <- b; s[1] <- v; o <- pmax_over(X, cs$y, s, 2:3, "CS 1")
   out("CS", "firthprofile", v, o$value)
 }
 for (k in c(40, 80, 160)) {
-  s <- b + (k - 1) * c(b[1], 0, -3.1 * b[1])
+  s <- b + (k - 1) * c(b[1], 0, -31 * b[1])
   note("CS along the separating direction, X = %.1f: QR %.6f, X'WX %.6f", s[1], pll(X, cs$y, s), pll_xwx(X, cs$y, s))
 }
 
@@ -160,10 +161,10 @@ cpll <- function(b) {
              init = b, control = coxph.control(iter.max = 0))
   f$loglik[2] - 0.5 * as.numeric(determinant(f$var)$modulus)
 }
-o <- optim(c(1, 0), function(b) -cpll(b), method = "BFGS", control = list(reltol = 1e-16, maxit = 500))
+o <- optim(c(0.1, 0), function(b) -cpll(b), method = "BFGS", control = list(reltol = 1e-16, maxit = 500))
 o <- optim(o$par, function(b) -cpll(b), method = "BFGS", control = list(reltol = 1e-16, maxit = 500))
 b <- o$par; top <- cpll(b)
-for (s in c(5, 15)) note("MS optim from X = %d: %.8f", s, -optim(c(s, 0), function(b) -cpll(b), method = "BFGS",
+for (s in c(0.5, 1.5)) note("MS optim from X = %.1f: %.8f", s, -optim(c(s, 0), function(b) -cpll(b), method = "BFGS",
                                                             control = list(reltol = 1e-16))$value)
 fi <- coxph(Surv(rep(1, nrow(ms)), case) ~ x + w + strata(set), data = ms, method = "exact", init = b,
             control = coxph.control(iter.max = 0))
