@@ -122,7 +122,8 @@ struct Pool {
     {
         if (wanted > mostThreads) wanted = mostThreads;
         if (started >= wanted || startFailed) return;
-        std::size_t stack = workerStackBytes < std::size_t(PTHREAD_STACK_MIN) ? std::size_t(PTHREAD_STACK_MIN) : workerStackBytes;
+        const std::size_t least = PTHREAD_STACK_MIN;
+        const std::size_t stack = workerStackBytes < least ? least : workerStackBytes;
         std::uint64_t affordable = availableMemory() / stackShare / stack;
         if (affordable < std::uint64_t(wanted)) {
             wanted = int(affordable);

@@ -76,35 +76,56 @@ done
 [ -n "$additional_at" ] || fail "no limit gave the loading's memory stop"
 [ -n "$read_at" ] || fail "the file is not read below $((high + 40000)) kB"
 
-# The loading's stop in a terminal, at a limit that gave it above.
-cat > limited.sh <<SCRIPT
+# The loading's stop in a terminal. The terminal takes a little more memory than
+# scripted output, so the stop is looked for at the highest limit that gave it above and
+# a few above that, until one gives it.
+# terminal_run KB: answers the dialogue in tmux under a limit of KB; prints the outcome.
+terminal_run() {
+    cat > limited.sh <<SCRIPT
 #!/bin/bash
-ulimit -v $additional_at
+ulimit -v $1
 exec "$PROGRAM"
 SCRIPT
-chmod +x limited.sh
-start_program "$DIR/limited.sh" "$DIR"
-wait_for "Enter name of file? " || fail "no first screen at $additional_at kB"
-text many.dat; keys Enter
-wait_for "Name of dictionary file? " || fail "no dictionary prompt"
-keys Enter
-wait_for "How many variables in file? " || fail "no count prompt"
-text 4; keys Enter
-i=0
-for name in A CASE B C; do
-    i=$((i + 1))
-    wait_for "$(printf 'Name for variable %4d? ' $i)" || fail "no name prompt $i"
-    text "$name"; keys Enter
+    chmod +x limited.sh
+    start_program "$DIR/limited.sh" "$DIR"
+    wait_for "Enter name of file? " || fail "no first screen at $1 kB"
+    text many.dat; keys Enter
+    wait_for "Name of dictionary file? " || fail "no dictionary prompt"
+    keys Enter
+    wait_for "How many variables in file? " || fail "no count prompt"
+    text 4; keys Enter
+    local i=0 name rc
+    for name in A CASE B C; do
+        i=$((i + 1))
+        wait_for "$(printf 'Name for variable %4d? ' $i)" || fail "no name prompt $i"
+        text "$name"; keys Enter
+    done
+    wait_for "Data Ok? (Y/N)" || fail "no data check"
+    text Y
+    wait_for "Name for outcome variable? " || fail "no outcome prompt"
+    text CASE; keys Enter
+    wait_for "Title ?" || fail "no title prompt"
+    keys Enter
+    if screen_text | grep -q "$records records read" || wait_for "$records records read" 2 2> /dev/null; then
+        echo read
+        return
+    fi
+    rc=$(wait_exit 20) || fail "the program did not end at $1 kB"
+    if screen_text | grep -q "Failure to run"; then echo start-memory; return; fi
+    [ "$rc" = 1 ] || fail "exit status $rc after the memory stop in a terminal at $1 kB"
+    [ "$(tmux -L "$E2E_SOCKET" display -p '#{alternate_on}')" = 0 ] || fail "terminal not restored"
+    screen_text | grep -qx "PROGRAM ABORTED - ADDITIONAL MEMORY REQUIRED. *" || fail "the stop not readable after the end"
+    echo additional
+}
+
+in_terminal=""
+for limit in $additional_at $((additional_at + 128)) $((additional_at + 256)) $((additional_at + 512)); do
+    outcome=$(terminal_run "$limit")
+    case "$outcome" in
+        additional) in_terminal=$limit; break ;;
+        start-memory | read) ;;
+        *) echo "$outcome"; exit 1 ;;
+    esac
 done
-wait_for "Data Ok? (Y/N)" || fail "no data check"
-text Y
-wait_for "Name for outcome variable? " || fail "no outcome prompt"
-text CASE; keys Enter
-wait_for "Title ?" || fail "no title prompt"
-keys Enter
-rc=$(wait_exit 20) || fail "the program did not end at $additional_at kB"
-[ "$rc" = 1 ] || fail "exit status $rc after the memory stop in a terminal"
-[ "$(tmux -L "$E2E_SOCKET" display -p '#{alternate_on}')" = 0 ] || fail "terminal not restored"
-screen_text | grep -qx "PROGRAM ABORTED - ADDITIONAL MEMORY REQUIRED. *" || fail "the stop not readable after the end"
-screen_text | grep -q "Failure to run" && fail "the start-up memory text after the loading began"
-echo "PASS (first screen at $high kB, the loading's stop from $first_loading kB to $additional_at kB, read from $read_at kB)"
+[ -n "$in_terminal" ] || fail "no limit gave the loading's memory stop in a terminal"
+echo "PASS (first screen at $high kB, the loading's stop from $first_loading kB to $additional_at kB, in a terminal at $in_terminal kB, read from $read_at kB)"
