@@ -54,6 +54,7 @@ struct AnalysisState {
     std::uint16_t parameterCount;        // parameters of the current model
     RecordCount recordCount;             // active records: rows 1..recordCount
     RecordCount setCount;                // matched sets of the last set preparation
+    RecordCount setCodeRecords;          // records left out of the last fit: set code missing
     std::int16_t maxIterations;          // cycle limit, default 15 (compared unsigned)
     std::uint16_t rowBytes;              // bytes of one data row
     RecordCount recordCapacity;          // rows allocated for the current dataset

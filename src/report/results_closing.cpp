@@ -87,6 +87,8 @@ void writeCriteria(ResultsSink sink, const ResultsSummary& s)
     writeLine(sink, "ITERATIONS .................. " + formatInteger(state.maxIterations, 15));
     writeLine(sink, "CONFIDENCE LEVEL ............ " + formatInteger(state.confidenceLevel, 14) + "%");
     writeLine(sink, "RECORDS IN ANALYSIS ......... " + formatInteger(state.recordCount, 15));
+    if (state.analysisMethod == methodConditional && state.setCodeRecords != 0)
+        writeLine(sink, "RECORDS WITH SET CODE MISSING " + formatInteger(state.setCodeRecords, 15));
     writeLine(sink, "ERROR OR WARNING MESSAGES ... " + warningText(s));
     writeLine(sink, "TIME (SECONDS) .............. " + formatFixed(toDouble(s.elapsedSeconds), 15, 3));
 }
