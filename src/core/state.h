@@ -88,7 +88,7 @@ struct AnalysisState {
 
     // Per-variable dictionary fields, indexed 1..variableCount
     std::uint8_t codingScheme[maxVariables + 1];    // 1 = baseline, 2 = preceding
-    std::uint8_t categoryCount[maxVariables + 1];   // 0 = no design variables, else 1..9
+    std::uint8_t categoryCount[maxVariables + 1];   // 0 = no design variables, else 1..10
     Cell missingValue[maxVariables + 1];            // missing-value code; 0 = none
     std::string variableNames[maxVariables + 1];    // up to 8 characters
 

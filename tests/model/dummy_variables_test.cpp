@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cases/cases.h"
 #include "model_fixture.h"
 
 namespace {
@@ -177,6 +178,33 @@ TEST_F(DummyDialogue, MissingCodeStaysOutOfTheCategories)
         EXPECT_EQ(state.categoryCount[3], c.categories);
         for (int k = 1; k <= 3; ++k) EXPECT_EQ(toDouble(state.cutpoints[k][3]), c.cutpoints[std::size_t(k - 1)]) << k;
     }
+}
+
+// The code's own category and choice 7 agree: removing the code (N) gives the model that
+// category (a tenth one for a factor of nine), defining it again (Y) asks nothing, as
+// the category holds the code alone, and takes it back out.
+TEST_F(DummyDialogue, KeptCodeIsTheCategoryThatChoiceSevenGivesBack)
+{
+    withAges({1, 2, 3, 4, 5, 6, 7, 8, 9, 99});
+    state.missingValue[3] = 99;
+    run("AGE\r9\r1.5\r2.5\r3.5\r4.5\r5.5\r6.5\r7.5\r8.5\r1");
+    ASSERT_EQ(state.categoryCount[3], 9);
+    EXPECT_EQ(toDouble(state.cutpoints[9][3]), 9.0);
+
+    typeKeys("AGE\rN");
+    defineMissingValue();
+    EXPECT_EQ(state.categoryCount[3], 10);
+    EXPECT_EQ(categoryOf(9, 3), 9);
+    EXPECT_EQ(categoryOf(99, 3), 10);
+    EXPECT_EQ(designValue(3, 9, 99), 1);
+    EXPECT_EQ(designValue(3, 8, 99), 0);
+
+    resetConsoleForTest();
+    typeKeys("AGE\rY");
+    defineMissingValue();
+    EXPECT_FALSE(screenShows("WARNING")) << screenText();
+    EXPECT_EQ(toDouble(state.missingValue[3]), 99.0);
+    EXPECT_EQ(state.categoryCount[3], 9);
 }
 
 }  // namespace
