@@ -104,6 +104,27 @@ has_row " CONSTANT +-1\.0654 +0\.1993 " "constant differs from glm"
 has_row "LOG-LIKELIHOOD \(CYCLE +[0-9]+\) = +-218\.8729" "final log-likelihood differs from glm"
 last_report | grep -qF "WEIGHT(4)" && fail "the code fitted as a category of its own"
 
+# The code's category is the last row of the descriptive statistics, marked missing.
+# Totals, cases and controls by awk on the data file:
+#   awk '$5 != 999 { if ($5 <= 60) { a++; ac += $2 } else if ($5 <= 75) { b++; bc += $2 }
+#        else { c++; cc += $2 } } $5 == 999 { m++; mc += $2 }
+#        END { print a, ac, b, bc, c, cc, m, mc }' casectl.dat  ->  144 45 158 47 91 15 7 1
+menu_choice 11
+wait_for "Enter variables names using blanks as separators" || fail "no variable prompt"
+text "WEIGHT"; keys Enter
+wait_for "MORE" || fail "no MORE box before the table"
+keys Space
+for row in "WEIGHT\(1\) +<= 60 +144 +45 +99$" "WEIGHT\(2\) +\(60,75\] +158 +47 +111$" \
+           "WEIGHT\(3\) +\(75,102\.6\] +91 +15 +76$" "WEIGHT\(4\) +> 102\.6 +7 +1 +6 +\*$"; do
+    deadline=$((SECONDS + 10))
+    until screen_text | grep -qE -- "$row"; do
+        (( SECONDS < deadline )) || fail "table row: $row"
+        sleep 0.1
+    done
+done
+keys Space
+wait_gone "CONTROLS    MISSING" || fail "the table stays on the screen"
+
 # Two categories cut at 1000 would take 999 in: asked, and N keeps the factor above.
 factor WEIGHT 2 1000
 wait_for "WARNING: The missing value    999.000 lies among these categories." || fail "no warning"
