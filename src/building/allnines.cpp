@@ -1,6 +1,7 @@
 // All-nines codes: choice 7 of the parameters menu declares, for every variable without
 // a missing value, its largest active value as missing when that value's integer part
-// is 9, 99, ... or 9999999.
+// is 9, 99, ... or 9999999. A factor whose top category holds other values as well is
+// asked about first, as choice 7 of the main menu asks.
 #include <cmath>
 
 #include "building/building.h"
@@ -58,7 +59,7 @@ void listSweptCodes(const int* variables, int count)
 
 void defineAllMissingValues()
 {
-    const int x = whereX(), y = whereY();   // the WAIT box moves the cursor
+    int x = whereX(), y = whereY();   // the WAIT box moves the cursor
     showWait(true);
     int set[maxVariables + 1];
     int count = 0;
@@ -67,6 +68,15 @@ void defineAllMissingValues()
         double m = largestActiveValue(v);
         // The code is the value itself (9.7 stays 9.7), not its all-nines integer.
         if (!isAllNinesCode(Real(m)) || toDouble(state.missingValue[v]) != 0.0) continue;
+        // A code that would pool other values of a factor's top category is asked
+        // about, as choice 7 of the main menu asks, with the WAIT box out of the way.
+        showWait(false);
+        gotoXY(x, y);
+        bool accepted = confirmPooling(v, m, state.variableNames[v]);
+        x = whereX();
+        y = whereY();
+        showWait(true);
+        if (!accepted) continue;
         setMissingValue(v, m);
         set[count++] = v;
     }

@@ -1,6 +1,8 @@
 // The fit on prepared records: the records with missing codes go behind the complete
 // ones for this fit, the conditional method orders the active records by matched set,
-// then the fit and its report.
+// then the fit and its report. A conditional fit also leaves out the records whose
+// matched-set variable holds its missing code: they belong to no set, and kept they
+// would form one large set of their own. The report counts them.
 #include "building/building.h"
 #include "cases/cases.h"
 #include "console/console.h"
@@ -11,6 +13,12 @@ void fitOnPreparedRecords(bool resultsOnScreen)
 {
     showWait(true);
     RecordCount activeRecords = state.recordCount;
+    state.setCodeRecords = 0;
+    if (state.analysisMethod == methodConditional) {
+        RecordCount withSet = excludeRecordsWithoutSet();
+        state.setCodeRecords = RecordCount(state.recordCount - withSet);
+        state.recordCount = withSet;
+    }
     if (modelUsesMissingValues()) state.recordCount = excludeIncompleteRecords();
     if (state.analysisMethod == methodConditional) {
         prepareMatchedSets();

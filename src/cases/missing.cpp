@@ -35,15 +35,18 @@ bool topCategoryHoldsOtherValues(int v, double code)
     return false;
 }
 
-// Asked before a code on a factor's top category takes other values with it: they join
-// the category below, or a two-category factor loses its design variables.
-bool confirmPooling(int v, double code)
+}  // namespace
+
+bool confirmPooling(int v, double code, const std::string& variableName)
 {
     if (toDouble(state.missingValue[v]) != 0.0 || code == 0.0 || state.categoryCount[v] < 2) return true;
     if (!topCategoryHoldsOtherValues(v, code)) return true;
     endLine();
     beep();
-    writeText("WARNING: The top category holds other values as well.");
+    if (variableName.empty())
+        writeText("WARNING: The top category holds other values as well.");
+    else
+        writeText("WARNING: The top category of " + variableName + " holds other values as well.");
     endLine();
     if (state.categoryCount[v] > 2)
         writeText("Its other values join category " + std::to_string(state.categoryCount[v] - 1) +
@@ -52,8 +55,6 @@ bool confirmPooling(int v, double code)
         writeText("The factor loses its design variables. Define it anyway? (Y/N) ");
     return chooseKey("YN") == 'Y';
 }
-
-}  // namespace
 
 double largestActiveValue(int variable)
 {
@@ -101,7 +102,7 @@ void defineMissingValue()
     endLine();
     writeText("Define missing value as " + formatFixed(m, 10, 3) + "? (Y/N) ");
     if (chooseKey("YN") == 'Y') {
-        if (confirmPooling(v, m)) setMissingValue(v, m);
+        if (confirmPooling(v, m, "")) setMissingValue(v, m);
     } else {
         clearMissingValue(v);
     }
@@ -115,6 +116,19 @@ bool modelUsesMissingValues()
         if (second != 0 && hasMissingCode(second)) return true;
     }
     return false;
+}
+
+RecordCount excludeRecordsWithoutSet()
+{
+    if (state.matchedSetVariable == 0 || !hasMissingCode(state.matchedSetVariable)) return state.recordCount;
+    int kept = 0;
+    std::uint8_t* withoutSet = incompleteTable.fit(state.recordCount);
+    for (int r = 1; r <= state.recordCount; ++r) {
+        withoutSet[r] = holdsMissingCode(r, state.matchedSetVariable) ? 1 : 0;
+        if (withoutSet[r] == 0) ++kept;
+    }
+    if (kept != state.recordCount) partitionRecords(withoutSet);
+    return RecordCount(kept);
 }
 
 RecordCount excludeIncompleteRecords()

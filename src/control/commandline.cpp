@@ -12,6 +12,7 @@
 #include "control/control.h"
 #include "core/state.h"
 #include "platform/keyrecord.h"
+#include "platform/parallel.h"
 #include "platform/platform.h"
 #include "report/forest.h"
 #include "report/results_table.h"
@@ -105,7 +106,8 @@ void writeUsage(std::FILE* out)
                "  COMSPEC, SHELL       the command processor of the temporary exit\n"
                "                       (COMSPEC, else SHELL, else /bin/sh)\n"
                "  BRAXEL_EXTENDED      1: the same as --extended\n"
-               "  BRAXEL_THREADS       threads a large fit may use, 1 to 64 (else all cores)\n"
+               "  BRAXEL_THREADS       threads of a large fit or file, 1 to 64 (unset or empty:\n"
+               "                       every core; anything else is refused, status 2)\n"
                "  TMPDIR               the folder of a report while it is printed (else /tmp)\n"
                "\n"
                "Exit status:\n"
@@ -113,8 +115,8 @@ void writeUsage(std::FILE* out)
                "  1  a stop on bad data or a file that is not a dictionary file, too little\n"
                "     memory, a terminal that cannot be used, Esc or q while waiting for a\n"
                "     larger terminal, or scripted input that ran out\n"
-               "  2  a wrong command line, or a --record file that exists and is not a\n"
-               "     recording of keys, or a FIFO nobody reads\n"
+               "  2  a wrong command line, a BRAXEL_THREADS that cannot be used, a --record\n"
+               "     file that exists and is not a recording of keys, or a FIFO nobody reads\n"
                "  3  a normal end after the recording of keys failed\n"
                "\n"
                "See braxel(1).\n",
@@ -183,16 +185,31 @@ const CommandLineOption* optionNamed(const char* word)
     return nullptr;
 }
 
+// A count of threads the program cannot use is refused before the run begins, rather
+// than quietly replaced by every core.
+int refuseThreadSetting()
+{
+    std::fprintf(stderr,
+                 "%s: BRAXEL_THREADS is \"%s\": give a whole number of threads from 1 to 64,\n"
+                 "or leave it unset or empty to use every core\n",
+                 programFileName, environmentValue("BRAXEL_THREADS").c_str());
+    return 2;
+}
+
 }  // namespace
 
 int readCommandLine(int argc, char** argv)
 {
     // The whole line is checked before any option acts, so that --help --bogus is refused.
+    // So is the environment, but for --help and --version, which run nothing.
+    bool answerOnly = false;
     for (int pass = 1; pass <= 2; ++pass) {
+        if (pass == 2 && !answerOnly && !threadSettingValid()) return refuseThreadSetting();
         for (int i = 1; i < argc; ++i) {
             const char* word = argv[i];
             const CommandLineOption* option = optionNamed(word);
             if (!option) return refuse("unknown argument '%s'", word);
+            if (option->apply == showHelp || option->apply == showVersion) answerOnly = true;
             const char* equals = std::strchr(word, '=');
             const char* argument = nullptr;
             if (option->argument) {

@@ -92,10 +92,10 @@ void allocateDataMatrix()
     }
 }
 
-void reserveRows(int records)
+bool tryReserveRows(int records)
 {
     if (records > state.recordCapacity) records = state.recordCapacity;
-    if (records <= blockRows) return;
+    if (records <= blockRows) return true;
     std::size_t rowCells = std::size_t(state.variableCount) + 1;
     std::size_t cells = std::size_t(records) * rowCells + 1;
     Cell* block;
@@ -103,21 +103,28 @@ void reserveRows(int records)
         // A fresh block is zeroed by the system page by page as it is first touched.
         block = static_cast<Cell*>(std::calloc(cells, sizeof(Cell)));
     } else {
+        // A failed realloc leaves the block as it was.
         block = static_cast<Cell*>(std::realloc(rowBlock, cells * sizeof(Cell)));
         if (block) {
             std::size_t kept = std::size_t(blockRows) * rowCells + 1;
             std::memset(static_cast<void*>(block + kept), 0, (cells - kept) * sizeof(Cell));
         }
     }
-    if (!block) {
-        releaseRows();
-        stopForMemory();
-    }
+    if (!block) return false;
     rowBlock = block;
     blockRows = records;
     // The block may have moved: every row is pointed at it again. Nothing else holds a
     // row's address while the rows are being set aside.
     for (int r = 1; r <= records; ++r) state.rows[r] = rowBlock + std::size_t(r - 1) * rowCells;
+    return true;
+}
+
+void reserveRows(int records)
+{
+    if (!tryReserveRows(records)) {
+        releaseRows();
+        stopForMemory();
+    }
 }
 
 void allocateRow(int r)

@@ -10,8 +10,10 @@ void allocateDataMatrix();
 void freeDataMatrix();
 // braxel-large: rows 1..records (at most the capacity) in the one block of the data
 // matrix, which grows to hold them, keeping the rows it has; every row is pointed at the
-// block again. The classic builds have every row from allocateDataMatrix. The memory
-// stop on failure.
+// block again. The classic builds have every row from allocateDataMatrix. False when the
+// larger block cannot be had: the rows and the block stay as they were.
+bool tryReserveRows(int records);
+// The same, with the memory stop on failure.
 void reserveRows(int records);
 // Gives record r its row if it has none yet: the block grown to r rows.
 void allocateRow(int r);

@@ -33,6 +33,7 @@ void resetAnalysisState(bool firstTime)
     state.termCount = 0;
     state.parameterCount = 0;
     state.matchedSetVariable = 0;
+    state.setCodeRecords = 0;
     state.outcomeVariable = 0;
     state.restrictionVariable = 0;
     state.restrictionValue = 0.0;

@@ -54,6 +54,7 @@ struct AnalysisState {
     std::uint16_t parameterCount;        // parameters of the current model
     RecordCount recordCount;             // active records: rows 1..recordCount
     RecordCount setCount;                // matched sets of the last set preparation
+    RecordCount setCodeRecords;          // records left out of the last fit: set code missing
     std::int16_t maxIterations;          // cycle limit, default 15 (compared unsigned)
     std::uint16_t rowBytes;              // bytes of one data row
     RecordCount recordCapacity;          // rows allocated for the current dataset
@@ -87,7 +88,7 @@ struct AnalysisState {
 
     // Per-variable dictionary fields, indexed 1..variableCount
     std::uint8_t codingScheme[maxVariables + 1];    // 1 = baseline, 2 = preceding
-    std::uint8_t categoryCount[maxVariables + 1];   // 0 = no design variables, else 1..9
+    std::uint8_t categoryCount[maxVariables + 1];   // 0 = no design variables, else 1..10
     Cell missingValue[maxVariables + 1];            // missing-value code; 0 = none
     std::string variableNames[maxVariables + 1];    // up to 8 characters
 

@@ -148,13 +148,15 @@ extern PartedLoading partedLoading;
 // records, each chunk's count shown by showRecordCount. False, with rows partly written,
 // when the file holds anything the serial reader must report as it always has (an
 // empty value or one that is not a number or beyond the range, the end-of-file mark, a
-// read error, more records than the capacity): the caller then reads it again serially.
+// read error, more records than the capacity, rows the memory does not give): the
+// caller then reads it again serially.
 bool loadInParts(const std::string& path, std::int64_t bytes, int& records);
 // Writes the count of complete records at the loader's counter (nothing for 0).
 void showRecordCount(int records);
 // Rows for the file's records: in braxel-large, before record r is stored, enough rows
-// for a file of the given size (at least r, at most the capacity), more as it grows.
-void reserveRowsFor(int r, std::int64_t bytes);
+// for a file of the given size (at least r, at most the capacity), more as it grows;
+// fewer where the memory does not give that many. False when not even r rows can be had.
+bool reserveRowsFor(int r, std::int64_t bytes);
 
 // The quicksort of orderWithinSets on the outcome, records left..right (1-based),
 // exchanging row contents through work (one row of variableCount + 1 cells).

@@ -92,6 +92,9 @@ bool encodeDictionary(std::vector<std::uint8_t>& out)
         // the factor as defined, since the code itself is not stored.
         int count = state.categoryCount[v];
         if (count > 0 && toDouble(state.missingValue[v]) != 0.0 && count < maxCategories) ++count;
+        // A factor of 9 categories defined under a code has a tenth once the code is
+        // removed; the file holds 9, so that the code's values join the top category.
+        if (count > maxCategories) count = maxCategories;
         out.push_back(std::uint8_t(count));
         out.push_back(0);
     }

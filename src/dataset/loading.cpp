@@ -22,6 +22,8 @@ constexpr int refreshEvery = 256;   // records between redraws of the counter
 
 DataStream stream;                  // one data file is read at a time
 Cell recordBuffer[maxVariables + 1];
+// More records than the memory holds: beyond the capacity, or a row that cannot be had.
+const char* const memoryStopText = "PROGRAM ABORTED - ADDITIONAL MEMORY REQUIRED.";
 
 [[noreturn]] void stopReading(int y, int records, const std::string& message)
 {
@@ -64,9 +66,14 @@ void loadSerially(int y, const std::string& path, std::int64_t bytes)
                 showRecordCount(records - 1);
                 gotoXY(1, y);
                 closeDataStream(stream);
-                stopOnDataError("PROGRAM ABORTED - ADDITIONAL MEMORY REQUIRED.");
+                stopOnDataError(memoryStopText);
             }
-            reserveRowsFor(records, bytes);
+            if (!reserveRowsFor(records, bytes)) {
+                showRecordCount(records - 1);
+                gotoXY(1, y);
+                closeDataStream(stream);
+                stopOnDataError(memoryStopText);
+            }
             std::memcpy(&state.rows[records][1], &recordBuffer[1], state.rowBytes);
             state.recordCount = RecordCount(records);
             k = 0;
@@ -99,14 +106,21 @@ void showRecordCount(int records)
     writeAt(counter, counterColumn, 1);
 }
 
-void reserveRowsFor(int r, std::int64_t bytes)
+bool reserveRowsFor(int r, std::int64_t bytes)
 {
-    if (!largeBuild || state.rows[r]) return;
+    if (!largeBuild || state.rows[r]) return true;
     // Every value takes a byte and a separator, but the last, which may end the file; and
     // the values after the last complete record take a row too.
     std::int64_t fit = (bytes + 1) / 2 / state.variableCount + 1;
     std::int64_t want = r > fit ? 2 * std::int64_t(r) : fit;
-    reserveRows(int(want < state.recordCapacity ? want : state.recordCapacity));
+    if (want > state.recordCapacity) want = state.recordCapacity;
+    // The capacity is an estimate of the memory; where the block that size cannot be had,
+    // less is asked for, down to the r rows needed now.
+    for (;;) {
+        if (tryReserveRows(int(want))) return true;
+        if (want <= r) return false;
+        want = r + (want - r) / 2;
+    }
 }
 
 void loadRecords()

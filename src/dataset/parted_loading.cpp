@@ -5,8 +5,9 @@
 // number of such parts; a first pass over the parts counts their values, a second
 // converts each value where it lies and stores it in its row. Anything the serial reader
 // reports (a comma that opens an empty value, a value that is not a number or beyond the
-// range, the end-of-file mark, a read error, more records than the capacity) makes the
-// reading give up, and the caller reads the file again serially.
+// range, the end-of-file mark, a read error, more records than the capacity or than the
+// memory gives rows for) makes the reading give up, and the caller reads the file again
+// serially.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -235,7 +236,12 @@ bool loadInParts(const std::string& path, std::int64_t bytes, int& records)
         // is within the capacity).
         std::int64_t rowsWanted = (total + n - 1) / n;
         if (rowsWanted > capacity) rowsWanted = capacity;
-        if (rowsWanted > 0) reserveRowsFor(int(rowsWanted), bytes);
+        // Rows the memory cannot give are left to the serial reader, which needs no chunk
+        // buffers and stops on the record that does not fit.
+        if (rowsWanted > 0 && !reserveRowsFor(int(rowsWanted), bytes)) {
+            sound = false;
+            break;
+        }
         chunk.storable = rowsWanted * n;
         written = rowsWanted;
         // The bytes after the last separator begin the next chunk.

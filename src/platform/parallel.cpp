@@ -2,27 +2,54 @@
 // it under the lock, wakes the workers, takes parts itself from the shared counter and then
 // waits until every part taken has finished. Workers sleep on a condition variable between
 // jobs, so an idle pool costs nothing.
+//
+// The workers are started with pthread_create and a stack of 256 KiB instead of the 8 MiB
+// the system gives a thread by default, and their stacks together take at most an eighth
+// of the memory that is free when the first one starts: under an address-space limit the
+// default stacks of a many-core machine would take the memory the data and the fits are
+// counted on. A thread that cannot be started (that eighth used up, the limit reached, or
+// the system's count of threads) ends the starting for good: the pool works on the
+// threads it has, down to the caller alone.
 #include "platform/parallel.h"
 
 #include <atomic>
+#include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <pthread.h>
 #include <sched.h>
 #include <thread>
-#include <vector>
+
+#include "platform/platform.h"
 
 namespace {
 
 const int mostThreads = 64;
+// The largest thing a part keeps on its stack is a block of design rows, far below this.
+constexpr std::size_t workerStackBytes = std::size_t(256) << 10;
+constexpr std::uint64_t stackShare = 8;   // the stacks take at most 1/stackShare of the free memory
+
+// The value of BRAXEL_THREADS, when it is a count of 1 to mostThreads; 0 when it is unset
+// or empty; -1 for anything else.
+int threadSetting()
+{
+    const char* v = std::getenv("BRAXEL_THREADS");
+    if (v == nullptr || *v == '\0') return 0;
+    long n = 0;
+    for (const char* c = v; *c; ++c) {
+        if (*c < '0' || *c > '9') return -1;
+        n = n * 10 + (*c - '0');
+        if (n > mostThreads) return -1;
+    }
+    return n >= 1 ? int(n) : -1;
+}
 
 int chooseThreads()
 {
-    if (const char* v = std::getenv("BRAXEL_THREADS")) {
-        char* end = nullptr;
-        long n = std::strtol(v, &end, 10);
-        if (end != v && *end == '\0' && n >= 1 && n <= mostThreads) return static_cast<int>(n);
-    }
+    int setting = threadSetting();
+    if (setting > 0) return setting;
     cpu_set_t set;
     int n = 0;
     if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
@@ -35,7 +62,9 @@ struct Pool {
     std::mutex lock;
     std::condition_variable wake;      // workers: a new job or the end
     std::condition_variable finished;  // caller: the job's parts are done, its workers gone
-    std::vector<std::thread> threads;
+    pthread_t threads[mostThreads];
+    int started = 0;                   // threads[0..started-1] run workerLoop
+    bool startFailed = false;          // no more are tried
     unsigned long job = 0;             // counts jobs published
     bool open = false;                 // the job may still be joined
     bool ending = false;
@@ -85,7 +114,41 @@ struct Pool {
             ending = true;
         }
         wake.notify_all();
-        for (std::thread& t : threads) t.join();
+        for (int t = 0; t < started; ++t) pthread_join(threads[t], nullptr);
+    }
+
+    // Starts workers until wanted run, or one cannot be started; under the lock.
+    void startWorkers(int wanted)
+    {
+        if (wanted > mostThreads) wanted = mostThreads;
+        if (started >= wanted || startFailed) return;
+        const std::size_t least = PTHREAD_STACK_MIN;
+        const std::size_t stack = workerStackBytes < least ? least : workerStackBytes;
+        std::uint64_t affordable = availableMemory() / stackShare / stack;
+        if (affordable < std::uint64_t(wanted)) {
+            wanted = int(affordable);
+            startFailed = true;
+        }
+        pthread_attr_t attr;
+        if (pthread_attr_init(&attr) != 0) {
+            startFailed = true;
+            return;
+        }
+        pthread_attr_setstacksize(&attr, stack);
+        while (started < wanted) {
+            if (pthread_create(&threads[started], &attr, runWorker, this) != 0) {
+                startFailed = true;
+                break;
+            }
+            ++started;
+        }
+        pthread_attr_destroy(&attr);
+    }
+
+    static void* runWorker(void* self)
+    {
+        static_cast<Pool*>(self)->workerLoop();
+        return nullptr;
     }
 };
 
@@ -103,6 +166,16 @@ int workerThreads()
     return n;
 }
 
+bool threadSettingValid() { return threadSetting() >= 0; }
+
+int runningThreads()
+{
+    if (workerThreads() == 1) return 1;
+    Pool& p = pool();
+    std::lock_guard<std::mutex> hold(p.lock);
+    return p.started + 1;
+}
+
 void runParts(int parts, void (*work)(int part, void* context), void* context)
 {
     if (parts <= 0) return;
@@ -114,8 +187,7 @@ void runParts(int parts, void (*work)(int part, void* context), void* context)
     Pool& p = pool();
     {
         std::lock_guard<std::mutex> hold(p.lock);
-        while (static_cast<int>(p.threads.size()) < threads - 1)
-            p.threads.emplace_back([&p] { p.workerLoop(); });
+        p.startWorkers(threads - 1);
         p.work = work;
         p.context = context;
         p.parts = parts;

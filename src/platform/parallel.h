@@ -8,10 +8,20 @@
 // combines their results in part order prints the same figures on any machine.
 //
 // The threads are started at the first call that can use them and wait for work between
-// calls. BRAXEL_THREADS (1 to 64) sets how many threads take part; otherwise as many as
-// the process may run on. With one thread, runParts runs the parts in order on the
-// caller.
+// calls. BRAXEL_THREADS (a whole number from 1 to 64) sets how many threads take part;
+// unset or empty, as many as the process may run on. With one thread, runParts runs the
+// parts in order on the caller. When a thread cannot be started (too little memory for
+// its stack, say) no more are tried, and the parts run on the threads that did start, at
+// the least on the caller alone.
 #pragma once
 
+// The threads wanted: BRAXEL_THREADS, else the processor's count (a setting that is not
+// valid counts as unset here).
 int workerThreads();
+// False when BRAXEL_THREADS is set to something other than empty or 1..64 (0, -1, abc,
+// 1e9, 65, " 4"): the program refuses to start with it.
+bool threadSettingValid();
+// The threads that take part in runParts now, the caller included: workerThreads() once
+// every one has started, fewer when some could not be.
+int runningThreads();
 void runParts(int parts, void (*work)(int part, void* context), void* context);

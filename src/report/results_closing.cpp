@@ -133,6 +133,8 @@ void writeCriteria(ResultsSink sink, const ResultsSummary& s)
     writeLine(sink, "ITERATIONS .................. " + formatInteger(state.maxIterations, 15));
     writeLine(sink, "CONFIDENCE LEVEL ............ " + formatInteger(state.confidenceLevel, 14) + "%");
     writeLine(sink, "RECORDS IN ANALYSIS ......... " + formatInteger(state.recordCount, 15));
+    if (state.analysisMethod == methodConditional && state.setCodeRecords != 0)
+        writeLine(sink, "RECORDS WITH SET CODE MISSING " + formatInteger(state.setCodeRecords, 15));
     std::vector<std::string> warnings = warningLines(s);
     writeLine(sink, "ERROR OR WARNING MESSAGES ... " + warnings[0]);
     for (std::size_t i = 1; i < warnings.size(); ++i) writeLine(sink, std::string(30, ' ') + warnings[i]);

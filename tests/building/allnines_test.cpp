@@ -40,8 +40,10 @@ TEST(AllNinesCode, ChoiceSevenSetsTheLargestValueOfEveryOtherVariable)
         {9, 1, 0, 99.5, -3, 1, 3, 3},   // the outcome value 9 only tests that it is skipped
     };
     for (int r = 1; r <= 4; ++r) TestRecords::set(r, std::vector<double>(rows[r - 1], rows[r - 1] + 8));
-    state.categoryCount[F] = 2;
-    state.categoryCount[G] = 3;
+    // Factors whose top categories hold the code alone ({99} above 50, {9} above 5):
+    // the sweep has nothing to ask.
+    makeFactor(F, {50}, 1);
+    makeFactor(G, {1, 5}, 1);
     state.missingValue[W] = 5.0;
     state.recordCount = 3;   // record 4 is out of sight, as after a selection
 
@@ -79,6 +81,51 @@ TEST(AllNinesCode, ChoiceSevenSetsTheLargestValueOfEveryOtherVariable)
     EXPECT_EQ(state.categoryCount[F], 1);
     EXPECT_EQ(state.categoryCount[G], 2);
     EXPECT_EQ(rowText(2), "No all-nines codes found: no missing value was set.");
+}
+
+// A factor whose top category holds other values besides the code is asked about, with
+// its name, as choice 7 of the main menu asks: N leaves it without a code and whole, Y
+// sets the code and lowers its category count. Variables not asked about are swept on.
+TEST(AllNinesCode, FactorWithOtherTopValuesIsAskedAboutFirst)
+{
+    enum { OUT = 1, X, Y, Z };
+    resetAnalysisState(true);
+    resetConsoleForTest();
+    TestRecords data;
+    data.open({"OUT", "X", "Y", "Z"}, 4);
+    state.outcomeVariable = OUT;
+    const double rows[4][4] = {
+        // OUT X   Y  Z
+        {0, 1, 0, 99},
+        {1, 2, 1, 1},
+        {0, 3, 1, 2},
+        {1, 99, 9, 3},
+    };
+    for (int r = 1; r <= 4; ++r) TestRecords::set(r, std::vector<double>(rows[r - 1], rows[r - 1] + 4));
+    makeFactor(X, {1.5, 2.5}, 1);   // 1/2/{3,99}: the 3 would join category 2
+    makeFactor(Y, {0.5}, 1);        // {0}/{1,9}: the factor would lose its design variables
+    typeKeys("NY Z");
+    defineAllMissingValues();
+    EXPECT_EQ(readKey(), 'Z');
+
+    EXPECT_EQ(toDouble(state.missingValue[X]), 0.0);
+    EXPECT_EQ(state.categoryCount[X], 3);
+    EXPECT_EQ(toDouble(state.missingValue[Y]), 9.0);
+    EXPECT_EQ(state.categoryCount[Y], 1);
+    EXPECT_EQ(toDouble(state.missingValue[Z]), 99.0);   // no factor: nothing asked
+    const std::vector<std::string> expected = {
+        "WARNING: The top category of X holds other values as well.",
+        "Its other values join category 2. Define it anyway? (Y/N) N",
+        "WARNING: The top category of Y holds other values as well.",
+        "The factor loses its design variables. Define it anyway? (Y/N) Y",
+        "Missing values set:",
+        "   Y              9.000      Z             99.000",
+        "Press any key to continue...",
+    };
+    std::vector<std::string> shown;
+    for (int row = 1; row <= 25; ++row)
+        if (!rowText(row).empty() && rowText(row).find("WAIT") == std::string::npos) shown.push_back(rowText(row));
+    EXPECT_EQ(shown, expected);
 }
 
 // More codes than a screen holds: a full screen waits under the MORE box, the list goes

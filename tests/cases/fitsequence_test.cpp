@@ -71,4 +71,33 @@ TEST_F(FitSequence, ConditionalSetsAreFormedFromTheCompleteRecords)
     EXPECT_EQ(state.setCases[4], 0);
 }
 
+// Records whose SET holds its missing code (here 6, both members of pair 6) take no part
+// in a conditional fit, together with those holding B's code; the report counts them,
+// and the count and order come back as after any fit. An unconditional fit keeps them
+// and shows no such line.
+TEST_F(FitSequence, RecordsOfTheSetCodeTakeNoPartInAConditionalFit)
+{
+    state.matchedSetVariable = SET;
+    state.missingValue[SET] = 6.0;
+    state.analysisMethod = methodConditional;
+    run();
+    EXPECT_NE(screenText().find("RECORDS IN ANALYSIS .........               7"), std::string::npos)
+        << screenText();
+    EXPECT_NE(screenText().find("RECORDS WITH SET CODE MISSING               2"), std::string::npos)
+        << screenText();
+    EXPECT_EQ(state.setCodeRecords, 2);
+    EXPECT_EQ(state.recordCount, 12);
+    EXPECT_EQ(TestRecords::column(SET, 7), (std::vector<double>{1, 2, 2, 3, 4, 5, 5}));
+    EXPECT_EQ(state.setCount, 5);
+    for (int r = 8; r <= 12; ++r)
+        EXPECT_TRUE(TestRecords::value(r, SET) == 6.0 || TestRecords::value(r, B) == 9.0) << "record " << r;
+
+    resetConsoleForTest();
+    state.analysisMethod = methodUnconditional;
+    run();
+    EXPECT_NE(screenText().find("RECORDS IN ANALYSIS .........               9"), std::string::npos)
+        << screenText();
+    EXPECT_EQ(screenText().find("SET CODE"), std::string::npos) << screenText();
+}
+
 }  // namespace

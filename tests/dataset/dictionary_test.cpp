@@ -238,6 +238,18 @@ TEST_F(DictionaryTest, SaveKeepsTheCategoryCountAsDefinedUnderAMissingCode)
     EXPECT_EQ(toDouble(state.missingValue[1]), 0.0);
 }
 
+// A factor of 9 categories defined under a missing code has a tenth category, the code's,
+// once the code is removed; the file holds the most a dictionary may hold, 9, and loads.
+TEST_F(DictionaryTest, TenthCategoryOfARemovedCodeIsSavedAsNine)
+{
+    defineFixture();
+    state.categoryCount[3] = 10;
+    typeKeys("ten.dic\r");
+    saveDictionary();
+    loadByPrompt("ten.dic");
+    EXPECT_EQ(state.categoryCount[3], 9);
+}
+
 // A dictionary this build cannot take is refused with its reason, the state keeps what
 // it held, and another name is asked for (here Enter: none).
 TEST_F(DictionaryTest, DictionaryThatCannotBeTakenIsRefusedWithItsReason)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cases/cases.h"
 #include "model_fixture.h"
 
 namespace {
@@ -121,10 +122,89 @@ TEST_F(DummyDialogue, UnknownNameAndMissingValue)
     run("WEIGHT\rage\r2\r1.5\r1");
     EXPECT_TRUE(screenShows("Variable to be factored?  (c/r to quit) WEIGHT   Variable not in data list!\n"
                             "Variable to be factored?  (c/r to quit) AGE\n"
-                            "WARNING: Missing value has been disallowed.\n")) << screenText();
-    EXPECT_EQ(toDouble(state.missingValue[3]), 0.0);
+                            "The missing value      9.000 is kept out of the categories.\n")) << screenText();
+    EXPECT_FALSE(screenShows("WARNING"));
+    EXPECT_EQ(toDouble(state.missingValue[3]), 9.0);
     EXPECT_EQ(state.categoryCount[3], 2);
     EXPECT_EQ(state.codingScheme[3], 1);
+}
+
+// A factor defined on a variable with a missing code: the code stays out of the
+// categories entered, in a category of its own above them (the cutpoint after the last
+// one entered becomes the largest other value), so that the model has the categories
+// entered and the records of the code are left out of fits. When the categories would
+// take the code in, the dialogue asks: Y disallows the code and fits it as data, N
+// leaves the variable as it was (here a factor 1/2/{3,9} with the code 9).
+TEST_F(DummyDialogue, MissingCodeStaysOutOfTheCategories)
+{
+    struct {
+        const char* what;
+        std::vector<double> ages;
+        const char* keys;       // after "AGE\r"
+        bool asked;
+        double code;            // AGE's missing value afterwards
+        int categories;         // AGE's category count afterwards
+        std::vector<double> cutpoints;   // entries 1..3 afterwards
+        const char* shown;      // a line of the dialogue, "" for none
+    } const cases[] = {
+        // 1/2/{3,4} with 9 above: the code gets cutpoint 3 = 4, above the top category.
+        {"kept out", {1, 2, 3, 4, 9, 9}, "3\r1.5\r2.5\r1", false, 9, 3, {1.5, 2.5, 4}, ""},
+        // 9 is only the code: its records do not make the top category observed.
+        {"code alone above the top cutpoint", {1, 2, 2, 9}, "3\r1\r2\r",
+         false, 9, 0, {1, 2, 9}, "No observation at level      9.00000. Design variables disallowed."},
+        {"code at or below the top cutpoint, N", {1, 2, 3, 9}, "2\r10\rN", true, 9, 3, {1.5, 2.5, 9}, ""},
+        {"code below other values, N", {1, 2, 3, 9, 12}, "2\r1.5\rN", true, 9, 3, {1.5, 2.5, 9}, ""},
+        {"code at or below the top cutpoint, Y", {1, 2, 3, 9}, "2\r10\rY", true, 0, 0, {10, 2.5, 9},
+         "No observation at level      2.50000. Design variables disallowed."},
+        {"code below other values, Y", {1, 2, 3, 9, 12}, "2\r1.5\rY2", true, 0, 2, {1.5, 2.5, 9},
+         "WARNING: Missing value has been disallowed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        withAges(c.ages);
+        makeFactor(3, {1.5, 2.5, 9}, 1);
+        state.missingValue[3] = 9;
+        state.categoryCount[3] = 3;   // {3,9} lost its top category to the code
+        run(std::string("AGE\r") + c.keys);
+        EXPECT_TRUE(screenShows("The missing value      9.000 is kept out of the categories.")) << screenText();
+        EXPECT_EQ(screenShows("WARNING: The missing value      9.000 lies among these categories.\n"
+                              "Disallow it and fit it as data (N leaves the variable as it was)? (Y/N)"),
+                  c.asked)
+            << screenText();
+        if (*c.shown) {
+            EXPECT_TRUE(screenShows(c.shown)) << screenText();
+        }
+        EXPECT_EQ(toDouble(state.missingValue[3]), c.code);
+        EXPECT_EQ(state.categoryCount[3], c.categories);
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(toDouble(state.cutpoints[k][3]), c.cutpoints[std::size_t(k - 1)]) << k;
+    }
+}
+
+// The code's own category and choice 7 agree: removing the code (N) gives the model that
+// category (a tenth one for a factor of nine), defining it again (Y) asks nothing, as
+// the category holds the code alone, and takes it back out.
+TEST_F(DummyDialogue, KeptCodeIsTheCategoryThatChoiceSevenGivesBack)
+{
+    withAges({1, 2, 3, 4, 5, 6, 7, 8, 9, 99});
+    state.missingValue[3] = 99;
+    run("AGE\r9\r1.5\r2.5\r3.5\r4.5\r5.5\r6.5\r7.5\r8.5\r1");
+    ASSERT_EQ(state.categoryCount[3], 9);
+    EXPECT_EQ(toDouble(state.cutpoints[9][3]), 9.0);
+
+    typeKeys("AGE\rN");
+    defineMissingValue();
+    EXPECT_EQ(state.categoryCount[3], 10);
+    EXPECT_EQ(categoryOf(9, 3), 9);
+    EXPECT_EQ(categoryOf(99, 3), 10);
+    EXPECT_EQ(designValue(3, 9, 99), 1);
+    EXPECT_EQ(designValue(3, 8, 99), 0);
+
+    resetConsoleForTest();
+    typeKeys("AGE\rY");
+    defineMissingValue();
+    EXPECT_FALSE(screenShows("WARNING")) << screenText();
+    EXPECT_EQ(toDouble(state.missingValue[3]), 99.0);
+    EXPECT_EQ(state.categoryCount[3], 9);
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 #include "platform/parallel.h"
 
 #include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -39,4 +44,93 @@ TEST(Parallel, EveryPartOnceInManyJobsInTurn)
     }
     EXPECT_EQ(wrongJob.load(), 0);
     EXPECT_GE(workerThreads(), 1);
+}
+
+// Threads that cannot be started: the jobs run all the same, on the threads that did
+// start (down to the caller alone), and the program goes on. Each case runs in a fresh
+// process of its own (the threads are the process's), wanting 64 threads under a limit
+// that leaves room for a few: the address space, which the stacks take, or the count of
+// threads the user may run.
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool addressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool addressSanitizer = true;
+#else
+constexpr bool addressSanitizer = false;
+#endif
+#else
+constexpr bool addressSanitizer = false;
+#endif
+
+std::uint64_t addressSpaceInUse()
+{
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    unsigned long long pages = 0;
+    if (f == nullptr || std::fscanf(f, "%llu", &pages) != 1) std::exit(5);
+    std::fclose(f);
+    return pages * std::uint64_t(sysconf(_SC_PAGESIZE));
+}
+
+// Runs jobs of many parts under the limit and ends the process: 0 when every part ran
+// once in every job and fewer threads than wanted took part, at least the caller.
+[[noreturn]] void runJobsUnder(bool addressSpace)
+{
+    setenv("BRAXEL_THREADS", "64", 1);
+    const int parts = 500;
+    std::vector<std::atomic<int>> counts(parts);
+    int currentJob = 0;
+    std::atomic<int> wrongJob{0};
+    struct rlimit limit;
+    if (addressSpace) {
+        limit.rlim_cur = limit.rlim_max = addressSpaceInUse() + (std::uint64_t(4) << 20);
+        if (setrlimit(RLIMIT_AS, &limit) != 0) std::exit(3);
+    } else {
+        // root is not held to the count: the case runs as nobody.
+        if (getuid() == 0 && setuid(65534) != 0) std::exit(3);
+        limit.rlim_cur = limit.rlim_max = 4;
+        if (setrlimit(RLIMIT_NPROC, &limit) != 0) std::exit(3);
+    }
+    for (int job = 0; job < 50; ++job) {
+        for (std::atomic<int>& c : counts) c.store(0);
+        currentJob = job;
+        Tally t{&counts, job, &wrongJob, &currentJob};
+        runParts(parts, countPart, &t);
+        for (std::atomic<int>& c : counts)
+            if (c.load() != 1) std::exit(6);
+    }
+    int running = runningThreads();
+    if (wrongJob.load() != 0) std::exit(7);
+    std::exit(running >= 1 && running < 64 ? 0 : 8);
+}
+
+}  // namespace
+
+TEST(Parallel, ThreadsThatCannotStartLeaveTheWorkToTheOthers)
+{
+    if (addressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory does not fit an address-space limit";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(runJobsUnder(true), testing::ExitedWithCode(0), "") << "an address-space limit";
+    EXPECT_EXIT(runJobsUnder(false), testing::ExitedWithCode(0), "") << "a limit on the count of threads";
+}
+
+// BRAXEL_THREADS is a whole number from 1 to 64, or empty, or unset; nothing else.
+TEST(Parallel, ThreadSettings)
+{
+    const struct {
+        const char* value;   // nullptr: unset
+        bool valid;
+    } cases[] = {
+        {nullptr, true}, {"", true}, {"1", true}, {"7", true}, {"64", true}, {"0", false}, {"-1", false},
+        {"abc", false}, {"1e9", false}, {"65", false}, {" 4", false}, {"4 ", false}, {"+4", false},
+        {"99999999999999999999", false}, {"0x10", false},
+    };
+    for (const auto& c : cases) {
+        if (c.value) setenv("BRAXEL_THREADS", c.value, 1);
+        else unsetenv("BRAXEL_THREADS");
+        EXPECT_EQ(threadSettingValid(), c.valid) << (c.value ? c.value : "(unset)");
+    }
+    unsetenv("BRAXEL_THREADS");
 }

@@ -221,9 +221,7 @@ TEST(PrintedResults, ChangesAfterTheRunHeaderOpenTheNextReport)
     select("AGE\r40\r3 ");     // AGE >= 40: records of 45 and 50
     select("AGE\r50\r2 ");     // AGE <> 50: 45 left
     setMissingValue(4, 9.0);
-    typeKeys("SMOKE\r0\r\r");   // made a single variable again: its code is dropped
-    defineDummyVariables();
-    EXPECT_EQ(toDouble(state.missingValue[4]), 0.0);
+    clearMissingValue(4);   // choice 7 answered N
     state.recordCount = 189;
     lines = reportLines(printedReport(false, 0, 0, -100.724, 30.1234, 5));
     ASSERT_GE(lines.size(), 12u);
