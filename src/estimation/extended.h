@@ -38,9 +38,14 @@ struct TermTest {
 
 enum LimitStatus { limitFound = 0, limitInfinite, limitNotFound };
 
+// Why a search stopped without a limit.
+enum LimitFailure { failedNone = 0, failedInversion, failedTrials, failedReach };
+
 struct ProfileLimit {
     LimitStatus status;
     Real value;             // on the coefficient scale, when found
+    LimitFailure failure;   // when not found
+    Real stoppedAt;         // the coefficient where the search stopped, when not found
 };
 
 struct ProfileLimits {

@@ -128,7 +128,7 @@ bool evaluate(Side& s, double& t, double& r, double& drdt)
 ProfileLimit searchSide(int p, int j, int direction, const Real* beta, Real maximum, Real se, Real scale,
                         Real z, bool penalised, const Real* slope)
 {
-    ProfileLimit limit{limitNotFound, Real(0.0)};
+    ProfileLimit limit{limitNotFound, Real(0.0), failedTrials, beta[j]};
     static Side s;
     s.p = p;
     s.j = j;
@@ -160,7 +160,11 @@ ProfileLimit searchSide(int p, int j, int direction, const Real* beta, Real maxi
             // Far out on a side that has not yet passed the target, the information of a
             // penalised fit can lose its last separated weights to rounding: the limit
             // lies nearer, so the search steps back towards the last point it solved.
-            if (!penalised || hi >= 0.0 || t <= lo) return limit;
+            if (!penalised || hi >= 0.0 || t <= lo) {
+                limit.failure = failedInversion;
+                limit.stoppedAt = storedCoefficient(beta[j] + Real(direction * t));
+                return limit;
+            }
             ceiling = t;
             t = 0.5 * (lo + t);
             atReach = false;
@@ -175,6 +179,8 @@ ProfileLimit searchSide(int p, int j, int direction, const Real* beta, Real maxi
         if (r < target) {
             if (hi < 0.0 && atReach) {
                 if (!penalised) limit.status = limitInfinite;
+                limit.failure = failedReach;
+                limit.stoppedAt = s.trial[j];
                 return limit;
             }
             kept = kept < 0 ? kept - 1 : -1;
@@ -217,6 +223,7 @@ ProfileLimit searchSide(int p, int j, int direction, const Real* beta, Real maxi
         }
         t = next;
     }
+    limit.stoppedAt = s.trial[j];
     return limit;
 }
 

@@ -122,10 +122,26 @@ void termTests(std::vector<std::string>& out, const ExtendedFigures& x)
     if (marked) out.push_back("*: ESTIMATES OF THE TERM DIVERGE; ITS WALD TEST IS MEANINGLESS.");
 }
 
-void limitsLegend(std::vector<std::string>& out)
+// One line for a limit whose search stopped, saying which and why, within 79 columns.
+std::string failureLine(const ProfileLimit& limit, const char* side, int j)
+{
+    std::string at = formatFixed(toDouble(limit.stoppedAt), 0, 4);
+    std::string line = std::string(side) + " LIMIT OF " + state.parameterLabel[j] + " NOT FOUND: ";
+    switch (limit.failure) {
+    case failedInversion: return line + "SINGULAR FIT AT " + at + ".";
+    case failedReach: return line + "NOT REACHED BY " + at + ".";
+    default: return line + "NO ROOT IN THE TRIALS (AT " + at + ").";
+    }
+}
+
+void limitsLegend(std::vector<std::string>& out, const ProfileLimits* limits, int p)
 {
     out.push_back("ND: NOT DETERMINED. INFINITE: THE LIKELIHOOD DOES NOT FALL TO THE LIMIT ON THAT");
     out.push_back("SIDE (SEPARATION). NOT FOUND: THE CONSTRAINED FITS DID NOT CONVERGE.");
+    for (int j = 1; j <= p; ++j) {
+        if (limits[j].lower.status == limitNotFound) out.push_back(failureLine(limits[j].lower, "LOWER", j));
+        if (limits[j].upper.status == limitNotFound) out.push_back(failureLine(limits[j].upper, "UPPER", j));
+    }
 }
 
 void profileTable(std::vector<std::string>& out, const ExtendedFigures& x)
@@ -145,7 +161,7 @@ void profileTable(std::vector<std::string>& out, const ExtendedFigures& x)
         while (!row.empty() && row.back() == ' ') row.pop_back();
         out.push_back(row);
     }
-    if (anyNotDetermined(x.limits, x.parameters)) limitsLegend(out);
+    if (anyNotDetermined(x.limits, x.parameters)) limitsLegend(out, x.limits, x.parameters);
 }
 
 void separation(std::vector<std::string>& out, const ExtendedFigures& x)
@@ -198,13 +214,13 @@ void firthTables(std::vector<std::string>& out, const ExtendedFigures& x)
     out.push_back(formatText("----", 20) + formatText("----", 12) + formatText("-----", 12) + formatText("-----", 12) +
                   formatText("----", 12));
     for (int j = 1; j <= x.tested; ++j) {
-        ProfileLimit point{limitFound, f.coefficient[j]};
+        ProfileLimit point{limitFound, f.coefficient[j], failedNone, f.coefficient[j]};
         std::string row = formatText(state.parameterLabel[j], 20) + oddsLimit(point, 12) +
                           oddsLimit(f.limits[j].lower, 12) + oddsLimit(f.limits[j].upper, 12) + noteOf(f.limits[j]);
         while (!row.empty() && row.back() == ' ') row.pop_back();
         out.push_back(row);
     }
-    if (anyNotDetermined(f.limits, x.parameters)) limitsLegend(out);
+    if (anyNotDetermined(f.limits, x.parameters)) limitsLegend(out, f.limits, x.parameters);
     blank(out);
     out.push_back(dotted("PENALISED LOG-LIKELIHOOD") + formatFixed(toDouble(f.penalisedLogLikelihood), 15, 4));
     out.push_back(dotted("CYCLES") + formatInteger(f.cycles, 15));

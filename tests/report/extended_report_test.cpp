@@ -74,6 +74,32 @@ TEST_F(ExtendedReportTest, SeparationSectionShowsInfiniteLimitsAndTheFirthFit)
     }
 }
 
+// A search that stops without its limit says which and why in one line under the legend,
+// within the width, and the rest of the section follows as ever.
+TEST_F(ExtendedReportTest, LimitNotFoundIsNamedWithItsReason)
+{
+    loadSeparation();
+    ExtendedFigures x = fitAndCompute();
+    struct Case {
+        LimitFailure failure;
+        double at;
+        const char* line;
+    } cases[] = {
+        {failedInversion, 3.1, "UPPER LIMIT OF AGE NOT FOUND: SINGULAR FIT AT 3.1000."},
+        {failedReach, -250.0, "UPPER LIMIT OF AGE NOT FOUND: NOT REACHED BY -250.0000."},
+        {failedTrials, 12.34567, "UPPER LIMIT OF AGE NOT FOUND: NO ROOT IN THE TRIALS (AT 12.3457)."},
+    };
+    for (const Case& c : cases) {
+        ExtendedFigures y = x;
+        y.limits[2].upper = ProfileLimit{limitNotFound, Real(0.0), c.failure, Real(c.at)};
+        std::vector<std::string> lines = extendedLines(y);
+        EXPECT_TRUE(contains(lines, "                 AGE    -0.2158         ND       0.806          ND   NOT FOUND"));
+        EXPECT_TRUE(contains(lines, c.line)) << c.line;
+        EXPECT_TRUE(contains(lines, "PENALISED LOG-LIKELIHOOD ....         -7.6784"));
+        for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+    }
+}
+
 TEST_F(ExtendedReportTest, ConditionalSectionCountsTheSetsAndHasNoDiscrimination)
 {
     loadSample(1);
