@@ -24,18 +24,21 @@ bool countOf(const Run& run, const std::string& field, double& n, std::string& w
             why = "the count is missing; every row needs one (0 when it has no records)";
             return false;
         }
+    // Decimal forms only (strtod would take hexadecimal, inf and nan as well); a count
+    // too large for a double is beyond every build's limit, which the total says.
     char* end = nullptr;
     errno = 0;
     n = std::strtod(v.c_str(), &end);
-    if (end != v.c_str() + v.size() || !std::isfinite(n) || errno == ERANGE) {
+    if (v.empty() || v.find_first_not_of("0123456789.eE+-") != std::string::npos || end != v.c_str() + v.size()) {
         why = "the count " + v + " is not a number";
         return false;
     }
+    bool underflow = errno == ERANGE && std::fabs(n) < 1;
     if (n < 0) {
         why = "the count " + v + " is negative; a count is a number of records, 0 or more";
         return false;
     }
-    if (n != std::floor(n)) {
+    if (underflow || n != std::floor(n)) {
         why = "the count " + v + " is not a whole number of records";
         return false;
     }

@@ -417,6 +417,8 @@ TEST_F(ImportRun, BadCountsAreRefusedBeforeAnythingIsWritten)
         {"missing", "1,1,1,1,NA,1\n", both,
          "line 2, column 5 (n): the count is missing; every row needs one (0 when it has no records)"},
         {"text", "1,1,1,1,two,1\n", count, "line 2, column 5 (n): the count two is not a number"},
+        {"hexadecimal", "1,1,1,1,0x10,1\n", count, "line 2, column 5 (n): the count 0x10 is not a number"},
+        {"too small for a double", "1,1,1,1,1,1e-400\n", both, "line 2, column 6 (m): the count 1e-400 is not a whole number of records"},
         {"every count 0", "1,1,1,1,0,0\n2,2,2,2,0,0\n", both, "line 1: every count is 0, so the file holds no records"},
         {"no such column", "1,1,1,1,1,1\n", {"--count", "weight"}, "line 1: no column is named weight"},
         {"beyond braxel87", "1,1,1,1,8000,0\n1,1,1,1,8000,1\n", both,
@@ -424,6 +426,9 @@ TEST_F(ImportRun, BadCountsAreRefusedBeforeAnythingIsWritten)
          "2147483647 (--build braxel-large)"},
         {"beyond braxel-soft", "1,1,1,1,9001,1\n", {"--build", "braxel-soft", "--count", "n"},
          "line 2, column 5 (n): the counts make more than the 9000 records of braxel-soft; braxel-large takes up to "
+         "2147483647 (--build braxel-large)"},
+        {"too large for a double", "1,1,1,1,1e400,0\n", both,
+         "line 2, column 5 (n): the counts make more than the 16000 records of braxel87; braxel-large takes up to "
          "2147483647 (--build braxel-large)"},
         {"beyond braxel-large", "1,1,1,1,2147483648,0\n", {"--build", "braxel-large", "--count", "n"},
          "line 2, column 5 (n): the counts make more than the 2147483647 records of braxel-large"},
