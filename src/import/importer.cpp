@@ -107,6 +107,7 @@ int importFile(Run& run, int argc, char** argv)
         for (std::size_t c = 0; c < n; ++c)
             said.push_back("  " + shownText(run.columns[c].heading) + " -> " + run.columns[c].name);
     }
+    if (!run.counts.line.empty()) said.push_back(run.counts.line);
     long missingTotal = 0;
     int factors = 0;
     for (std::size_t c = 0; c < n; ++c) {
@@ -141,6 +142,7 @@ int importFile(Run& run, int argc, char** argv)
         for (std::size_t i = 0; i < col.setIds.size(); ++i)
             codebook += col.name + ": " + std::to_string(i + 1) + " = " + shownText(col.setIds[i]) + "\n";
     }
+    if (!run.counts.line.empty()) codebook += shownText(run.counts.line) + "\n";
     codebook += "\n" + summary + "\n";
 
     const std::string files[3] = {o.name + ".DAT", o.name + ".DIC", o.name + ".TXT"};

@@ -14,6 +14,10 @@ const char usageText[] =
     "  --outcome COL     the outcome variable (values 0 and 1 only)\n"
     "  --sets COL        the variable identifying the matched sets (non-negative\n"
     "                    integers are kept, any other ids numbered 1, 2, ...)\n"
+    "  --count COL       each row stands for COL records (a whole number, 0 or more)\n"
+    "  --cases COL --controls COL\n"
+    "                    each row stands for COL cases and COL controls: that many\n"
+    "                    records of a new outcome CASE, 1 for a case, 0 for a control\n"
     "  --title TEXT      the title of the dataset (at most 80 characters)\n"
     "  --na TEXT         a further marker of a missing value (besides an empty field,\n"
     "                    NA and .); may be given more than once, or as a list a,b\n"
@@ -31,6 +35,26 @@ const char usageText[] =
     "For tests only: BRAXEL_TEST_KILL_AT=dictionary-removed, data-renamed,\n"
     "codebook-renamed or dictionary-renamed kills the program after that step of\n"
     "replacing the outputs.\n";
+
+namespace {
+
+// --count, or --cases with --controls (which make the outcome themselves).
+bool countOptionsAgree(Run& run, int& status)
+{
+    const Options& o = run.options;
+    const char* wrong = nullptr;
+    if (!o.count.empty() && (!o.cases.empty() || !o.controls.empty()))
+        wrong = "--count and --cases/--controls are two ways of giving counts; give one";
+    else if (o.cases.empty() != o.controls.empty())
+        wrong = "--cases and --controls are given together";
+    else if (!o.cases.empty() && !o.outcome.empty())
+        wrong = "--cases and --controls make the outcome CASE; --outcome is not given with them";
+    if (wrong == nullptr) return true;
+    status = usageError(run, wrong);
+    return false;
+}
+
+}  // namespace
 
 bool parseOptions(Run& run, int argc, char** argv, bool& help, int& status)
 {
@@ -62,7 +86,7 @@ bool parseOptions(Run& run, int argc, char** argv, bool& help, int& status)
         if (arg == "--no-header") {
             o.header = false;
         } else if (arg == "--outcome" || arg == "--sets" || arg == "--title" || arg == "--na" || arg == "--sep" ||
-                   arg == "--build") {
+                   arg == "--build" || arg == "--count" || arg == "--cases" || arg == "--controls") {
             std::string v;
             if (!takeValue(v)) {
                 status = usageError(run, "option " + arg + " needs a value");
@@ -70,6 +94,9 @@ bool parseOptions(Run& run, int argc, char** argv, bool& help, int& status)
             }
             if (arg == "--outcome") o.outcome = v;
             if (arg == "--sets") o.sets = v;
+            if (arg == "--count") o.count = v;
+            if (arg == "--cases") o.cases = v;
+            if (arg == "--controls") o.controls = v;
             if (arg == "--title") {
                 o.title = v;
                 o.haveTitle = true;
@@ -106,6 +133,7 @@ bool parseOptions(Run& run, int argc, char** argv, bool& help, int& status)
             positional.push_back(argv[i]);
         }
     }
+    if (!countOptionsAgree(run, status)) return false;
     if (positional.empty() || positional.size() > 2) {
         status = usageError(run, positional.empty() ? "no input file named" : "too many file names");
         return false;

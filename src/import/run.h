@@ -24,6 +24,9 @@ struct Options {
     std::string name;                    // the output files are name.DAT, .DIC, .TXT
     std::string outcome;                 // --outcome COL; empty = none
     std::string sets;                    // --sets COL; empty = none
+    std::string count;                   // --count COL: each row repeated COL times; empty = none
+    std::string cases, controls;         // --cases COL --controls COL: each row as that many
+                                         // records of the outcome CASE = 1 and CASE = 0
     std::string title;                   // --title TEXT
     bool haveTitle = false;              // --title was given
     std::vector<std::string> missingMarkers{"", "NA", "."};   // and those of --na
@@ -58,6 +61,21 @@ struct Column {
     long largestLine = 0;                // its (last) line; 0 when no value reached 0
 };
 
+// Rows of counts: the columns that hold them and what the first pass found of them.
+struct Counts {
+    int countColumn = 0;       // 1-based columns of the file; 0 = none
+    int casesColumn = 0;
+    int controlsColumn = 0;
+    double total = 0;          // the records the rows make, while within the build's limit
+    long faultLine = 0;        // the first bad count, or where the total passed the limit
+    int faultColumn = 0;
+    std::string fault;         // empty: none
+    std::size_t fileColumns = 0;          // the columns of the file, when the layout differs
+    std::vector<int> sourceField;         // per variable, its field of a row (0-based); -1 for CASE
+    bool madeOutcome = false;             // the last variable is CASE, written per copy
+    std::string line;                     // what the counts did, said and put in the codebook
+};
+
 struct Run {
     Options options;
     std::FILE* out;            // what was done
@@ -68,6 +86,7 @@ struct Run {
     int outcomeColumn = 0;     // 1-based; 0 = none
     int setColumn = 0;
     long setCount = 0;
+    Counts counts;
 };
 
 // Blanks and tabs around a text removed; a text in upper case; two texts equal but for case.
@@ -99,6 +118,28 @@ int finishColumn(Run& run, int c);
 // The second pass: the number the data file holds for a field of column c; false
 // when the first pass did not meet that value (the file changed between the passes).
 bool codedValue(const Run& run, int c, const std::string& field, double& value);
+
+// Rows of counts (--count, or --cases and --controls). countsGiven: either was asked for;
+// findCountColumns finds the columns once the heading is read; isCountColumn: column c
+// (1-based) is one of them, neither scanned nor written as a variable.
+bool countsGiven(const Options& o);
+void findCountColumns(Run& run);
+bool isCountColumn(const Run& run, int c);
+// The first pass: the counts of one row checked and added up; the records the row makes
+// (0 after a fault, which is kept with its line and column).
+double scanCounts(Run& run, long line, const std::vector<std::string>& fields);
+// Once every row was scanned: 0, or the exit status after a message naming the first
+// bad count, the total beyond the build's limit or a wrong choice of columns.
+int checkCounts(Run& run);
+// Once every column was finished: the count columns taken out, CASE added as the
+// outcome, the records set to the counts' total.
+void countsLayout(Run& run);
+// The second pass: the fields a row must have; copies[0] records of the row (CASE = 1
+// with --cases), copies[1] with CASE = 0; false when a count is not what the first pass
+// found (the file changed). fieldOf: the field of variable c (0-based), -1 for CASE.
+std::size_t fileColumns(const Run& run);
+bool rowCopies(const Run& run, const std::vector<std::string>& fields, long (&copies)[2]);
+int fieldOf(const Run& run, std::size_t c);
 
 // The input opened for two readings (a file that cannot seek, such as a pipe, copied
 // to an unnamed temporary file first); null after a message, with status set.

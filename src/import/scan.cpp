@@ -98,10 +98,12 @@ int scanInput(Run& run, std::FILE* input)
             scanning = n <= std::size_t(build.maxVariables) && n <= std::size_t(maxVariables);
             if (!o.outcome.empty()) run.outcomeColumn = findColumn(run, o.outcome);
             if (!o.sets.empty()) run.setColumn = findColumn(run, o.sets);
+            findCountColumns(run);
             if (o.header) continue;
         }
         long record = ++run.records;
-        if (record > build.maxRecords) {
+        // Rows of counts are limited by the records they make, which scanCounts adds up.
+        if (record > build.maxRecords && !countsGiven(o)) {
             if (beyondLimitLine == 0) beyondLimitLine = line;
             continue;
         }
@@ -112,8 +114,10 @@ int scanInput(Run& run, std::FILE* input)
             }
             continue;
         }
-        if (scanning && fieldsLine == 0)
-            for (std::size_t c = 0; c < n; ++c) scanValue(run, int(c) + 1, line, fields[c]);
+        // A row whose counts are 0 makes no record: its values are not taken.
+        if (scanning && fieldsLine == 0 && (!countsGiven(o) || scanCounts(run, line, fields) > 0))
+            for (std::size_t c = 0; c < n; ++c)
+                if (!isCountColumn(run, int(c) + 1)) scanValue(run, int(c) + 1, line, fields[c]);
     }
     if (source.readFailed) return fail(run, 1, o.input + ": cannot be read: " + std::strerror(errno ? errno : EIO));
     if (got < 0) {
@@ -135,7 +139,7 @@ int scanInput(Run& run, std::FILE* input)
         return failAt(run, headingLine, 0, std::to_string(n) + (n == 1 ? " column is" : " columns are") +
                                                " fewer than the " + std::to_string(minVariables) +
                                                " variables braxel needs");
-    if (run.records > build.maxRecords)
+    if (run.records > build.maxRecords && !countsGiven(o))
         return failAt(run, beyondLimitLine, 0,
                       std::to_string(run.records) + " records are more than the " + std::to_string(build.maxRecords) +
                           " of " + build.program);
@@ -149,8 +153,11 @@ int scanInput(Run& run, std::FILE* input)
     if (!o.sets.empty() && run.setColumn == 0) return failAt(run, headingLine, 0, "no column is named " + o.sets);
     if (run.outcomeColumn != 0 && run.outcomeColumn == run.setColumn)
         return usageError(run, "--outcome and --sets name the same column");
+    if (int s = checkCounts(run)) return s;
     for (int c = 1; c <= int(n); ++c)
-        if (int s = finishColumn(run, c)) return s;
+        if (!isCountColumn(run, c))
+            if (int s = finishColumn(run, c)) return s;
+    countsLayout(run);
     return 0;
 }
 

@@ -57,6 +57,7 @@ bool writeRecords(Run& run, std::FILE* input, AtomicFile& data, int& status)
 {
     const Options& o = run.options;
     std::size_t n = run.columns.size();
+    std::size_t width = fileColumns(run);
     status = 1;
     if (std::fseek(input, 0, SEEK_SET) != 0) {
         fail(run, 1, o.input + ": cannot be read: " + std::strerror(errno));
@@ -65,7 +66,7 @@ bool writeRecords(Run& run, std::FILE* input, AtomicFile& data, int& status)
     CsvSource source;
     openCsvFile(source, input);
     std::vector<std::string> fields;
-    std::string text;
+    std::string text, row;
     text.reserve(flushBytes + 4096);
     long line = 0, records = 0;
     bool first = true;
@@ -81,18 +82,29 @@ bool writeRecords(Run& run, std::FILE* input, AtomicFile& data, int& status)
             continue;
         }
         first = false;
-        if (++records > run.records || fields.size() != n) return changed();
+        long copies[2];
+        if (fields.size() != width || !rowCopies(run, fields, copies)) return changed();
+        if (copies[0] + copies[1] == 0) continue;
+        row.clear();
         for (std::size_t c = 0; c < n; ++c) {
+            int f = fieldOf(run, c);
+            if (f < 0) continue;   // CASE, the last variable, is written per copy
             double x;
-            if (!codedValue(run, int(c) + 1, fields[c], x)) return changed();
-            if (c > 0) text += ' ';
-            text += numberText(x);
+            if (!codedValue(run, int(c) + 1, fields[std::size_t(f)], x)) return changed();
+            if (c > 0) row += ' ';
+            row += numberText(x);
         }
-        text += '\n';
-        if (text.size() >= flushBytes) {
-            if (!writeAtomicFile(data, text.data(), text.size())) return false;
-            text.clear();
-        }
+        for (int k = 0; k < 2; ++k)
+            for (long i = 0; i < copies[k]; ++i) {
+                if (++records > run.records) return changed();
+                text += row;
+                if (run.counts.madeOutcome) text += k == 0 ? " 1" : " 0";
+                text += '\n';
+                if (text.size() >= flushBytes) {
+                    if (!writeAtomicFile(data, text.data(), text.size())) return false;
+                    text.clear();
+                }
+            }
     }
     if (source.readFailed) {
         fail(run, 1, o.input + ": cannot be read: " + std::strerror(errno ? errno : EIO));

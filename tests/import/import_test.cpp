@@ -349,6 +349,122 @@ TEST_F(ImportRun, LimitsOfTheTargetBuildAreCheckedFirst)
     EXPECT_EQ(run({"tall.csv"}), 0) << err;   // braxel87 holds 16000
 }
 
+TEST_F(ImportRun, RowsOfCountsBecomeRecords)
+{
+    struct Case {
+        const char* what;
+        std::string csv;
+        std::vector<std::string> options;
+        std::string data;
+        std::vector<std::string> names;
+        int outcome;
+        std::string said;
+    };
+    // A row of counts 0 gives no record, and its values are not taken: "b" is no level
+    // of GRP, and Z has no missing value.
+    const Case cases[] = {
+        {"--count", "grp,case,y,z,n\na,1,0,1.5,2\nb,0,1,,0\nc,0,0,2,1\n", {"--count", "n", "--outcome", "case"},
+         "1 1 0 1.5\n1 1 0 1.5\n2 0 0 2\n", {"GRP", "CASE", "Y", "Z"}, 2,
+         "3 rows of counts make 3 records, each row as many as N says\n"},
+        {"--cases and --controls", "age,smoke,x,ncase,nctrl\nyoung,no,1,1,2\nold,yes,2,0,0\nold,no,3,2,0\n",
+         {"--cases", "ncase", "--controls", "nctrl"}, "2 1 1 1\n2 1 1 0\n2 1 1 0\n1 1 3 1\n1 1 3 1\n",
+         {"AGE", "SMOKE", "X", "CASE"}, 4, "3 rows of counts make 5 records: NCASE with CASE = 1, NCTRL with CASE = 0\n"},
+        {"a column named case", "case,x,y,ncase,nctrl\n7,1,2,1,1\n", {"--cases", "ncase", "--controls", "nctrl"},
+         "7 1 2 1\n7 1 2 0\n", {"CASE", "X", "Y", "CASE2"}, 4,
+         "1 row of counts makes 2 records: NCASE with CASE2 = 1, NCTRL with CASE2 = 0 (CASE is a column of the file)\n"},
+        {"a cases column named case", "a,b,c,case,controls\n1,2,3,0,1\n", {"--cases", "case", "--controls", "controls"},
+         "1 2 3 0\n", {"A", "B", "C", "CASE"}, 4, "1 row of counts makes 1 record: CASE with CASE = 1, CONTROLS with CASE = 0\n"},
+    };
+    for (const Case& c : cases) {
+        write("in.csv", c.csv);
+        std::vector<std::string> args = c.options;
+        args.push_back("in.csv");
+        ASSERT_EQ(run(args), 0) << c.what << ": " << err;
+        EXPECT_EQ(read("IN.DAT"), c.data) << c.what;
+        EXPECT_NE(out.find(c.said), std::string::npos) << c.what << ": " << out;
+        EXPECT_NE(read("IN.TXT").find(c.said), std::string::npos) << c.what;
+        std::string dic = read("IN.DIC");
+        std::string refusal;
+        ASSERT_EQ(decodeDictionary(std::vector<std::uint8_t>(dic.begin(), dic.end()), refusal), dictionaryRead) << c.what;
+        ASSERT_EQ(state.variableCount, c.names.size()) << c.what;
+        for (std::size_t v = 0; v < c.names.size(); ++v) EXPECT_EQ(state.variableNames[v + 1], c.names[v]) << c.what;
+        EXPECT_EQ(state.outcomeVariable, c.outcome) << c.what;
+    }
+    EXPECT_NE(out.find("IN: 1 records, 4 variables, 0 factors, 0 missing values"), std::string::npos) << out;
+
+    // The limit is on the records the counts make, not on the rows.
+    std::string rows = "a,b,c,d,n\n";
+    for (int r = 0; r < 9001; ++r) rows += "1,2,3,4," + std::string(r == 5 ? "2" : "0") + "\n";
+    write("rows.csv", rows);
+    ASSERT_EQ(run({"--build", "braxel-soft", "--count", "n", "rows.csv"}), 0) << err;
+    EXPECT_EQ(read("ROWS.DAT"), "1 2 3 4\n1 2 3 4\n");
+}
+
+TEST_F(ImportRun, BadCountsAreRefusedBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* what;
+        std::string records;
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const std::vector<std::string> count = {"--count", "n"};
+    const std::vector<std::string> both = {"--cases", "n", "--controls", "m"};
+    const Case cases[] = {
+        {"negative", "1,1,1,1,2,0\n1,1,1,1,-1,0\n", count,
+         "line 3, column 5 (n): the count -1 is negative; a count is a number of records, 0 or more"},
+        {"fractional", "1,1,1,1,1,2.5\n", both, "line 2, column 6 (m): the count 2.5 is not a whole number of records"},
+        {"missing", "1,1,1,1,NA,1\n", both,
+         "line 2, column 5 (n): the count is missing; every row needs one (0 when it has no records)"},
+        {"text", "1,1,1,1,two,1\n", count, "line 2, column 5 (n): the count two is not a number"},
+        {"hexadecimal", "1,1,1,1,0x10,1\n", count, "line 2, column 5 (n): the count 0x10 is not a number"},
+        {"too small for a double", "1,1,1,1,1,1e-400\n", both, "line 2, column 6 (m): the count 1e-400 is not a whole number of records"},
+        {"every count 0", "1,1,1,1,0,0\n2,2,2,2,0,0\n", both, "line 1: every count is 0, so the file holds no records"},
+        {"no such column", "1,1,1,1,1,1\n", {"--count", "weight"}, "line 1: no column is named weight"},
+        {"beyond braxel87", "1,1,1,1,8000,0\n1,1,1,1,8000,1\n", both,
+         "line 3, column 6 (m): the counts make more than the 16000 records of braxel87; braxel-large takes up to "
+         "2147483647 (--build braxel-large)"},
+        {"beyond braxel-soft", "1,1,1,1,9001,1\n", {"--build", "braxel-soft", "--count", "n"},
+         "line 2, column 5 (n): the counts make more than the 9000 records of braxel-soft; braxel-large takes up to "
+         "2147483647 (--build braxel-large)"},
+        {"too large for a double", "1,1,1,1,1e400,0\n", both,
+         "line 2, column 5 (n): the counts make more than the 16000 records of braxel87; braxel-large takes up to "
+         "2147483647 (--build braxel-large)"},
+        {"beyond braxel-large", "1,1,1,1,2147483648,0\n", {"--build", "braxel-large", "--count", "n"},
+         "line 2, column 5 (n): the counts make more than the 2147483647 records of braxel-large"},
+    };
+    for (const Case& c : cases) {
+        write("in.csv", "a,b,c,d,n,m\n" + c.records);
+        std::vector<std::string> args = c.options;
+        args.push_back("in.csv");
+        EXPECT_EQ(run(args), 1) << c.what;
+        EXPECT_EQ(err, "braxel-import: in.csv, " + c.message + "\n") << c.what;
+        EXPECT_FALSE(fs::exists(path("IN.DAT"))) << c.what;
+        EXPECT_EQ(out, "") << c.what;
+    }
+
+    struct Usage {
+        std::vector<std::string> options;
+        std::string message;
+    };
+    const Usage usages[] = {
+        {{"--count", "n", "--cases", "m", "--controls", "d"}, "--count and --cases/--controls are two ways of giving counts; give one"},
+        {{"--cases", "n"}, "--cases and --controls are given together"},
+        {{"--cases", "n", "--controls", "m", "--outcome", "a"},
+         "--cases and --controls make the outcome CASE; --outcome is not given with them"},
+        {{"--cases", "n", "--controls", "N"}, "--cases and --controls name the same column"},
+        {{"--count", "n", "--sets", "n"}, "--count and --sets name the same column"},
+    };
+    write("in.csv", "a,b,c,d,n,m\n1,1,1,1,1,1\n");
+    for (const Usage& u : usages) {
+        std::vector<std::string> args = u.options;
+        args.push_back("in.csv");
+        EXPECT_EQ(run(args), 2) << u.message;
+        EXPECT_EQ(err, "braxel-import: " + u.message + "\nTry 'braxel-import --help'.\n");
+        EXPECT_FALSE(fs::exists(path("IN.DAT"))) << u.message;
+    }
+}
+
 TEST_F(ImportRun, AFailedRunLeavesEarlierOutputAsItWas)
 {
     write("OLD.DAT", "old data\n");
