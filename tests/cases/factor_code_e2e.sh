@@ -15,18 +15,7 @@ reach_main_menu "$1" F codes.txt || fail "main menu not reached"
 
 # factor NAME CATEGORIES CUTPOINT...: choice 6 with baseline coding.
 factor() {
-    local name=$1 n=$2; shift 2
-    menu_choice 6
-    wait_for "Variable to be factored?  (c/r to quit) " || fail "no variable prompt"
-    text "$name"; keys Enter
-    wait_for "Number of categories? " || fail "no category prompt"
-    text "$n"; keys Enter
-    local i=1
-    for cut in "$@"; do
-        wait_for "Enter cutpoint $i?  " || fail "no cutpoint prompt $i"
-        text "$cut"; keys Enter
-        i=$((i + 1))
-    done
+    enter_factor "$@"
     wait_for "Select coding scheme (1=baseline, 2=preceding) ?" || fail "no scheme prompt"
     text "1"
     wait_for_count "Variable to be factored?  (c/r to quit) " 2 || fail "prompt not repeated"

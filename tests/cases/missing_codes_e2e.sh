@@ -34,18 +34,7 @@ report="$SAMPLE_DIR/CODES.TXT"
 
 # factor NAME CATEGORIES CUTPOINT...: choice 6 up to the last cutpoint.
 factor() {
-    local name=$1 n=$2; shift 2
-    menu_choice 6
-    wait_for "Variable to be factored?  (c/r to quit) " || fail "no variable prompt"
-    text "$name"; keys Enter
-    wait_for "Number of categories? " || fail "no category prompt"
-    text "$n"; keys Enter
-    local i=1
-    for cut in "$@"; do
-        wait_for "Enter cutpoint $i?  " || fail "no cutpoint prompt $i"
-        text "$cut"; keys Enter
-        i=$((i + 1))
-    done
+    enter_factor "$@"
 }
 
 # end_factor: baseline coding and the end of choice 6.

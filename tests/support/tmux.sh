@@ -151,6 +151,21 @@ menu_choice() {
     text "$1"; keys Enter
 }
 
+# enter_factor NAME CATEGORIES CUTPOINT...: choice 6 up to the last cutpoint entered.
+enter_factor() {
+    local name=$1 n=$2 i=1 cut; shift 2
+    menu_choice 6
+    wait_for "Variable to be factored?  (c/r to quit) " || fail "no variable prompt"
+    text "$name"; keys Enter
+    wait_for "Number of categories? " || fail "no category prompt"
+    text "$n"; keys Enter
+    for cut in "$@"; do
+        wait_for "Enter cutpoint $i?  " || fail "no cutpoint prompt $i"
+        text "$cut"; keys Enter
+        i=$((i + 1))
+    done
+}
+
 # quit_program: choice 13, N, and an exit status of 0.
 quit_program() {
     menu_choice 13
