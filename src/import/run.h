@@ -22,7 +22,7 @@ constexpr double largestExactSetId(const BuildLimits& build)
 struct Options {
     std::string input;                   // the CSV file
     std::string name;                    // the output files are name.DAT, .DIC, .TXT
-    std::string outcome;                 // --outcome COL; empty = none
+    std::string outcome;                 // --outcome COL or COL=VALUE; empty = none
     std::string sets;                    // --sets COL; empty = none
     std::string title;                   // --title TEXT
     bool haveTitle = false;              // --title was given
@@ -30,7 +30,13 @@ struct Options {
     char separator = 0;                  // 0: found on the first line
     bool header = true;                  // false for --no-header
     const BuildLimits* build = &braxel87Limits;               // --build
+    std::vector<std::pair<std::string, std::vector<std::string>>> levels;   // --levels COL=A,B,C
+    std::vector<std::string> drop;       // --drop COL,...
+    std::vector<std::string> keep;       // --keep COL,... (empty: every column)
 };
+
+// How a text column's values were put in order, for the codebook.
+enum class LevelOrder { text, natural, given };
 
 enum class ColumnKind { numeric, text };
 
@@ -38,7 +44,10 @@ struct Column {
     std::string heading;                 // as in the file
     std::string name;                    // the variable name
     ColumnKind kind = ColumnKind::numeric;
-    std::vector<std::string> levels;     // text values in sorted order, coded 1..k
+    int field = 0;                       // 0-based field of the CSV record
+    std::vector<std::string> levels;     // text values in order, coded 1..k
+    LevelOrder order = LevelOrder::text;
+    const std::vector<std::string>* givenLevels = nullptr;   // from --levels; null = none
     std::vector<std::string> setIds;     // text set ids in order of first appearance
     std::map<std::string, double> setNumbers;   // the set column: each id text, numbered in order of first appearance
     long missing = 0;
@@ -52,7 +61,8 @@ struct Column {
     long kindFaultLine = 0;              // the first outcome not 0 or 1, or numeric set id that
     std::string kindFault;               // cannot be one (empty: none)
     bool anyText = false;                // a present value is no number
-    std::set<std::string> texts;         // distinct present values, at most maxCategories + 1
+    bool caseSeen = false;               // the outcome: a record holds the case value
+    std::map<std::string, long> texts;   // distinct present values and their first lines, at most maxCategories + 1
     long tooManyLine = 0;                // where the values first became more than maxCategories
     double largest = 0;                  // the largest stored value, from 0
     long largestLine = 0;                // its (last) line; 0 when no value reached 0
@@ -62,7 +72,12 @@ struct Run {
     Options options;
     std::FILE* out;            // what was done
     std::FILE* err;            // errors
-    std::vector<Column> columns;
+    std::vector<Column> columns;           // the columns kept, in the file's order
+    std::vector<std::string> headings;     // every column's heading, for messages
+    std::size_t fieldCount = 0;            // fields of a record
+    std::string outcomeColumnText;         // --outcome without =VALUE
+    std::string caseValue;                 // the VALUE of --outcome COL=VALUE
+    bool haveCaseValue = false;
     long headingLine = 0;      // the first line (the heading, or the first record)
     long records = 0;          // rows that are records
     int outcomeColumn = 0;     // 1-based; 0 = none
@@ -91,6 +106,28 @@ extern const char usageText[];
 
 // The 1-based column that text names (a heading, then a variable name); 0 when none.
 int findColumn(const Run& run, const std::string& text);
+// The same among columns: the heading as typed, the heading without case, the name
+// without case.
+int findColumnIn(const std::vector<Column>& columns, const std::string& text);
+// The order of text values: by the number each starts with where every one starts
+// with a number, in byte order otherwise; natural tells which it was.
+std::vector<std::string> naturalOrder(std::vector<std::string> values, bool& natural);
+// The options that choose columns and codes (--drop, --keep, --levels) into options;
+// false with a message when the value is not of their form.
+bool takeColumnOption(Run& run, const std::string& option, const std::string& value, int& status);
+bool isColumnOption(const std::string& option);
+// After the heading: the columns of all kept by --drop or --keep, the outcome and its
+// case value, the set column and the --levels given to each column, with no message.
+// checkChosenColumns then names what was not found: 0, or the exit status after a message.
+void chooseColumns(Run& run, const std::vector<Column>& all);
+int checkChosenColumns(Run& run, const std::vector<Column>& all);
+// The codes of text column c: the order of --levels, checked against the values met,
+// or the natural order; 0, or the exit status after a message. --levels given to a
+// column of numbers is refused by refuseNumericLevels.
+int orderLevels(Run& run, int c);
+int refuseNumericLevels(Run& run, int c);
+// failAt for kept column c (1-based): the message names its column of the file.
+int failInColumn(Run& run, long line, int c, const std::string& message);
 // The first pass: one field of column c (1-based) of a record on line, its value
 // checked and counted. finishColumn then decides the column's kind, codes and missing
 // code: 0, or the exit status after a message naming the first fault in the column.
@@ -117,6 +154,8 @@ int writeOutputs(Run& run, std::FILE* input, const std::string (&files)[3], cons
 // text column; the description of variable v for the codebook (both shown safely).
 void fillDictionary(const Run& run);
 std::string codesLine(const Column& col);
+// The codes of an outcome given with its case value (--outcome COL=VALUE).
+std::string outcomeLine(const Run& run);
 std::string kindText(const Run& run, int v);
 
 }  // namespace importing

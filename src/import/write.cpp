@@ -81,10 +81,10 @@ bool writeRecords(Run& run, std::FILE* input, AtomicFile& data, int& status)
             continue;
         }
         first = false;
-        if (++records > run.records || fields.size() != n) return changed();
+        if (++records > run.records || fields.size() != run.fieldCount) return changed();
         for (std::size_t c = 0; c < n; ++c) {
             double x;
-            if (!codedValue(run, int(c) + 1, fields[c], x)) return changed();
+            if (!codedValue(run, int(c) + 1, fields[std::size_t(run.columns[c].field)], x)) return changed();
             if (c > 0) text += ' ';
             text += numberText(x);
         }

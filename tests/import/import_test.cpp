@@ -277,7 +277,8 @@ TEST_F(ImportRun, ErrorsNameTheFileLineAndColumn)
         {"fractional set id", table("2.5,0,1,1\n"), {"--sets", "id"},
          "in.csv, line 2, column 1 (id): the matched-set id 2.5 is not a whole number"},
         {"ten text values", tenLevels, {},
-         "in.csv, line 11, column 3 (x): a text column may hold at most 9 distinct values; this is the 10th (level9)"},
+         "in.csv, line 11, column 3 (x): a text column may hold at most 9 distinct values; this is the 10th (level9); "
+         "leave the column out with --drop X (an identifier, say) or write it as numbers"},
         {"no all-nines code left", table("1,0,9999999,1\n2,0,,1\n"), {},
          "in.csv, line 2, column 3 (x): the values reach 9999999, so no all-nines code is left for the 1 missing values of X"},
         {"short record", table("1,0,1\n"), {}, "in.csv, line 2, column 4 (y): 3 fields where the heading has 4"},
@@ -508,5 +509,6 @@ TEST_F(ImportRun, ControlBytesOfTheFileAreShownEscaped)
 
     write("in.csv", "id,case,x,y\n1,\x1B[2J,1,1\n");
     EXPECT_EQ(run({"--outcome", "case", "in.csv"}), 1);
-    EXPECT_EQ(err, "braxel-import: in.csv, line 2, column 2 (case): the outcome holds \\x1B[2J; only 0 and 1 are allowed\n");
+    EXPECT_EQ(err, "braxel-import: in.csv, line 2, column 2 (case): the outcome holds \\x1B[2J; only 0 and 1 are allowed; "
+                   "or say which value is the case: --outcome case=VALUE\n");
 }
