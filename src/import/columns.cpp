@@ -64,6 +64,18 @@ bool isMissing(const Run& run, const std::string& value)
     return false;
 }
 
+// An outcome value that is the case value of --outcome COL=VALUE: the same text, or
+// the same number ("2.0" for 2).
+bool isCaseValue(const Run& run, const std::string& value)
+{
+    if (value == run.caseValue) return true;
+    double x, caseNumber;
+    bool outOfRange;
+    const BuildLimits& build = *run.options.build;
+    return parseNumber(value, build, run.options.separator, x, outOfRange) &&
+           parseNumber(run.caseValue, build, run.options.separator, caseNumber, outOfRange) && x == caseNumber;
+}
+
 void noteFault(std::string& fault, long& faultLine, long line, const std::string& message)
 {
     if (!fault.empty()) return;
@@ -100,10 +112,7 @@ void scanValue(Run& run, int c, long line, const std::string& field)
     if (isOutcome) {
         if (col.texts.size() <= std::size_t(maxCategories)) col.texts.emplace(v, line);
         if (run.haveCaseValue) {
-            double caseNumber;
-            bool sameNumber = !std::isnan(x) && parseNumber(run.caseValue, build, run.options.separator, caseNumber,
-                                                            outOfRange) && caseNumber == x;
-            if (v == run.caseValue || sameNumber) col.caseSeen = true;
+            if (isCaseValue(run, v)) col.caseSeen = true;
         } else if (!(x == 0.0 || x == 1.0)) {
             noteFault(col.kindFault, col.kindFaultLine, line, "the outcome holds " + v + "; only 0 and 1 are allowed");
         }
@@ -252,13 +261,7 @@ bool codedValue(const Run& run, int c, const std::string& field, double& value)
         return true;
     }
     if (isOutcome && run.haveCaseValue) {
-        double number, caseNumber;
-        bool outOfRange;
-        const BuildLimits& build = *run.options.build;
-        bool sameNumber = parseNumber(v, build, run.options.separator, number, outOfRange) &&
-                          parseNumber(run.caseValue, build, run.options.separator, caseNumber, outOfRange) &&
-                          number == caseNumber;
-        value = v == run.caseValue || sameNumber ? 1 : 0;
+        value = isCaseValue(run, v) ? 1 : 0;
         return true;
     }
     bool outOfRange;
