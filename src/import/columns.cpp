@@ -64,6 +64,18 @@ bool isMissing(const Run& run, const std::string& value)
     return false;
 }
 
+// An outcome value that is the case value of --outcome COL=VALUE: the same text, or
+// the same number ("2.0" for 2).
+bool isCaseValue(const Run& run, const std::string& value)
+{
+    if (value == run.caseValue) return true;
+    double x, caseNumber;
+    bool outOfRange;
+    const BuildLimits& build = *run.options.build;
+    return parseNumber(value, build, run.options.separator, x, outOfRange) &&
+           parseNumber(run.caseValue, build, run.options.separator, caseNumber, outOfRange) && x == caseNumber;
+}
+
 void noteFault(std::string& fault, long& faultLine, long line, const std::string& message)
 {
     if (!fault.empty()) return;
@@ -98,8 +110,12 @@ void scanValue(Run& run, int c, long line, const std::string& field)
     }
 
     if (isOutcome) {
-        if (!(x == 0.0 || x == 1.0))
+        if (col.texts.size() <= std::size_t(maxCategories)) col.texts.emplace(v, line);
+        if (run.haveCaseValue) {
+            if (isCaseValue(run, v)) col.caseSeen = true;
+        } else if (!(x == 0.0 || x == 1.0)) {
             noteFault(col.kindFault, col.kindFaultLine, line, "the outcome holds " + v + "; only 0 and 1 are allowed");
+        }
         return;
     }
     if (isSets) {
@@ -117,11 +133,12 @@ void scanValue(Run& run, int c, long line, const std::string& field)
         return;
     }
     if (col.tooManyLine == 0) {
-        col.texts.insert(v);
+        col.texts.emplace(v, line);
         if (col.texts.size() > std::size_t(maxCategories)) {
             col.tooManyLine = line;
             col.kindFault = "a text column may hold at most " + std::to_string(maxCategories) +
-                            " distinct values; this is the " + std::to_string(maxCategories + 1) + "th (" + v + ")";
+                            " distinct values; this is the " + std::to_string(maxCategories + 1) + "th (" + v +
+                            "); leave the column out with --drop " + col.name + " (an identifier, say) or write it as numbers";
         }
     }
     if (!std::isnan(x) && storedAbove(build, x) >= col.largest) {
@@ -130,15 +147,41 @@ void scanValue(Run& run, int c, long line, const std::string& field)
     }
 }
 
+namespace {
+
+// The outcome once every record was scanned: 0 and 1, or text with the case value given.
+int finishOutcome(Run& run, int c)
+{
+    Column& col = run.columns[std::size_t(c) - 1];
+    std::string values;
+    for (const auto& entry : col.texts) values += (values.empty() ? "" : ", ") + entry.first;
+    if (run.haveCaseValue) {
+        if (!col.caseSeen)
+            return failInColumn(run, run.headingLine, c,
+                                "no record has the case value " + run.caseValue + " (the outcome holds " + values + ")");
+        return 0;
+    }
+    if (col.kindFault.empty()) return 0;
+    std::string form = "--outcome " + run.outcomeColumnText + "=";
+    if (col.anyText && col.texts.size() == 2) {
+        const std::string& a = col.texts.begin()->first;
+        const std::string& b = col.texts.rbegin()->first;
+        return failInColumn(run, col.kindFaultLine, c,
+                            "the outcome holds the two values " + a + " and " + b + "; say which is the case: " + form +
+                                b + " (or " + form + a + ")");
+    }
+    if (col.anyText) col.kindFault += "; or say which value is the case: " + form + "VALUE";
+    return failInColumn(run, col.kindFaultLine, c, col.kindFault);
+}
+
+}  // namespace
+
 // The column's kind and codes, once every record was scanned.
 int finishColumn(Run& run, int c)
 {
     Column& col = run.columns[std::size_t(c) - 1];
-    if (!col.fault.empty()) return failAt(run, col.faultLine, c, col.fault);
-    if (c == run.outcomeColumn) {
-        if (!col.kindFault.empty()) return failAt(run, col.kindFaultLine, c, col.kindFault);
-        return 0;
-    }
+    if (!col.fault.empty()) return failInColumn(run, col.faultLine, c, col.fault);
+    if (c == run.outcomeColumn) return finishOutcome(run, c);
     if (c == run.setColumn) {
         if (col.anyText) {
             // Any text among the ids: every id is numbered in order of first appearance.
@@ -148,7 +191,7 @@ int finishColumn(Run& run, int c)
             run.setCount = long(col.setNumbers.size());
             return 0;
         }
-        if (!col.kindFault.empty()) return failAt(run, col.kindFaultLine, c, col.kindFault);
+        if (!col.kindFault.empty()) return failInColumn(run, col.kindFaultLine, c, col.kindFault);
         // Ids written differently ("7" and "7.0") are one set.
         std::set<double> distinct;
         for (const auto& entry : col.setNumbers) {
@@ -162,10 +205,11 @@ int finishColumn(Run& run, int c)
     }
 
     double largest = col.largest;   // the sweep of all-nines codes starts from 0 as well
+    if (!col.anyText && col.givenLevels != nullptr) return refuseNumericLevels(run, c);
     if (col.anyText) {
         col.kind = ColumnKind::text;
-        if (col.tooManyLine != 0) return failAt(run, col.tooManyLine, c, col.kindFault);
-        col.levels.assign(col.texts.begin(), col.texts.end());
+        if (col.tooManyLine != 0) return failInColumn(run, col.tooManyLine, c, col.kindFault);
+        if (int s = orderLevels(run, c)) return s;
         col.texts.clear();
         largest = double(col.levels.size());
         // The missing code is the top category, above the last cutpoint, so that the
@@ -185,7 +229,7 @@ int finishColumn(Run& run, int c)
     if (col.missing > 0) {
         col.missingCode = allNinesCodeAbove(largest);
         if (col.missingCode == 0)
-            return failAt(run, col.largestLine, c,
+            return failInColumn(run, col.largestLine, c,
                           "the values reach 9999999, so no all-nines code is left for the " +
                               std::to_string(col.missing) + " missing values of " + col.name);
     } else if (col.kind == ColumnKind::numeric && col.largestLine != 0 && isAllNinesCode(Real(largest))) {
@@ -211,9 +255,13 @@ bool codedValue(const Run& run, int c, const std::string& field, double& value)
         return true;
     }
     if (col.kind == ColumnKind::text) {
-        auto at = std::lower_bound(col.levels.begin(), col.levels.end(), v);
-        if (at == col.levels.end() || *at != v) return false;
+        auto at = std::find(col.levels.begin(), col.levels.end(), v);
+        if (at == col.levels.end()) return false;
         value = double(at - col.levels.begin() + 1);
+        return true;
+    }
+    if (isOutcome && run.haveCaseValue) {
+        value = isCaseValue(run, v) ? 1 : 0;
         return true;
     }
     bool outOfRange;

@@ -87,7 +87,7 @@ double scanCounts(Run& run, long line, const std::vector<std::string>& fields)
         if (c == 0 || std::size_t(c) > fields.size()) return 0;   // named wrongly: said at the end
         double n;
         std::string why;
-        if (!countOf(run, fields[std::size_t(c) - 1], n, why)) {
+        if (!countOf(run, fields[std::size_t(run.columns[std::size_t(c) - 1].field)], n, why)) {
             k.fault = why;
         } else if (k.total + rowTotal + n > double(run.options.build->maxRecords)) {
             const BuildLimits& build = *run.options.build;
@@ -137,13 +137,14 @@ void countsLayout(Run& run)
 {
     Counts& k = run.counts;
     if (!countsGiven(run.options)) return;
-    k.fileColumns = run.columns.size();
+    int columns[2];
+    int m = countColumns(k, columns);
+    for (int i = 0; i < m; ++i) k.countFields[i] = run.columns[std::size_t(columns[i]) - 1].field;
     std::vector<Column> kept;
     int outcome = 0, sets = 0;
     for (int c = 1; c <= int(run.columns.size()); ++c) {
         if (isCountColumn(run, c)) continue;
         kept.push_back(std::move(run.columns[std::size_t(c) - 1]));
-        k.sourceField.push_back(c - 1);
         if (c == run.outcomeColumn) outcome = int(kept.size());
         if (c == run.setColumn) sets = int(kept.size());
     }
@@ -167,8 +168,8 @@ void countsLayout(Run& run)
         Column made;
         made.name = name;
         made.heading = "1 per case of " + cases.heading + ", 0 per control of " + controls.heading;
+        made.field = -1;
         kept.push_back(made);
-        k.sourceField.push_back(-1);
         k.madeOutcome = true;
         outcome = int(kept.size());
         k.line = from + ": " + cases.name + " with " + name + " = 1, " + controls.name + " with " + name + " = 0";
@@ -179,12 +180,7 @@ void countsLayout(Run& run)
     run.setColumn = sets;
 }
 
-std::size_t fileColumns(const Run& run) { return run.counts.fileColumns ? run.counts.fileColumns : run.columns.size(); }
-
-int fieldOf(const Run& run, std::size_t c)
-{
-    return run.counts.sourceField.empty() ? int(c) : run.counts.sourceField[c];
-}
+int fieldOf(const Run& run, std::size_t c) { return run.columns[c].field; }
 
 bool rowCopies(const Run& run, const std::vector<std::string>& fields, long (&copies)[2])
 {
@@ -192,12 +188,11 @@ bool rowCopies(const Run& run, const std::vector<std::string>& fields, long (&co
     copies[0] = 1;
     copies[1] = 0;
     if (!countsGiven(run.options)) return true;
-    int columns[2];
-    int m = countColumns(k, columns);
+    const int m = k.countColumn != 0 ? 1 : 2;
     for (int i = 0; i < m; ++i) {
         double n;
         std::string why;
-        if (!countOf(run, fields[std::size_t(columns[i]) - 1], n, why) || n > double(run.records)) return false;
+        if (!countOf(run, fields[std::size_t(k.countFields[i])], n, why) || n > double(run.records)) return false;
         copies[i] = long(n);
     }
     return true;

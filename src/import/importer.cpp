@@ -46,9 +46,14 @@ int failAt(Run& run, long line, int column, const std::string& message)
     std::string where = run.options.input + ", line " + std::to_string(line);
     if (column > 0) {
         where += ", column " + std::to_string(column);
-        if (std::size_t(column) <= run.columns.size()) where += " (" + run.columns[std::size_t(column) - 1].heading + ")";
+        if (std::size_t(column) <= run.headings.size()) where += " (" + run.headings[std::size_t(column) - 1] + ")";
     }
     return fail(run, 1, where + ": " + message);
+}
+
+int failInColumn(Run& run, long line, int c, const std::string& message)
+{
+    return failAt(run, line, run.columns[std::size_t(c) - 1].field + 1, message);
 }
 
 int usageError(Run& run, const std::string& message)
@@ -108,6 +113,14 @@ int importFile(Run& run, int argc, char** argv)
             said.push_back("  " + shownText(run.columns[c].heading) + " -> " + run.columns[c].name);
     }
     if (!run.counts.line.empty()) said.push_back(run.counts.line);
+    if (run.columns.size() < run.headings.size()) {
+        std::string left;
+        for (std::size_t f = 0; f < run.headings.size(); ++f)
+            if (std::none_of(run.columns.begin(), run.columns.end(), [&](const Column& c) { return c.field == int(f); }))
+                left += (left.empty() ? "" : ", ") + run.headings[f];
+        said.push_back("Left out: " + left);
+    }
+    if (run.haveCaseValue) said.push_back(outcomeLine(run));
     long missingTotal = 0;
     int factors = 0;
     for (std::size_t c = 0; c < n; ++c) {
@@ -137,6 +150,7 @@ int importFile(Run& run, int argc, char** argv)
         codebook += line + shownText(run.columns[std::size_t(v) - 1].heading) + "  (" + kindText(run, v) + ")\n";
     }
     codebook += "\n";
+    if (run.haveCaseValue) codebook += outcomeLine(run) + "\n";
     for (const Column& col : run.columns) {
         if (!col.levels.empty()) codebook += codesLine(col) + "\n";
         for (std::size_t i = 0; i < col.setIds.size(); ++i)

@@ -12,6 +12,7 @@ const char usageText[] =
     "defaults to the input's base name cut to 8 characters, in upper case.\n"
     "\n"
     "  --outcome COL     the outcome variable (values 0 and 1 only)\n"
+    "  --outcome COL=VALUE  VALUE is a case (1), every other value a control (0)\n"
     "  --sets COL        the variable identifying the matched sets (non-negative\n"
     "                    integers are kept, any other ids numbered 1, 2, ...)\n"
     "  --count COL       each row stands for COL records (a whole number, 0 or more)\n"
@@ -23,12 +24,18 @@ const char usageText[] =
     "                    NA and .); may be given more than once, or as a list a,b\n"
     "  --sep SEP         the separator: , ; or tab (default: found on the first line)\n"
     "  --no-header       the first line is data; the columns are named V1, V2, ...\n"
+    "  --levels COL=A,B,C  the order of a text column's codes, A (code 1) the\n"
+    "                    reference; every value of the column once\n"
+    "  --drop COL,...    leave these columns out\n"
+    "  --keep COL,...    keep only these columns (in the file's order)\n"
     "  --build PROGRAM   braxel87 (default), braxel-soft or braxel-large: the limits\n"
     "                    to keep\n"
     "  --help            this text\n"
     "\n"
-    "COL is a column heading as in the file, or its variable name. Text columns\n"
-    "(at most 9 distinct values) are coded 1..k in sorted order and made factors;\n"
+    "COL is a column heading as in the file (exactly, else ignoring case), or its\n"
+    "variable name (ignoring case). Text columns (at most 9 distinct values) are\n"
+    "coded 1..k and made factors: by the number each value starts with when every\n"
+    "value starts with one (5-9 before 10-14), in byte order otherwise;\n"
     "missing values get the smallest all-nines code above the column's values, for\n"
     "the sweep of all-nines codes in the parameters menu.\n"
     "\n"
@@ -85,6 +92,13 @@ bool parseOptions(Run& run, int argc, char** argv, bool& help, int& status)
         }
         if (arg == "--no-header") {
             o.header = false;
+        } else if (isColumnOption(arg)) {
+            std::string v;
+            if (!takeValue(v)) {
+                status = usageError(run, "option " + arg + " needs a value");
+                return false;
+            }
+            if (!takeColumnOption(run, arg, v, status)) return false;
         } else if (arg == "--outcome" || arg == "--sets" || arg == "--title" || arg == "--na" || arg == "--sep" ||
                    arg == "--build" || arg == "--count" || arg == "--cases" || arg == "--controls") {
             std::string v;

@@ -34,12 +34,25 @@ std::string codesLine(const Column& col)
     return line;
 }
 
+std::string outcomeLine(const Run& run)
+{
+    const Column& col = run.columns[std::size_t(run.outcomeColumn) - 1];
+    std::string others;
+    for (const auto& entry : col.texts)
+        if (entry.first != run.caseValue) others += (others.empty() ? "" : ", ") + shownText(entry.first);
+    if (col.texts.size() > std::size_t(maxCategories)) others = "every other value";
+    return col.name + ": 1 = " + shownText(run.caseValue) + " (case), 0 = " + others + " (control)";
+}
+
 std::string kindText(const Run& run, int v)
 {
     const Column& col = run.columns[std::size_t(v) - 1];
-    std::string kind = v == run.outcomeColumn ? "outcome"
+    const char* order = col.order == LevelOrder::natural ? " by the number each value starts with"
+                        : col.order == LevelOrder::given ? " in the order of --levels"
+                                                         : " in byte order";
+    std::string kind = v == run.outcomeColumn ? (run.haveCaseValue ? "outcome, 1 = " + shownText(run.caseValue) : "outcome")
                        : v == run.setColumn   ? (col.kind == ColumnKind::text ? "matched sets, ids numbered" : "matched sets")
-                       : col.kind == ColumnKind::text ? "text, coded 1.." + std::to_string(col.levels.size())
+                       : col.kind == ColumnKind::text ? "text, coded 1.." + std::to_string(col.levels.size()) + order
                                                       : "number";
     if (col.categories > 0) kind += ", factor of " + std::to_string(col.categories) + " categories (baseline)";
     if (col.missing > 0) kind += ", " + std::to_string(col.missing) + " missing = " + numberText(col.missingCode);

@@ -22,7 +22,7 @@ constexpr double largestExactSetId(const BuildLimits& build)
 struct Options {
     std::string input;                   // the CSV file
     std::string name;                    // the output files are name.DAT, .DIC, .TXT
-    std::string outcome;                 // --outcome COL; empty = none
+    std::string outcome;                 // --outcome COL or COL=VALUE; empty = none
     std::string sets;                    // --sets COL; empty = none
     std::string count;                   // --count COL: each row repeated COL times; empty = none
     std::string cases, controls;         // --cases COL --controls COL: each row as that many
@@ -33,7 +33,13 @@ struct Options {
     char separator = 0;                  // 0: found on the first line
     bool header = true;                  // false for --no-header
     const BuildLimits* build = &braxel87Limits;               // --build
+    std::vector<std::pair<std::string, std::vector<std::string>>> levels;   // --levels COL=A,B,C
+    std::vector<std::string> drop;       // --drop COL,...
+    std::vector<std::string> keep;       // --keep COL,... (empty: every column)
 };
+
+// How a text column's values were put in order, for the codebook.
+enum class LevelOrder { text, natural, given };
 
 enum class ColumnKind { numeric, text };
 
@@ -41,7 +47,10 @@ struct Column {
     std::string heading;                 // as in the file
     std::string name;                    // the variable name
     ColumnKind kind = ColumnKind::numeric;
-    std::vector<std::string> levels;     // text values in sorted order, coded 1..k
+    int field = 0;                       // 0-based field of the CSV record
+    std::vector<std::string> levels;     // text values in order, coded 1..k
+    LevelOrder order = LevelOrder::text;
+    const std::vector<std::string>* givenLevels = nullptr;   // from --levels; null = none
     std::vector<std::string> setIds;     // text set ids in order of first appearance
     std::map<std::string, double> setNumbers;   // the set column: each id text, numbered in order of first appearance
     long missing = 0;
@@ -55,7 +64,8 @@ struct Column {
     long kindFaultLine = 0;              // the first outcome not 0 or 1, or numeric set id that
     std::string kindFault;               // cannot be one (empty: none)
     bool anyText = false;                // a present value is no number
-    std::set<std::string> texts;         // distinct present values, at most maxCategories + 1
+    bool caseSeen = false;               // the outcome: a record holds the case value
+    std::map<std::string, long> texts;   // distinct present values and their first lines, at most maxCategories + 1
     long tooManyLine = 0;                // where the values first became more than maxCategories
     double largest = 0;                  // the largest stored value, from 0
     long largestLine = 0;                // its (last) line; 0 when no value reached 0
@@ -63,15 +73,14 @@ struct Column {
 
 // Rows of counts: the columns that hold them and what the first pass found of them.
 struct Counts {
-    int countColumn = 0;       // 1-based columns of the file; 0 = none
+    int countColumn = 0;       // 1-based columns among those kept; 0 = none
     int casesColumn = 0;
     int controlsColumn = 0;
     double total = 0;          // the records the rows make, while within the build's limit
     long faultLine = 0;        // the first bad count, or where the total passed the limit
     int faultColumn = 0;
     std::string fault;         // empty: none
-    std::size_t fileColumns = 0;          // the columns of the file, when the layout differs
-    std::vector<int> sourceField;         // per variable, its field of a row (0-based); -1 for CASE
+    int countFields[2] = {-1, -1};        // the fields of a row that hold the counts, once laid out
     bool madeOutcome = false;             // the last variable is CASE, written per copy
     std::string line;                     // what the counts did, said and put in the codebook
 };
@@ -80,7 +89,12 @@ struct Run {
     Options options;
     std::FILE* out;            // what was done
     std::FILE* err;            // errors
-    std::vector<Column> columns;
+    std::vector<Column> columns;           // the columns kept, in the file's order
+    std::vector<std::string> headings;     // every column's heading, for messages
+    std::size_t fieldCount = 0;            // fields of a record
+    std::string outcomeColumnText;         // --outcome without =VALUE
+    std::string caseValue;                 // the VALUE of --outcome COL=VALUE
+    bool haveCaseValue = false;
     long headingLine = 0;      // the first line (the heading, or the first record)
     long records = 0;          // rows that are records
     int outcomeColumn = 0;     // 1-based; 0 = none
@@ -110,6 +124,28 @@ extern const char usageText[];
 
 // The 1-based column that text names (a heading, then a variable name); 0 when none.
 int findColumn(const Run& run, const std::string& text);
+// The same among columns: the heading as typed, the heading without case, the name
+// without case.
+int findColumnIn(const std::vector<Column>& columns, const std::string& text);
+// The order of text values: by the number each starts with where every one starts
+// with a number, in byte order otherwise; natural tells which it was.
+std::vector<std::string> naturalOrder(std::vector<std::string> values, bool& natural);
+// The options that choose columns and codes (--drop, --keep, --levels) into options;
+// false with a message when the value is not of their form.
+bool takeColumnOption(Run& run, const std::string& option, const std::string& value, int& status);
+bool isColumnOption(const std::string& option);
+// After the heading: the columns of all kept by --drop or --keep, the outcome and its
+// case value, the set column and the --levels given to each column, with no message.
+// checkChosenColumns then names what was not found: 0, or the exit status after a message.
+void chooseColumns(Run& run, const std::vector<Column>& all);
+int checkChosenColumns(Run& run, const std::vector<Column>& all);
+// The codes of text column c: the order of --levels, checked against the values met,
+// or the natural order; 0, or the exit status after a message. --levels given to a
+// column of numbers is refused by refuseNumericLevels.
+int orderLevels(Run& run, int c);
+int refuseNumericLevels(Run& run, int c);
+// failAt for kept column c (1-based): the message names its column of the file.
+int failInColumn(Run& run, long line, int c, const std::string& message);
 // The first pass: one field of column c (1-based) of a record on line, its value
 // checked and counted. finishColumn then decides the column's kind, codes and missing
 // code: 0, or the exit status after a message naming the first fault in the column.
@@ -134,10 +170,9 @@ int checkCounts(Run& run);
 // Once every column was finished: the count columns taken out, CASE added as the
 // outcome, the records set to the counts' total.
 void countsLayout(Run& run);
-// The second pass: the fields a row must have; copies[0] records of the row (CASE = 1
-// with --cases), copies[1] with CASE = 0; false when a count is not what the first pass
-// found (the file changed). fieldOf: the field of variable c (0-based), -1 for CASE.
-std::size_t fileColumns(const Run& run);
+// The second pass: copies[0] records of the row (CASE = 1 with --cases), copies[1]
+// with CASE = 0; false when a count is not what the first pass found (the file
+// changed). fieldOf: the field of variable c (0-based), -1 for CASE.
 bool rowCopies(const Run& run, const std::vector<std::string>& fields, long (&copies)[2]);
 int fieldOf(const Run& run, std::size_t c);
 
@@ -158,6 +193,8 @@ int writeOutputs(Run& run, std::FILE* input, const std::string (&files)[3], cons
 // text column; the description of variable v for the codebook (both shown safely).
 void fillDictionary(const Run& run);
 std::string codesLine(const Column& col);
+// The codes of an outcome given with its case value (--outcome COL=VALUE).
+std::string outcomeLine(const Run& run);
 std::string kindText(const Run& run, int v);
 
 }  // namespace importing

@@ -74,7 +74,8 @@ int scanInput(Run& run, std::FILE* input)
 
     std::vector<std::string> fields;
     long line = 0, rows = 0;
-    std::size_t n = 0;
+    std::size_t n = 0, kept = 0;   // fields of a record; columns kept
+    std::vector<Column> all;        // every column of the file, before --drop and --keep
     bool scanning = false;          // the columns are within the limits: their values are checked
     long beyondLimitLine = 0;       // the record one past the build's limit
     long fieldsLine = 0;            // the first record of the wrong length, and its length
@@ -90,15 +91,18 @@ int scanInput(Run& run, std::FILE* input)
             else
                 for (std::size_t c = 1; c <= n; ++c) headings.push_back("V" + std::to_string(c));
             std::vector<std::string> names = uniqueVariableNames(headings);
+            run.headings = headings;
+            run.fieldCount = n;
             for (std::size_t c = 0; c < n; ++c) {
-                run.columns.emplace_back();
-                run.columns.back().heading = headings[c];
-                run.columns.back().name = names[c];
+                all.emplace_back();
+                all.back().heading = headings[c];
+                all.back().name = names[c];
+                all.back().field = int(c);
             }
-            scanning = n <= std::size_t(build.maxVariables) && n <= std::size_t(maxVariables);
-            if (!o.outcome.empty()) run.outcomeColumn = findColumn(run, o.outcome);
-            if (!o.sets.empty()) run.setColumn = findColumn(run, o.sets);
+            chooseColumns(run, all);
             findCountColumns(run);
+            kept = run.columns.size();
+            scanning = kept <= std::size_t(build.maxVariables) && kept <= std::size_t(maxVariables);
             if (o.header) continue;
         }
         long record = ++run.records;
@@ -116,29 +120,32 @@ int scanInput(Run& run, std::FILE* input)
         }
         // A row whose counts are 0 makes no record: its values are not taken.
         if (scanning && fieldsLine == 0 && (!countsGiven(o) || scanCounts(run, line, fields) > 0))
-            for (std::size_t c = 0; c < n; ++c)
-                if (!isCountColumn(run, int(c) + 1)) scanValue(run, int(c) + 1, line, fields[c]);
+            for (std::size_t c = 0; c < kept; ++c)
+                if (!isCountColumn(run, int(c) + 1))
+                    scanValue(run, int(c) + 1, line, fields[std::size_t(run.columns[c].field)]);
     }
     if (source.readFailed) return fail(run, 1, o.input + ": cannot be read: " + std::strerror(errno ? errno : EIO));
     if (got < 0) {
         // A heading names the column of the fault; V1, V2, ... would not help.
-        if (!o.header || rows == 0) run.columns.clear();
+        if (!o.header || rows == 0) run.headings.clear();
         return failAt(run, error.line, error.column, error.message);
     }
     if (rows == 0) return failAt(run, 1, 0, "the file holds no lines");
 
     long headingLine = run.headingLine;
-    if (n > std::size_t(build.maxVariables))
-        return failAt(run, headingLine, build.maxVariables + 1,
-                      std::to_string(n) + " columns are more than the " + std::to_string(build.maxVariables) +
+    // The limits hold for the columns kept; the message points at the first one too many.
+    auto fieldOf = [&](int c) { return run.columns[std::size_t(c)].field + 1; };
+    if (kept > std::size_t(build.maxVariables))
+        return failAt(run, headingLine, fieldOf(build.maxVariables),
+                      std::to_string(kept) + " columns are more than the " + std::to_string(build.maxVariables) +
                           " variables of " + build.program);
-    if (n > std::size_t(maxVariables))
-        return failAt(run, headingLine, maxVariables + 1, "this braxel-import holds at most " +
-                                                              std::to_string(maxVariables) + " variables");
-    if (n < std::size_t(minVariables))
-        return failAt(run, headingLine, 0, std::to_string(n) + (n == 1 ? " column is" : " columns are") +
+    if (kept > std::size_t(maxVariables))
+        return failAt(run, headingLine, fieldOf(maxVariables), "this braxel-import holds at most " +
+                                                                   std::to_string(maxVariables) + " variables");
+    if (kept < std::size_t(minVariables))
+        return failAt(run, headingLine, 0, std::to_string(kept) + (kept == 1 ? " column is" : " columns are") +
                                                " fewer than the " + std::to_string(minVariables) +
-                                               " variables braxel needs");
+                                               " variables braxel needs" + (kept < n ? " (after --drop or --keep)" : ""));
     if (run.records > build.maxRecords && !countsGiven(o))
         return failAt(run, beyondLimitLine, 0,
                       std::to_string(run.records) + " records are more than the " + std::to_string(build.maxRecords) +
@@ -149,12 +156,11 @@ int scanInput(Run& run, std::FILE* input)
                       std::to_string(fieldsHave) + " fields where " + (o.header ? "the heading has " : "the first line has ") +
                           std::to_string(n));
 
-    if (!o.outcome.empty() && run.outcomeColumn == 0) return failAt(run, headingLine, 0, "no column is named " + o.outcome);
-    if (!o.sets.empty() && run.setColumn == 0) return failAt(run, headingLine, 0, "no column is named " + o.sets);
+    if (int s = checkChosenColumns(run, all)) return s;
     if (run.outcomeColumn != 0 && run.outcomeColumn == run.setColumn)
         return usageError(run, "--outcome and --sets name the same column");
     if (int s = checkCounts(run)) return s;
-    for (int c = 1; c <= int(n); ++c)
+    for (int c = 1; c <= int(kept); ++c)
         if (!isCountColumn(run, c))
             if (int s = finishColumn(run, c)) return s;
     countsLayout(run);

@@ -57,7 +57,6 @@ bool writeRecords(Run& run, std::FILE* input, AtomicFile& data, int& status)
 {
     const Options& o = run.options;
     std::size_t n = run.columns.size();
-    std::size_t width = fileColumns(run);
     status = 1;
     if (std::fseek(input, 0, SEEK_SET) != 0) {
         fail(run, 1, o.input + ": cannot be read: " + std::strerror(errno));
@@ -83,7 +82,7 @@ bool writeRecords(Run& run, std::FILE* input, AtomicFile& data, int& status)
         }
         first = false;
         long copies[2];
-        if (fields.size() != width || !rowCopies(run, fields, copies)) return changed();
+        if (fields.size() != run.fieldCount || !rowCopies(run, fields, copies)) return changed();
         if (copies[0] + copies[1] == 0) continue;
         row.clear();
         for (std::size_t c = 0; c < n; ++c) {

@@ -277,7 +277,8 @@ TEST_F(ImportRun, ErrorsNameTheFileLineAndColumn)
         {"fractional set id", table("2.5,0,1,1\n"), {"--sets", "id"},
          "in.csv, line 2, column 1 (id): the matched-set id 2.5 is not a whole number"},
         {"ten text values", tenLevels, {},
-         "in.csv, line 11, column 3 (x): a text column may hold at most 9 distinct values; this is the 10th (level9)"},
+         "in.csv, line 11, column 3 (x): a text column may hold at most 9 distinct values; this is the 10th (level9); "
+         "leave the column out with --drop X (an identifier, say) or write it as numbers"},
         {"no all-nines code left", table("1,0,9999999,1\n2,0,,1\n"), {},
          "in.csv, line 2, column 3 (x): the values reach 9999999, so no all-nines code is left for the 1 missing values of X"},
         {"short record", table("1,0,1\n"), {}, "in.csv, line 2, column 4 (y): 3 fields where the heading has 4"},
@@ -624,5 +625,200 @@ TEST_F(ImportRun, ControlBytesOfTheFileAreShownEscaped)
 
     write("in.csv", "id,case,x,y\n1,\x1B[2J,1,1\n");
     EXPECT_EQ(run({"--outcome", "case", "in.csv"}), 1);
-    EXPECT_EQ(err, "braxel-import: in.csv, line 2, column 2 (case): the outcome holds \\x1B[2J; only 0 and 1 are allowed\n");
+    EXPECT_EQ(err, "braxel-import: in.csv, line 2, column 2 (case): the outcome holds \\x1B[2J; only 0 and 1 are allowed; "
+                   "or say which value is the case: --outcome case=VALUE\n");
+}
+
+// Text codes in the order of the leading numbers where every value has one: age bands
+// and dose bands as published, "5-9" before "10-14"; the reference is code 1.
+TEST_F(ImportRun, TextValuesAreCodedByTheirLeadingNumbers)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> values;   // in the file's order
+        std::string codes;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"age bands", {"10-14", "75+", "5-9", "25-34"}, "X: 1 = 5-9, 2 = 10-14, 3 = 25-34, 4 = 75+",
+         "by the number each value starts with"},
+        {"doses", {"120+", "40-79", "0-39g/day", "80-119"}, "X: 1 = 0-39g/day, 2 = 40-79, 3 = 80-119, 4 = 120+",
+         "by the number each value starts with"},
+        {"decimals and a sign", {"2.5 mg", "10 mg", "0.5 mg", "-1 mg"}, "X: 1 = -1 mg, 2 = 0.5 mg, 3 = 2.5 mg, 4 = 10 mg",
+         "by the number each value starts with"},
+        {"one leading number twice", {"10-14", "9", "10"}, "X: 1 = 9, 2 = 10, 3 = 10-14", "by the number each value starts with"},
+        {"one value without a number", {"10+", "5-9", "<5"}, "X: 1 = 10+, 2 = 5-9, 3 = <5", "in byte order"},
+        {"words", {"past", "none", "present"}, "X: 1 = none, 2 = past, 3 = present", "in byte order"},
+    };
+    for (const Case& c : cases) {
+        std::string csv = "id,case,x,y\n";
+        for (const std::string& v : c.values) csv += "1,0," + v + ",1\n";
+        write("in.csv", csv);
+        ASSERT_EQ(run({"in.csv"}), 0) << c.what << ": " << err;
+        EXPECT_NE(out.find(c.codes + "\n"), std::string::npos) << c.what << ": " << out;
+        EXPECT_NE(read("IN.TXT").find(c.codes + "\n"), std::string::npos) << c.what;
+        EXPECT_NE(read("IN.TXT").find("(text, coded 1.." + std::to_string(c.values.size()) + " " + c.order + ", factor"),
+                  std::string::npos)
+            << c.what << ": " << read("IN.TXT");
+    }
+    // The data file holds the codes: 10-14 is 2, 75+ 4, 5-9 1, 25-34 3.
+    write("in.csv", "id,case,x,y\n1,0,10-14,1\n2,0,75+,1\n3,1,5-9,1\n4,1,25-34,1\n");
+    ASSERT_EQ(run({"in.csv"}), 0) << err;
+    EXPECT_EQ(read("IN.DAT"), "1 0 2 1\n2 0 4 1\n3 1 1 1\n4 1 3 1\n");
+}
+
+TEST_F(ImportRun, LevelsGiveTheOrderAndTheReference)
+{
+    const std::string csv = "id,case,smoking,y\n1,0,past,1\n2,1,present,1\n3,0,none,1\n4,1,,1\n";
+    write("in.csv", csv);
+    ASSERT_EQ(run({"--levels", "smoking=present, none,past", "in.csv"}), 0) << err;
+    EXPECT_EQ(read("IN.DAT"), "1 0 3 1\n2 1 1 1\n3 0 2 1\n4 1 9 1\n");
+    EXPECT_NE(out.find("SMOKING: 1 = present, 2 = none, 3 = past\n"), std::string::npos) << out;
+    EXPECT_NE(read("IN.TXT").find("(text, coded 1..3 in the order of --levels, factor of 4 categories"), std::string::npos)
+        << read("IN.TXT");
+    // The variable name, in any case, names the column as well.
+    ASSERT_EQ(run({"--levels=SMOKING=none,past,present", "in.csv"}), 0) << err;
+    EXPECT_EQ(read("IN.DAT"), "1 0 2 1\n2 1 3 1\n3 0 1 1\n4 1 9 1\n");
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a value the data do not hold", {"--levels", "smoking=none,past,present,former"}, 1,
+         "in.csv, line 1, column 3 (smoking): --levels gives former, which no record of SMOKING holds; a category "
+         "without records cannot be fitted"},
+        {"a missing-value marker", {"--levels", "smoking=none,past,present,NA"}, 1,
+         "in.csv, line 1, column 3 (smoking): --levels gives NA, which marks a missing value; a category without "
+         "records cannot be fitted"},
+        {"a value of the data left out", {"--levels", "smoking=none,past"}, 1,
+         "in.csv, line 3, column 3 (smoking): the value present is not in the --levels of SMOKING (none, past)"},
+        {"a column of numbers", {"--levels", "y=1,2"}, 1,
+         "in.csv, line 1, column 4 (y): --levels names Y, whose values are all numbers; only text values take levels"},
+        {"no such column", {"--levels", "smoke=none,past,present"}, 1, "in.csv, line 1: --levels: no column is named smoke"},
+        {"no list", {"--levels", "smoking"}, 2,
+         "--levels takes COL=A,B,C (the first value is the reference), not 'smoking'"},
+        {"a value twice", {"--levels", "smoking=none,past,none"}, 2, "--levels smoking=none,past,none: none is given twice"},
+        {"an empty value", {"--levels", "smoking=none,,past"}, 2, "--levels smoking=none,,past: an empty value in the list"},
+        {"the outcome", {"--outcome", "case", "--levels", "case=1,0"}, 2,
+         "--levels case: the outcome and the matched sets take no levels"},
+        {"one column twice", {"--levels", "smoking=none,past,present", "--levels", "SMOKING=past,none,present"}, 2,
+         "--levels names SMOKING twice"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("in.csv");
+        EXPECT_EQ(run(args), c.status) << c.what;
+        std::string tail = c.status == 2 ? "\nTry 'braxel-import --help'.\n" : "\n";
+        EXPECT_EQ(err, "braxel-import: " + c.message + tail) << c.what;
+        EXPECT_EQ(out, "") << c.what;
+    }
+}
+
+// An outbreak's Y/N outcome: the value given is a case, every other one a control.
+TEST_F(ImportRun, ATextOutcomeTakesItsCaseValue)
+{
+    write("in.csv", "id,ill,ate,y\n1,Y,yes,1\n2,N,no,1\n3,Y,no,1\n4,N,yes,1\n");
+    ASSERT_EQ(run({"--outcome", "ill=Y", "in.csv"}), 0) << err;
+    EXPECT_EQ(read("IN.DAT"), "1 1 2 1\n2 0 1 1\n3 1 1 1\n4 0 2 1\n");
+    EXPECT_NE(out.find("ILL: 1 = Y (case), 0 = N (control)\n"), std::string::npos) << out;
+    EXPECT_NE(read("IN.TXT").find("ILL: 1 = Y (case), 0 = N (control)\n"), std::string::npos) << read("IN.TXT");
+    EXPECT_NE(read("IN.TXT").find("ill  (outcome, 1 = Y)"), std::string::npos) << read("IN.TXT");
+    ASSERT_EQ(run({"--outcome=ILL=N", "in.csv"}), 0) << err;
+    EXPECT_EQ(read("IN.DAT"), "1 0 2 1\n2 1 1 1\n3 0 1 1\n4 1 2 1\n");
+
+    // A numeric outcome coded 1 and 2: the case value is matched as a number.
+    write("num.csv", "id,status,x,y\n1,2,1,1\n2,1.0,1,1\n3,2.0,1,1\n");
+    ASSERT_EQ(run({"--outcome", "status=2", "num.csv"}), 0) << err;
+    EXPECT_EQ(read("NUM.DAT"), "1 1 1 1\n2 0 1 1\n3 1 1 1\n");
+
+    struct Case {
+        const char* what;
+        std::string csv;
+        std::string outcome;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"two values, no case value", "id,ill,x,y\n1,N,1,1\n2,Y,1,1\n", "ill",
+         "line 2, column 2 (ill): the outcome holds the two values N and Y; say which is the case: --outcome ill=Y "
+         "(or --outcome ill=N)"},
+        {"three values", "id,ill,x,y\n1,N,1,1\n2,Y,1,1\n3,maybe,1,1\n", "ill",
+         "line 2, column 2 (ill): the outcome holds N; only 0 and 1 are allowed; or say which value is the case: "
+         "--outcome ill=VALUE"},
+        {"a case value no record holds", "id,ill,x,y\n1,N,1,1\n2,Y,1,1\n", "ill=yes",
+         "line 1, column 2 (ill): no record has the case value yes (the outcome holds N, Y)"},
+        {"a missing outcome", "id,ill,x,y\n1,N,1,1\n2,,1,1\n", "ill=Y",
+         "line 3, column 2 (ill): the outcome is missing; every record needs 0 or 1"},
+    };
+    for (const Case& c : cases) {
+        write("in.csv", c.csv);
+        EXPECT_EQ(run({"--outcome", c.outcome, "in.csv"}), 1) << c.what;
+        EXPECT_EQ(err, "braxel-import: in.csv, " + c.message + "\n") << c.what;
+    }
+    EXPECT_EQ(run({"--outcome", "ill=", "in.csv"}), 2);
+    EXPECT_EQ(err, "braxel-import: --outcome ill=: no case value after '='\nTry 'braxel-import --help'.\n");
+}
+
+// An identifier of many text values is left out; the names of the columns that stay,
+// and every message, are those of the whole file.
+TEST_F(ImportRun, DropAndKeepChooseTheColumns)
+{
+    std::string csv = "Patient Id,case,age,sex,bp\n";
+    for (int i = 1; i <= 12; ++i)
+        csv += "P" + std::to_string(i) + "," + std::to_string(i % 2) + "," + std::to_string(30 + i) + "," +
+               (i % 3 ? "f" : "m") + "," + (i == 5 ? "" : std::to_string(120 + i)) + "\n";
+    write("in.csv", csv);
+    EXPECT_EQ(run({"in.csv"}), 1);
+    EXPECT_EQ(err, "braxel-import: in.csv, line 11, column 1 (Patient Id): a text column may hold at most 9 distinct "
+                   "values; this is the 10th (P10); leave the column out with --drop PATIENT_ (an identifier, say) or "
+                   "write it as numbers\n");
+
+    const std::string data = "1 31 1 121\n0 32 1 122\n1 33 2 123\n0 34 1 124\n1 35 1 999\n0 36 2 126\n"
+                             "1 37 1 127\n0 38 1 128\n1 39 2 129\n0 40 1 130\n1 41 1 131\n0 42 2 132\n";
+    const std::vector<std::string> ways[] = {
+        {"--drop", "Patient Id"}, {"--drop", "patient id"}, {"--drop=PATIENT_"}, {"--keep", "case,AGE,sex,bp"}};
+    for (const std::vector<std::string>& way : ways) {
+        std::vector<std::string> args = way;
+        for (const char* a : {"--outcome", "case", "in.csv"}) args.push_back(a);
+        ASSERT_EQ(run(args), 0) << way[0] << ": " << err;
+        EXPECT_EQ(read("IN.DAT"), data) << way[0];
+        EXPECT_NE(out.find("Left out: Patient Id\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("IN: 12 records, 4 variables, 1 factor, 1 missing values"), std::string::npos) << out;
+        EXPECT_NE(read("IN.TXT").find("   1  CASE      case  (outcome)\n"), std::string::npos) << read("IN.TXT");
+        EXPECT_EQ(read("IN.DIC").size(), dictionaryBytes(4));
+    }
+
+    struct Case {
+        const char* what;
+        std::string csv;
+        std::vector<std::string> args;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        // Column 5 of the file, the 4th kept.
+        {"a fault after a dropped column", "id,case,x,y,z\na,0,1,1,1\nb,0,1,1,1e39\n", {"--drop", "id"}, 1,
+         "in.csv, line 3, column 5 (z): the value 1e39 is beyond the range of braxel87"},
+        {"a name no column has", table("1,0,1,1\n"), {"--drop", "idd"}, 1, "in.csv, line 1: --drop: no column is named idd"},
+        {"the outcome dropped", "id,case,x,y,z\n1,0,1,1,1\n", {"--drop", "case", "--outcome", "case"}, 1,
+         "in.csv, line 1: --outcome names case, which --drop leaves out"},
+        {"the sets not kept", "id,case,x,y,z\n1,0,1,1,1\n", {"--keep", "case,x,y,z", "--sets", "id"}, 1,
+         "in.csv, line 1: --sets names id, which --keep leaves out"},
+        {"too few left", table("1,0,1,1\n"), {"--drop", "y"}, 1,
+         "in.csv, line 1: 3 columns are fewer than the 4 variables braxel needs (after --drop or --keep)"},
+        {"both", table("1,0,1,1\n"), {"--drop", "x", "--keep", "y"}, 2, "give --drop or --keep, not both"},
+        {"an empty name", table("1,0,1,1\n"), {"--drop", "x,"}, 2, "--drop x,: an empty column name in the list"},
+    };
+    fs::remove(path("IN.DAT"));
+    for (const Case& c : cases) {
+        write("in.csv", c.csv);
+        std::vector<std::string> args = c.args;
+        args.push_back("in.csv");
+        EXPECT_EQ(run(args), c.status) << c.what;
+        std::string tail = c.status == 2 ? "\nTry 'braxel-import --help'.\n" : "\n";
+        EXPECT_EQ(err, "braxel-import: " + c.message + tail) << c.what;
+        EXPECT_FALSE(fs::exists(path("IN.DAT"))) << c.what;
+    }
 }

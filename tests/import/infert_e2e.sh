@@ -26,7 +26,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$importer" --build "$name" --outcome case --sets stratum infert.csv > import.txt 2> errors.txt \
     || { cat errors.txt >&2; fail "braxel-import failed"; }
-grep -qxF "EDUCATIO: 1 = 0-5yrs, 2 = 12+ yrs, 3 = 6-11yrs" import.txt || fail "education codes not shown"
+grep -qxF "EDUCATIO: 1 = 0-5yrs, 2 = 6-11yrs, 3 = 12+ yrs" import.txt || fail "education codes not shown"
 grep -qF "INFERT: 248 records, 8 variables, 1 factor, 6 missing values, 83 sets (for $name)" import.txt \
     || fail "summary line: $(tail -1 import.txt)"
 

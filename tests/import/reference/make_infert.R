@@ -11,8 +11,8 @@
 #   conditional    CASE ~ SPONTANE + INDUCED, sets STRATUM
 #                  (survival::clogit, method = "exact"; education and age were
 #                  matched on, so they have no conditional estimate)
-# Education is coded as braxel-import codes text, in byte order: 1 = "0-5yrs",
-# 2 = "12+ yrs", 3 = "6-11yrs"; the first is the baseline. Confidence limits use the
+# Education is coded as braxel-import codes text, by the number each value starts
+# with: 1 = "0-5yrs", 2 = "6-11yrs", 3 = "12+ yrs"; the first is the baseline. Confidence limits use the
 # multiplier 1.96, as braxel does.
 library(survival)
 d <- infert
@@ -22,7 +22,7 @@ d$education[c(17, 150)] <- NA
 d$spontaneous[60] <- NA
 write.csv(d, "infert.csv", row.names = FALSE, na = "")
 
-d$education <- factor(d$education, levels = c("0-5yrs", "12+ yrs", "6-11yrs"))
+d$education <- factor(d$education, levels = c("0-5yrs", "6-11yrs", "12+ yrs"))
 out <- file("figures.txt", "w")
 put <- function(...) cat(..., "\n", file = out, sep = " ")
 g17 <- function(x) formatC(x, digits = 17, format = "g")
