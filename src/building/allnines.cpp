@@ -84,3 +84,48 @@ void defineAllMissingValues()
     gotoXY(x, y);
     listSweptCodes(set, count);
 }
+
+namespace {
+
+// True when value is 99, 999, ... or 9999999 exactly: the codes of a variable whose
+// values would otherwise be 9 or less are not taken for one, as 9 is a common value.
+bool isWholeAllNinesCode(double value)
+{
+    for (double code = 99.0; code <= 9999999.0; code = code * 10.0 + 9.0)
+        if (value == code) return true;
+    return false;
+}
+
+// True when variable v holds an active value below its largest.
+bool holdsSmallerValue(int v, double largest)
+{
+    for (int r = 1; r <= state.recordCount; ++r)
+        if (toDouble(cellAt(r, v)) < largest) return true;
+    return false;
+}
+
+}  // namespace
+
+bool warnUndeclaredCodes()
+{
+    bool warned = false;
+    bool seen[maxVariables + 1] = {};
+    for (int t = 1; t <= state.termCount; ++t)
+        for (int v : {int(state.termFirstVariable[t]), int(state.termSecondVariable[t])}) {
+            if (v == 0 || seen[v] || v == state.outcomeVariable || v == state.matchedSetVariable) continue;
+            seen[v] = true;
+            if (toDouble(state.missingValue[v]) != 0.0) continue;
+            double m = largestActiveValue(v);
+            if (!isWholeAllNinesCode(m) || !holdsSmallerValue(v, m)) continue;
+            if (!warned) endLine();
+            warned = true;
+            writeLine("WARNING: " + state.variableNames[v] + " reaches " + formatFixed(m, 0, 0) +
+                      " above its other values: a missing code?");
+        }
+    if (!warned) return false;
+    writeText("Not declared missing (main menu choice 7). Press any key to fit...");
+    beep();
+    waitKey();
+    endLine();
+    return true;
+}

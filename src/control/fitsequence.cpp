@@ -6,6 +6,7 @@
 
 void runFitSequence()
 {
+    warnUndeclaredCodes();
     fitOnPreparedRecords(true);
     closeReport();
 }

@@ -37,6 +37,7 @@ struct ResultsRow {
     int p;                   // the parameter of a parameter row, else 0
     std::string term;        // the label of the row
     std::string cutpoint;
+    std::string label;       // the text of a factor category ("35-44"), or empty
     bool odds;               // the row has an odds ratio
     bool limits;             // ... and its limits
     ParameterFigures figures;
@@ -136,10 +137,12 @@ const ResultsColumn resultColumns[] = {
          return twoDigits(r.clock->hours) + ":" + twoDigits(r.clock->minutes) + ":" + twoDigits(r.clock->seconds);
      }},
     {"data_file", [](const ResultsRow&) { return state.dataFileName; }, true},
+    {"title", [](const ResultsRow&) { return state.title; }, true},
     {"analysis", [](const ResultsRow&) { return std::string(state.analysisMethod == methodConditional ? "CONDITIONAL" : "UNCONDITIONAL"); }, true},
     {"model", [](const ResultsRow&) { return trimmed(termsLineText()); }, true},
     {"term", [](const ResultsRow& r) { return r.term; }, true},
     {"cutpoint", [](const ResultsRow& r) { return r.cutpoint; }, true},
+    {"label", [](const ResultsRow& r) { return r.label; }, true},
     {"coefficient", [](const ResultsRow& r) { return full(r.figures.coefficient); }},
     {"standard_error", [](const ResultsRow& r) { return r.figures.defined ? full(r.figures.standardError) : ""; }},
     {"z", [](const ResultsRow& r) { return r.figures.defined ? full(r.figures.zScore) : ""; }},
@@ -217,6 +220,7 @@ ResultsRow parameterRow(const ResultsRow& base, int p)
     r.p = p;
     r.term = trimmed(state.parameterLabel[p]);
     r.cutpoint = trimmed(state.parameterCutpointLabel[p]);
+    r.label = state.parameterValueLabel[p];
     // The odds-ratio columns belong to the tested parameters (not the constant).
     r.odds = p <= base.summary->degreesOfFreedom;
     r.limits = r.odds && state.parameterRole[p] != roleInteraction;
