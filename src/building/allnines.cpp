@@ -117,15 +117,10 @@ bool warnUndeclaredCodes()
             if (toDouble(state.missingValue[v]) != 0.0) continue;
             double m = largestActiveValue(v);
             if (!isWholeAllNinesCode(m) || !holdsSmallerValue(v, m)) continue;
-            if (!warned) endLine();
             warned = true;
             writeLine("WARNING: " + state.variableNames[v] + " reaches " + formatFixed(m, 0, 0) +
-                      " above its other values: a missing code?");
+                      " above its other values, an undeclared missing code?");
         }
-    if (!warned) return false;
-    writeText("Not declared missing (main menu choice 7). Press any key to fit...");
-    beep();
-    waitKey();
-    endLine();
-    return true;
+    if (warned) beep();
+    return warned;
 }

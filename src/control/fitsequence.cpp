@@ -6,7 +6,6 @@
 
 void runFitSequence()
 {
-    warnUndeclaredCodes();
     fitOnPreparedRecords(true);
     closeReport();
 }

@@ -137,12 +137,10 @@ const ResultsColumn resultColumns[] = {
          return twoDigits(r.clock->hours) + ":" + twoDigits(r.clock->minutes) + ":" + twoDigits(r.clock->seconds);
      }},
     {"data_file", [](const ResultsRow&) { return state.dataFileName; }, true},
-    {"title", [](const ResultsRow&) { return state.title; }, true},
     {"analysis", [](const ResultsRow&) { return std::string(state.analysisMethod == methodConditional ? "CONDITIONAL" : "UNCONDITIONAL"); }, true},
     {"model", [](const ResultsRow&) { return trimmed(termsLineText()); }, true},
     {"term", [](const ResultsRow& r) { return r.term; }, true},
     {"cutpoint", [](const ResultsRow& r) { return r.cutpoint; }, true},
-    {"label", [](const ResultsRow& r) { return r.label; }, true},
     {"coefficient", [](const ResultsRow& r) { return full(r.figures.coefficient); }},
     {"standard_error", [](const ResultsRow& r) { return r.figures.defined ? full(r.figures.standardError) : ""; }},
     {"z", [](const ResultsRow& r) { return r.figures.defined ? full(r.figures.zScore) : ""; }},
@@ -210,6 +208,9 @@ const ResultsColumn resultColumns[] = {
          return discrimination(r) && r.extended->hosmerDegrees > 0 && !r.extended->saturated ? full(r.extended->hosmerP)
                                                                                                : "";
      }},
+    // After the columns of earlier tables, so that their readers find theirs in place.
+    {"label", [](const ResultsRow& r) { return r.label; }, true},
+    {"title", [](const ResultsRow&) { return state.title; }, true},
 };
 
 // The row of parameter p of the fit.
