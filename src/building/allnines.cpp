@@ -1,7 +1,8 @@
 // All-nines codes: choice 7 of the parameters menu declares, for every variable without
 // a missing value, its largest active value as missing when that value's integer part
 // is 9, 99, ... or 9999999. A factor whose top category holds other values as well is
-// asked about first, as choice 7 of the main menu asks.
+// asked about first, as choice 7 of the main menu asks. Before a fit, a model variable
+// without a code whose largest value looks like one is warned about on the fit's screen.
 #include <cmath>
 
 #include "building/building.h"
@@ -87,8 +88,8 @@ void defineAllMissingValues()
 
 namespace {
 
-// True when value is 99, 999, ... or 9999999 exactly: the codes of a variable whose
-// values would otherwise be 9 or less are not taken for one, as 9 is a common value.
+// True when value is 99, 999, ... or 9999999 exactly. 9 is left out: it is the top value
+// of many small counts and scores.
 bool isWholeAllNinesCode(double value)
 {
     for (double code = 99.0; code <= 9999999.0; code = code * 10.0 + 9.0)
