@@ -1,7 +1,8 @@
 // All-nines codes: choice 7 of the parameters menu declares, for every variable without
 // a missing value, its largest active value as missing when that value's integer part
 // is 9, 99, ... or 9999999. A factor whose top category holds other values as well is
-// asked about first, as choice 7 of the main menu asks.
+// asked about first, as choice 7 of the main menu asks. Before a fit, a model variable
+// without a code whose largest value looks like one is warned about on the fit's screen.
 #include <cmath>
 
 #include "building/building.h"
@@ -83,4 +84,44 @@ void defineAllMissingValues()
     showWait(false);
     gotoXY(x, y);
     listSweptCodes(set, count);
+}
+
+namespace {
+
+// True when value is 99, 999, ... or 9999999 exactly. 9 is left out: it is the top value
+// of many small counts and scores.
+bool isWholeAllNinesCode(double value)
+{
+    for (double code = 99.0; code <= 9999999.0; code = code * 10.0 + 9.0)
+        if (value == code) return true;
+    return false;
+}
+
+// True when variable v holds an active value below its largest.
+bool holdsSmallerValue(int v, double largest)
+{
+    for (int r = 1; r <= state.recordCount; ++r)
+        if (toDouble(cellAt(r, v)) < largest) return true;
+    return false;
+}
+
+}  // namespace
+
+bool warnUndeclaredCodes()
+{
+    bool warned = false;
+    bool seen[maxVariables + 1] = {};
+    for (int t = 1; t <= state.termCount; ++t)
+        for (int v : {int(state.termFirstVariable[t]), int(state.termSecondVariable[t])}) {
+            if (v == 0 || seen[v] || v == state.outcomeVariable || v == state.matchedSetVariable) continue;
+            seen[v] = true;
+            if (toDouble(state.missingValue[v]) != 0.0) continue;
+            double m = largestActiveValue(v);
+            if (!isWholeAllNinesCode(m) || !holdsSmallerValue(v, m)) continue;
+            warned = true;
+            writeLine("WARNING: " + state.variableNames[v] + " reaches " + formatFixed(m, 0, 0) +
+                      " above its other values, an undeclared missing code?");
+        }
+    if (warned) beep();
+    return warned;
 }

@@ -29,3 +29,7 @@ void fitModel(bool resultsOnScreen);
 // conditional method, the fit and its report, and the record count restored: the fit
 // sequence of the main menu and automatic mode share it.
 void fitOnPreparedRecords(bool resultsOnScreen);
+// On the fit's screen, above its cycles: a line for each variable of the model without a missing code whose
+// largest value is 99, 999, ... or 9999999 above its other values, which looks like an
+// undeclared code; true when there was one.
+bool warnUndeclaredCodes();

@@ -82,6 +82,8 @@ void writeFailureReport(const char* message)
 CycleOutcome iterateFitShowingCycles()
 {
     showHeading();
+    // Above the cycles, where the fit's screen keeps it in view.
+    if (warnUndeclaredCodes()) cycleRow = whereY();
     showWait(true);
     FitIteration fit;
     startFitIteration(fit);

@@ -44,6 +44,7 @@ void resetAnalysisState(bool firstTime)
     state.analysisMethod = methodUnconditional;
     clearTermArrays();
     std::memset(state.missingValue, 0, sizeof state.missingValue);
+    std::memset(state.valueLabels, 0, sizeof state.valueLabels);
     std::memset(state.categoryCount, 0, sizeof state.categoryCount);
     std::memset(state.cutpoints, 0, sizeof state.cutpoints);
     std::memset(state.codingScheme, 0, sizeof state.codingScheme);

@@ -18,6 +18,7 @@ constexpr int maxTerms = 60;
 constexpr int maxParameters = 60;
 constexpr int maxFitParameters = maxParameters + 1;   // the model's parameters and the constant
 constexpr int maxCategories = 9;                      // categories a factor may be given
+constexpr int maxValueLabelBytes = 40;                 // the text kept of a category's label
 constexpr int designBlockRows = 70;                   // records per block of design rows
 constexpr int maxNameLength = 8;
 constexpr int maxFileNameLength = 45;
@@ -70,6 +71,7 @@ struct AnalysisState {
     Cell cutpoints[11][maxVariables + 1];                   // [k][v], k = 1..10
     std::string parameterCutpointLabel[maxFitParameters + 1];  // second label of a parameter
     std::string parameterLabel[maxFitParameters + 1];          // label of a parameter
+    std::string parameterValueLabel[maxFitParameters + 1];     // its category's text; "" = none
     Cell designBlock[designBlockRows + 1][maxFitParameters + 1];  // design rows of a block
     std::uint8_t baselineTable[11][11];                     // [category][design variable]
     std::uint8_t precedingTable[11][11];                    // [category][design variable]
@@ -91,6 +93,9 @@ struct AnalysisState {
     std::uint8_t categoryCount[maxVariables + 1];   // 0 = no design variables, else 1..10
     Cell missingValue[maxVariables + 1];            // missing-value code; 0 = none
     std::string variableNames[maxVariables + 1];    // up to 8 characters
+    // The text of value c (1..maxCategories) of an imported text factor, from the
+    // dataset's values file; "" = none. Shown for a category that holds that value alone.
+    char valueLabels[maxVariables + 1][maxCategories + 1][maxValueLabelBytes + 1];
 
     // File names and report state
     std::string dictionaryFileName;      // last dictionary file named in a dialogue

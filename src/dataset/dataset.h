@@ -40,6 +40,12 @@ void prepareMatchedSets();
 
 void saveDictionary();
 bool loadDictionary();
+// The values file of a dictionary named dictionaryName (NAME.DIC: NAME.VAL), and its
+// reading after the dictionary was loaded: the category texts kept, the missing codes
+// declared and said on the screen; a file that is not this dictionary's is named and
+// left unused.
+std::string valuesFileName(const std::string& dictionaryName);
+void readValuesFile(const std::string& dictionaryName);
 
 // A stop on bad data: writes message (lines separated by '\n'; empty when the caller
 // has already written it), each line blanking the rest of its row and ended, beeps,

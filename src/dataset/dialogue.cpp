@@ -118,6 +118,7 @@ void runDatasetDialogue()
 {
     for (;;) {
         for (int v = 1; v <= maxVariables; ++v) state.variableNames[v].clear();
+        std::memset(state.valueLabels, 0, sizeof state.valueLabels);
         writeBanner();
         askDataFileName();
         if (loadDictionary()) {

@@ -247,7 +247,10 @@ bool loadDictionary()
             refusal = "   The dictionary file could not be read.";
         else if (decodeDictionary(bytes, refusal) == notADictionary)
             stopOnDataError("   That is not a dictionary file.");
-        if (refusal.empty()) return true;
+        if (refusal.empty()) {
+            readValuesFile(state.dictionaryFileName);
+            return true;
+        }
         writeText(refusal);
         beep();
     }

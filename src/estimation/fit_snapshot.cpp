@@ -16,6 +16,7 @@ void copyFitFields(To& to, const From& from)
     to.parameterCount = from.parameterCount;
     for (int p = 0; p <= maxFitParameters; ++p) {
         to.parameterLabel[p] = from.parameterLabel[p];
+        to.parameterValueLabel[p] = from.parameterValueLabel[p];
         to.parameterCutpointLabel[p] = from.parameterCutpointLabel[p];
     }
     std::memcpy(to.parameterRole, from.parameterRole, sizeof to.parameterRole);

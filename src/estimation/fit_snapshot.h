@@ -10,6 +10,7 @@ struct FitSnapshot {
     decltype(AnalysisState::termKind) termKind;
     decltype(AnalysisState::parameterCount) parameterCount;
     decltype(AnalysisState::parameterLabel) parameterLabel;
+    decltype(AnalysisState::parameterValueLabel) parameterValueLabel;
     decltype(AnalysisState::parameterCutpointLabel) parameterCutpointLabel;
     decltype(AnalysisState::parameterRole) parameterRole;
     decltype(AnalysisState::coefficients) coefficients;

@@ -1,5 +1,5 @@
 // runImport: reads a CSV file, checks it against the limits of the target build, codes
-// its text columns and missing values, and writes NAME.DAT, NAME.DIC and NAME.TXT
+// its text columns and missing values, and writes NAME.DAT, NAME.DIC, NAME.TXT and NAME.VAL
 // together, only when the whole input was good. The records are read twice and never
 // held: the memory needed does not grow with the file (but for text set ids).
 #include <algorithm>
@@ -159,20 +159,21 @@ int importFile(Run& run, int argc, char** argv)
     if (!run.counts.line.empty()) codebook += shownText(run.counts.line) + "\n";
     codebook += "\n" + summary + "\n";
 
-    const std::string files[3] = {o.name + ".DAT", o.name + ".DIC", o.name + ".TXT"};
+    const std::string files[outputCount] = {o.name + ".DAT", o.name + ".DIC", o.name + ".TXT", o.name + ".VAL"};
     // A folder or device in the way would stop a rename half-way through the three.
     for (const std::string& file : files)
         if (isInTheWay(resolvePath(file))) {
             std::fclose(input);
             return fail(run, 1, file + ": is not a plain file; nothing was written");
         }
-    status = writeOutputs(run, input, files, std::string(dictionary.begin(), dictionary.end()), codebook);
+    status = writeOutputs(run, input, files, std::string(dictionary.begin(), dictionary.end()), codebook,
+                          valuesText(run));
     std::fclose(input);
     if (status != 0) return status;
 
     for (const std::string& line : said) std::fprintf(run.out, "%s\n", shownText(line).c_str());
-    std::fprintf(run.out, "%s; wrote %s, %s, %s\n", shownText(summary).c_str(), shownText(files[0]).c_str(),
-                 shownText(files[1]).c_str(), shownText(files[2]).c_str());
+    std::fprintf(run.out, "%s; wrote %s, %s, %s, %s\n", shownText(summary).c_str(), shownText(files[0]).c_str(),
+                 shownText(files[1]).c_str(), shownText(files[2]).c_str(), shownText(files[3]).c_str());
     return 0;
 }
 

@@ -7,8 +7,9 @@ namespace importing {
 const char usageText[] =
     "usage: braxel-import [options] INPUT.csv [NAME]\n"
     "\n"
-    "Writes NAME.DAT (the data, one record a line), NAME.DIC (the dictionary) and\n"
-    "NAME.TXT (the codes used) for braxel87, braxel-soft and braxel-large. NAME\n"
+    "Writes NAME.DAT (the data, one record a line), NAME.DIC (the dictionary),\n"
+    "NAME.TXT (the codes used) and NAME.VAL (the missing codes and the texts, read\n"
+    "with the dictionary) for braxel87, braxel-soft and braxel-large. NAME\n"
     "defaults to the input's base name cut to 8 characters, in upper case.\n"
     "\n"
     "  --outcome COL     the outcome variable (values 0 and 1 only)\n"

@@ -12,7 +12,8 @@ void fillDictionary(const Run& run)
     state.variableCount = std::uint16_t(n);
     state.outcomeVariable = std::int16_t(run.outcomeColumn);
     state.matchedSetVariable = std::int16_t(run.setColumn);
-    state.title = run.options.haveTitle ? upper(run.options.title) : upper(run.options.name.substr(
+    // A title keeps its case (the 80-column reports show it in capitals).
+    state.title = run.options.haveTitle ? run.options.title : upper(run.options.name.substr(
                                                                           run.options.name.find_last_of('/') == std::string::npos
                                                                               ? 0
                                                                               : run.options.name.find_last_of('/') + 1));
@@ -24,6 +25,22 @@ void fillDictionary(const Run& run)
         state.missingValue[v] = Cell(0);
         for (int k = 1; k <= 10; ++k) state.cutpoints[k][v] = Cell(k < col.categories ? k + 0.5 : 0.0);
     }
+}
+
+// The values file: the dictionary's names, each missing code and each text value's
+// text, shown safely so that a line end inside a quoted CSV field stays on its line.
+std::string valuesText(const Run& run)
+{
+    std::string text = "braxel values\nvariables";
+    for (const Column& col : run.columns) text += " " + col.name;
+    text += "\n";
+    for (const Column& col : run.columns)
+        if (col.missing > 0) text += "missing " + col.name + " " + numberText(col.missingCode) + "\n";
+    for (const Column& col : run.columns)
+        if (col.categories > 0)
+            for (std::size_t i = 0; i < col.levels.size(); ++i)
+                text += "label " + col.name + " " + std::to_string(i + 1) + " " + shownText(col.levels[i]) + "\n";
+    return text;
 }
 
 std::string codesLine(const Column& col)

@@ -183,11 +183,12 @@ std::FILE* openInput(Run& run, int& status);
 // record count, every check of the rows and every column finished. 0, or the exit
 // status after a message.
 int scanInput(Run& run, std::FILE* input);
-// The three outputs (.DAT, .DIC, .TXT in files): the data file is written by a second
-// reading of the input, then all three are renamed into place; 0, or the exit status
-// after a message (nothing replaced then).
-int writeOutputs(Run& run, std::FILE* input, const std::string (&files)[3], const std::string& dictionary,
-                 const std::string& codebook);
+// The four outputs (.DAT, .DIC, .TXT, .VAL in files): the data file is written by a
+// second reading of the input, then all four are renamed into place; 0, or the exit
+// status after a message (nothing replaced then).
+constexpr int outputCount = 4;
+int writeOutputs(Run& run, std::FILE* input, const std::string (&files)[outputCount], const std::string& dictionary,
+                 const std::string& codebook, const std::string& values);
 
 // The dictionary put into the state for the dictionary writer; the codes line of a
 // text column; the description of variable v for the codebook (both shown safely).
@@ -195,6 +196,7 @@ void fillDictionary(const Run& run);
 std::string codesLine(const Column& col);
 // The codes of an outcome given with its case value (--outcome COL=VALUE).
 std::string outcomeLine(const Run& run);
+std::string valuesText(const Run& run);
 std::string kindText(const Run& run, int v);
 
 }  // namespace importing

@@ -2,11 +2,12 @@
 // replacing of the three outputs. Each temporary file is registered, so that SIGINT,
 // SIGTERM and SIGHUP remove it; the renames are made with those signals held.
 //
-// The order of the renames: the old dictionary is removed first, then the data file and
-// the codebook are renamed, and the dictionary last. A kill at any moment leaves NAME.DAT
-// and NAME.DIC both old, both new, or NAME.DIC missing, which the program refuses
-// ("File not found." when the dictionary is named), so no data file is ever read with a
-// dictionary that was not written for it.
+// The order of the renames: the old dictionary is removed first, then the data file, the
+// codebook and the values file are renamed, and the dictionary last. A kill at any
+// moment leaves NAME.DAT and NAME.DIC both old, both new, or NAME.DIC missing, which the
+// program refuses ("File not found." when the dictionary is named), so no data file is
+// ever read with a dictionary that was not written for it; the values file, checked
+// against the dictionary's names when it is read, is new whenever the dictionary is.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -115,10 +116,10 @@ bool writeRecords(Run& run, std::FILE* input, AtomicFile& data, int& status)
 
 }  // namespace
 
-int writeOutputs(Run& run, std::FILE* input, const std::string (&files)[3], const std::string& dictionary,
-                 const std::string& codebook)
+int writeOutputs(Run& run, std::FILE* input, const std::string (&files)[outputCount], const std::string& dictionary,
+                 const std::string& codebook, const std::string& values)
 {
-    AtomicFile pending[3];
+    AtomicFile pending[outputCount];
     auto dropAll = [&pending] {
         for (AtomicFile& f : pending) dropRegistered(f);
     };
@@ -127,7 +128,7 @@ int writeOutputs(Run& run, std::FILE* input, const std::string (&files)[3], cons
         dropAll();
         return fail(run, 1, files[i] + ": cannot be written: " + error);
     };
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < outputCount; ++i)
         if (!openRegistered(pending[i], resolvePath(files[i]))) return cannotWrite(i);
 
     int status = 0;
@@ -136,20 +137,20 @@ int writeOutputs(Run& run, std::FILE* input, const std::string (&files)[3], cons
         dropAll();
         return status;
     }
-    const std::string* contents[3] = {nullptr, &dictionary, &codebook};
-    for (int i = 0; i < 3; ++i) {
+    const std::string* contents[outputCount] = {nullptr, &dictionary, &codebook, &values};
+    for (int i = 0; i < outputCount; ++i) {
         bool written = i == 0 || writeAtomicFile(pending[i], contents[i]->data(), contents[i]->size());
         if (!written || !finishAtomicFile(pending[i])) return cannotWrite(i);
     }
 
-    // All three are complete on the disk; the renames are not cut by SIGINT, SIGTERM
+    // All four are complete on the disk; the renames are not cut by SIGINT, SIGTERM
     // or SIGHUP (one that comes now ends the program after them).
     holdTerminatingSignals();
     removePath(pending[1].targetPath);   // may be missing: then there is nothing to remove
     testKillPoint("dictionary-removed");
-    const int order[3] = {0, 2, 1};
-    const char* after[3] = {"data-renamed", "codebook-renamed", "dictionary-renamed"};
-    for (int k = 0; k < 3; ++k) {
+    const int order[outputCount] = {0, 2, 3, 1};
+    const char* after[outputCount] = {"data-renamed", "codebook-renamed", "values-renamed", "dictionary-renamed"};
+    for (int k = 0; k < outputCount; ++k) {
         AtomicFile& file = pending[order[k]];
         std::string temporary = file.temporaryPath;
         if (!commitAtomicFile(file)) {

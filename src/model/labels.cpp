@@ -23,14 +23,29 @@ std::string level(int f)
 // Written like every real of a report, halves rounded away from zero.
 std::string cutpointText(int v, int f) { return formatFixed(toDouble(state.cutpoints[f][v]), 10, 2); }
 
+}  // namespace
+
+std::string categoryLabel(int v, int c)
+{
+    if (v < 1 || v > state.variableCount || c < 1 || c > state.categoryCount[v] || c > maxCategories) return "";
+    // The category must hold the value c alone: its cutpoints c - 0.5 and c + 0.5, as
+    // braxel-import defines a text factor; a factor defined anew loses its texts.
+    if (c > 1 && toDouble(state.cutpoints[c - 1][v]) != c - 0.5) return "";
+    if (c < state.categoryCount[v] && toDouble(state.cutpoints[c][v]) != c + 0.5) return "";
+    return state.valueLabels[v][c];
+}
+
+namespace {
+
 struct LabelWriter {
     int p = 0;   // parameters labelled so far
 
-    void add(const std::string& label, const std::string& cutpointLabel, int role)
+    void add(const std::string& label, const std::string& cutpointLabel, int role, const std::string& text = "")
     {
         if (p >= maxParameters) return;   // the tables hold maxParameters
         ++p;
         state.parameterLabel[p] = label.substr(0, maxLabelLength);
+        state.parameterValueLabel[p] = text;
         state.parameterCutpointLabel[p] = cutpointLabel.substr(0, maxLabelLength);
         state.parameterRole[p] = std::uint8_t(role);
     }
@@ -43,6 +58,7 @@ void buildParameterLabels()
     for (int p = 1; p <= maxParameters; ++p) {
         state.parameterLabel[p].clear();
         state.parameterCutpointLabel[p].clear();
+        state.parameterValueLabel[p].clear();
     }
     LabelWriter out;
     for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
@@ -59,7 +75,7 @@ void buildParameterLabels()
         case termFactor:
             for (int f = 1; f <= da; ++f)
                 out.add(name(a) + level(f), cutpointText(a, f),
-                        state.codingScheme[a] == 1 ? roleBaseline : rolePreceding);
+                        state.codingScheme[a] == 1 ? roleBaseline : rolePreceding, categoryLabel(a, f + 1));
             break;
         case termFactorBySingle:
             for (int f = 1; f <= da; ++f)

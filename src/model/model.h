@@ -61,6 +61,9 @@ int termParameterCount(int t);
 // The terms of the current model as typed: names, "*" in interactions, a blank after each.
 std::string termsLineText();
 void buildParameterLabels();
+// The text of category c of factor v (an imported text factor's value c); "" when the
+// variable has none or the category no longer holds that value alone.
+std::string categoryLabel(int v, int c);
 // Fills designBlock rows 1..last-first+1 from records first..last (at most 70).
 void buildDesignRows(int first, int last);
 // The same rows written to a block of the caller's own (rows 1..designBlockRows), so that

@@ -62,6 +62,7 @@ struct ForestFigure {
 
 struct ForestRow {
     std::string label;          // the parameter's label
+    std::string category;       // the text of its factor category, UTF-8 as imported; "" = none
     bool diverging;             // its estimate runs off: no odds ratio, no limits
     ForestFigure oddsRatio;
     ForestFigure lower;

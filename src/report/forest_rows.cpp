@@ -72,6 +72,7 @@ void collectForestRows(ForestPlot& plot)
         ForestRow& row = plot.rows[p];
         ParameterFigures f = parameterFigures(p);
         row.label = state.parameterLabel[p];
+        row.category = state.parameterValueLabel[p];
         row.diverging = reportedSeparation().diverging[p];
         if (row.diverging) {
             AxisPlace end = toDouble(f.coefficient) < 0.0 ? AxisPlace::below : AxisPlace::above;

@@ -116,6 +116,25 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width)
     return lines;
 }
 
+// Text that is UTF-8 already (as braxel-import keeps a category's text, its control
+// bytes written out), with the five XML specials escaped.
+std::string utf8XmlText(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default:
+            if (c >= 0x20 && c != 0x7F) out += char(c);
+        }
+    }
+    return out;
+}
+
 ForestPlot plot;
 std::string plotName;
 int plotFits = 0;   // fits whose plot was written (or tried) in this run
@@ -210,7 +229,13 @@ std::string forestSvgText(const ForestPlot& plot, const ForestSvgTitles& titles)
         double baseline = centre + 4.5;
         svg.add("<g class=\"" + std::string(row.diverging ? "row diverging" : "row") + "\" id=\"row-" +
                 std::to_string(r) + "\">");
-        svg.textElement("label", margin, baseline, row.label);
+        if (row.category.empty()) {
+            svg.textElement("label", margin, baseline, row.label);
+        } else {
+            // The category's text beside the name, in its own span; it is UTF-8 already.
+            svg.add("<text class=\"label\" x=\"" + number(margin) + "\" y=\"" + number(baseline) + "\">" +
+                    xmlText(row.label) + " <tspan class=\"category\">" + utf8XmlText(row.category) + "</tspan></text>");
+        }
         svg.textElement("or", orRight, baseline, row.oddsRatio.text, end);
         svg.textElement("lower", lowerRight, baseline, row.lower.text, end);
         svg.textElement("upper", upperRight, baseline, row.upper.text, end);

@@ -37,6 +37,7 @@ struct ResultsRow {
     int p;                   // the parameter of a parameter row, else 0
     std::string term;        // the label of the row
     std::string cutpoint;
+    std::string label;       // the text of a factor category ("35-44"), or empty
     bool odds;               // the row has an odds ratio
     bool limits;             // ... and its limits
     ParameterFigures figures;
@@ -207,6 +208,9 @@ const ResultsColumn resultColumns[] = {
          return discrimination(r) && r.extended->hosmerDegrees > 0 && !r.extended->saturated ? full(r.extended->hosmerP)
                                                                                                : "";
      }},
+    // After the columns of earlier tables, so that their readers find theirs in place.
+    {"label", [](const ResultsRow& r) { return r.label; }, true},
+    {"title", [](const ResultsRow&) { return state.title; }, true},
 };
 
 // The row of parameter p of the fit.
@@ -217,6 +221,7 @@ ResultsRow parameterRow(const ResultsRow& base, int p)
     r.p = p;
     r.term = trimmed(state.parameterLabel[p]);
     r.cutpoint = trimmed(state.parameterCutpointLabel[p]);
+    r.label = state.parameterValueLabel[p];
     // The odds-ratio columns belong to the tested parameters (not the constant).
     r.odds = p <= base.summary->degreesOfFreedom;
     r.limits = r.odds && state.parameterRole[p] != roleInteraction;

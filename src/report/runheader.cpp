@@ -43,7 +43,11 @@ void writeRunHeader()
     line("Copyright (C) the braxel developers");
     line("");
     line("");
-    line("TITLE : " + state.title);
+    // An imported title keeps its case for the table and the plot; here it is in capitals.
+    std::string title = state.title;
+    for (char& c : title)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    line("TITLE : " + title);
     line("");
     line("VARIABLES PRESENT IN FILE");
     line("-------------------------");

@@ -154,3 +154,50 @@ TEST(AllNinesCode, LongListOfCodesPagesUnderTheMoreBox)
 }
 
 }  // namespace
+
+namespace {
+
+// The warning lines on the screen, in order.
+std::string warningLines()
+{
+    std::string lines;
+    for (int row = 1; row <= screen.rows; ++row)
+        if (screenRowText(row).rfind("WARNING:", 0) == 0) lines += screenRowText(row) + "\n";
+    return lines;
+}
+
+}  // namespace
+
+// Before a fit: a model variable whose largest value is 99, 999, ... above its other
+// values, with no missing code, gets a line; 9, a value held by every record, a code
+// declared, a non-integer, the outcome and variables outside the model get none.
+TEST(AllNinesCode, UndeclaredCodeOfAModelVariableIsWarnedAboutOnce)
+{
+    enum { OUT = 1, BP, AGE, N9, SAME, CODED, FRAC, OTHER };
+    resetAnalysisState(true);
+    resetConsoleForTest();
+    TestRecords data;
+    data.open({"OUT", "BP", "AGE", "N9", "SAME", "CODED", "FRAC", "OTHER"}, 4);
+    state.outcomeVariable = OUT;
+    const double rows[4][8] = {
+        // OUT BP   AGE N9 SAME CODED FRAC   OTHER
+        {0, 120, 34, 9, 99, 999, 99.5, 999},
+        {1, 999, 99, 1, 99, 2, 3, 1},
+        {0, 135, 99, 2, 99, 3, 2, 2},
+        {1, 999, 41, 3, 99, 1, 1, 3},
+    };
+    for (int r = 1; r <= 4; ++r) TestRecords::set(r, std::vector<double>(rows[r - 1], rows[r - 1] + 8));
+    state.recordCount = 4;
+    state.missingValue[CODED] = 999.0;
+    // BP twice (alone and in an interaction) is still one line.
+    setTerms({{BP, 0}, {AGE, BP}, {N9, 0}, {SAME, 0}, {CODED, 0}, {FRAC, 0}, {OUT, 0}});
+    EXPECT_TRUE(warnUndeclaredCodes());
+    EXPECT_EQ(warningLines(),
+              "WARNING: BP reaches 999 above its other values, an undeclared missing code?\n"
+              "WARNING: AGE reaches 99 above its other values, an undeclared missing code?\n");
+
+    resetConsoleForTest();
+    setTerms({{N9, 0}, {SAME, 0}, {CODED, 0}, {FRAC, 0}});
+    EXPECT_FALSE(warnUndeclaredCodes());
+    EXPECT_EQ(warningLines(), "");
+}

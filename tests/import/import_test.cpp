@@ -184,9 +184,13 @@ TEST_F(ImportRun, TextColumnsMissingValuesAndTheDictionary)
     EXPECT_NE(out.find("SEX: 1 missing value, code 9\n"), std::string::npos) << out;
     EXPECT_NE(out.find("WEIGHT_K: 2 missing values, code 99\n"), std::string::npos) << out;
     EXPECT_NE(out.find("STUDY: 4 records, 5 variables, 1 factor, 3 missing values, 2 sets (for braxel87); "
-                       "wrote STUDY.DAT, STUDY.DIC, STUDY.TXT\n"),
+                       "wrote STUDY.DAT, STUDY.DIC, STUDY.TXT, STUDY.VAL\n"),
               std::string::npos)
         << out;
+    // The values file: every name, the codes of the two columns with missing values and
+    // the texts of the text factor (not of the set ids).
+    EXPECT_EQ(read("STUDY.VAL"), "braxel values\nvariables SUBJECT_ CASE SEX WEIGHT_K SET\n"
+                                 "missing SEX 9\nmissing WEIGHT_K 99\nlabel SEX 1 female\nlabel SEX 2 male\n");
     EXPECT_NE(read("STUDY.TXT").find("SEX: 1 = female, 2 = male\n"), std::string::npos);
     EXPECT_NE(read("STUDY.TXT").find("SET: 2 = b\n"), std::string::npos);
 
@@ -198,7 +202,7 @@ TEST_F(ImportRun, TextColumnsMissingValuesAndTheDictionary)
     for (int v = 1; v <= 5; ++v) EXPECT_EQ(state.variableNames[v], names[v]);
     EXPECT_EQ(state.outcomeVariable, 2);
     EXPECT_EQ(state.matchedSetVariable, 5);
-    EXPECT_EQ(state.title, "MY STUDY");
+    EXPECT_EQ(state.title, "my study");   // as given: the 80-column reports write it in capitals
     // Two values and the missing code on top: three categories, and the sweep of
     // all-nines codes takes the top one away again.
     EXPECT_EQ(state.categoryCount[3], 3);

@@ -32,7 +32,7 @@ for which in old new; do
 done
 
 # (1) A kill after each step of the replacing.
-for point in dictionary-removed data-renamed codebook-renamed dictionary-renamed; do
+for point in dictionary-removed data-renamed codebook-renamed values-renamed dictionary-renamed; do
     cp old.DAT STUDY.DAT
     cp old.DIC STUDY.DIC
     # (A SIGKILL cannot be caught: the temporary files it leaves are removed below.)
