@@ -48,8 +48,9 @@ done
 grep -qF "OUTBREAK: 80 records, 4 variables, 2 factors, 1 missing values, no sets (for $name)" import.txt \
     || fail "summary line: $(tail -1 import.txt)"
 
-# Convergence 0.000001, the sweep of all-nines codes, then the fit; one MORE box.
-keys='OUTBREAK.DAT\rOUTBREAK.DIC\rFreport.txt\r5\r2\0330.000001\r7 8'
+# Convergence 0.000001, then the fit, with no missing-value step (the code of WATER is
+# declared at load from OUTBREAK.VAL); one MORE box.
+keys='OUTBREAK.DAT\rOUTBREAK.DIC\rFreport.txt\r5\r2\0330.000001\r8'
 keys+='1\rAGE_BAND SALAD WATER\r  13\rN'
 printf "$keys" | "$program" --results results.csv > screens.txt 2> errors.txt
 status=$?
