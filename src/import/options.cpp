@@ -37,12 +37,12 @@ const char usageText[] =
     "variable name (ignoring case). Text columns (at most 9 distinct values) are\n"
     "coded 1..k and made factors: by the number each value starts with when every\n"
     "value starts with one (5-9 before 10-14), in byte order otherwise;\n"
-    "missing values get the smallest all-nines code above the column's values, for\n"
-    "the sweep of all-nines codes in the parameters menu.\n"
+    "missing values get the smallest all-nines code above the column's values,\n"
+    "declared by the program when it reads NAME.VAL with the dictionary.\n"
     "\n"
     "For tests only: BRAXEL_TEST_KILL_AT=dictionary-removed, data-renamed,\n"
-    "codebook-renamed or dictionary-renamed kills the program after that step of\n"
-    "replacing the outputs.\n";
+    "codebook-renamed, values-renamed or dictionary-renamed kills the program after\n"
+    "that step of replacing the outputs.\n";
 
 namespace {
 
