@@ -1,20 +1,21 @@
 #!/bin/bash
 # An outbreak study as a CSV of text: an identifier column of 80 values, a Y/N outcome,
-# age bands written as text, a Y/N exposure and one blank value. braxel-import drops
-# the identifier, takes ill=Y as the case and codes the age bands by their leading
-# numbers; a scripted session then fits ILL on the three variables, and every
-# coefficient and standard error of the results table agrees with R's glm to 6
-# significant digits.
+# age bands written as text (two of them NA), a Y/N exposure and one NA glass count.
+# braxel-import drops the identifier, takes ill=Y as the case and codes the age bands by
+# their leading numbers; a scripted session then fits ILL on the three variables with
+# no missing-value step (the codes are declared at load), and every coefficient and
+# standard error of the results table agrees with R's glm to 6 significant digits, on
+# the records R keeps.
 #
 # reference/make_outbreak.R made outbreak.csv and outbreak.txt (the R commands there):
 #   glm(ill ~ age + salad + water, binomial, control = glm.control(epsilon = 1e-14))
-#   on the 79 complete records, age with levels 5-14, 15-44, 45-64, 65+, salad N, Y:
-#   CONSTANT    -0.039319266261201559  0.67040406944293707
-#   AGE_BAND(2) -0.37539627902309641   0.73886732290696688
-#   AGE_BAND(3)  0.88668021172107436   0.73721166101299496
-#   AGE_BAND(4)  0.80779088115241737   0.74225250268580267
-#   SALAD(2)     0.4390833585887115    0.55055384657093698
-#   WATER        0.13158880558868871   0.14942355734433016
+#   on the 77 complete records, age with levels 5-14, 15-44, 45-64, 65+, salad N, Y:
+#   CONSTANT    -0.22023046094098836  0.68868584810291589
+#   AGE_BAND(2) -0.26875177305289771  0.75583415130826226
+#   AGE_BAND(3)  0.9957780689516319   0.74867348122737409
+#   AGE_BAND(4)  1.140727945596177    0.78485212256165315
+#   SALAD(2)     0.53903136347722602  0.57884438871509347
+#   WATER        0.14949076027484196  0.15229084828446723
 #
 # usage: outbreak_e2e.sh PROGRAM_PATH PROGRAM_NAME
 set -u
@@ -42,10 +43,10 @@ grep -qF 'the outcome holds the two values N and Y; say which is the case: --out
 "$importer" --build "$name" --drop "Case ID" --outcome ill=Y outbreak.csv > import.txt 2> errors.txt \
     || { cat errors.txt >&2; fail "braxel-import failed"; }
 for line in "Left out: Case ID" "ILL: 1 = Y (case), 0 = N (control)" "AGE_BAND: 1 = 5-14, 2 = 15-44, 3 = 45-64, 4 = 65+" \
-    "SALAD: 1 = N, 2 = Y" "WATER: 1 missing value, code 9"; do
+    "AGE_BAND: 2 missing values, code 9" "SALAD: 1 = N, 2 = Y" "WATER: 1 missing value, code 9"; do
     grep -qxF "$line" import.txt || fail "import did not say: $line"
 done
-grep -qF "OUTBREAK: 80 records, 4 variables, 2 factors, 1 missing values, no sets (for $name)" import.txt \
+grep -qF "OUTBREAK: 80 records, 4 variables, 2 factors, 3 missing values, no sets (for $name)" import.txt \
     || fail "summary line: $(tail -1 import.txt)"
 
 # Convergence 0.000001, then the fit, with no missing-value step (the code of WATER is

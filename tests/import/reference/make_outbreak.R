@@ -4,10 +4,10 @@
 # Rscript make_outbreak.R   (run in this folder; writes outbreak.csv and outbreak.txt)
 #
 # 80 people of an outbreak: an identifier of 80 text values ("Case ID"), age in bands
-# written as text, ill and salad as Y/N, glasses of water (one left blank). The import
+# written as text (two written NA), ill and salad as Y/N, glasses of water (one NA). The import
 # drops the identifier, takes ill=Y as the case and codes the age bands by their leading
 # numbers (5-14 the reference, then 15-44, 45-64, 65+) and salad N = 1, Y = 2.
-# The fit: ILL ~ AGEBAND + SALAD + WATER on the 79 complete records (glm, converged to
+# The fit: ILL ~ AGEBAND + SALAD + WATER on the 77 complete records (glm, converged to
 # epsilon 1e-14). outbreak.txt: per term the coefficient and standard error.
 set.seed(26)
 n <- 80
@@ -18,9 +18,10 @@ water <- sample(0:5, n, replace = TRUE)
 lp <- -1.2 + 0.9 * (salad == "Y") + 0.25 * water + c(0, 0.4, 0.7, 1.1)[match(age, bands)]
 ill <- ifelse(runif(n) < plogis(lp), "Y", "N")
 water[17] <- NA
+age[c(5, 40)] <- NA
 d <- data.frame("Case ID" = sprintf("OB-%03d", 1:n), ill = ill, "age band" = age, salad = salad,
                 water = water, check.names = FALSE)
-write.csv(d, "outbreak.csv", row.names = FALSE, na = "")
+write.csv(d, "outbreak.csv", row.names = FALSE, na = "NA")
 
 d$ill <- as.integer(d$ill == "Y")
 d$age <- factor(d$`age band`, levels = bands)
