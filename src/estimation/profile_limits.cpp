@@ -24,9 +24,12 @@
 // off it is the value the log-likelihood approaches as they do, not the value at the
 // point where the fit stopped, and the drop on the side away from the run-off is
 // measured from it. At a fixed b_j the other coefficients may run off too (a second
-// variable that separates, or the one that does while another is held): their fit
-// then climbs towards the profile's value, a supremum itself, until its information
-// vanishes, and the value it reached is taken.
+// variable that separates, or the one that does while another is held): the
+// constrained fit holds those whose information has vanished and climbs on with the
+// rest towards the profile's value, a supremum itself. A fit that stops singular all the
+// same gives a lower bound of the profile there: it may show that a point lies inside
+// the limit, never that it lies beyond it. Far out on a penalised side not yet passed,
+// a fit that fails steps the search back towards the last point solved.
 //
 // An ordinary limit is infinite when r stays below z out to t = 40 / scale beyond the
 // estimate's distance from 0, where the odds across the column's range have changed by
@@ -34,7 +37,8 @@
 // estimates run. The penalised log-likelihood falls without bound in every direction,
 // so its limits are always finite; the search goes on out to 100000 / scale and the
 // limit is not found beyond it. A limit is not found either when a constrained fit
-// cannot be summed or inverted, or no point meets the target within the trials.
+// cannot be summed or inverted, or no point meets the target within the trials; the
+// limit then says which of these stopped it, and where.
 #include <cmath>
 
 #include "core/state.h"
