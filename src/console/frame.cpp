@@ -49,7 +49,7 @@ void showMore()
     writeText(moreLabel);
     beep();
     setTextAttribute(attrNormal);
-    waitKey();
+    while (readKey() == keyF1) showHelpScreen(helpMoreBox);
 }
 
 void writeAt(const std::string& text, int column, int row)
