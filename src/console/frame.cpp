@@ -47,7 +47,6 @@ void showMore()
     setTextAttribute(attrMore);
     gotoXY(statusColumn, 1);
     writeText(moreLabel);
-    beep();
     setTextAttribute(attrNormal);
     while (readKey() == keyF1) showHelpScreen(helpMoreBox);
 }
