@@ -14,7 +14,7 @@ struct HelpText {
     const char* back;        // how to go back, the last line
 };
 
-const char fieldKeys[] = "Keys: Left, Right, Home, End move; Backspace, Del erase; Ins inserts; Esc empties.";
+const char fieldKeys[] = "Keys: Left Right Home End move, Backspace Del erase, Ins inserts, Esc empties.";
 
 const HelpText helpTexts[] = {
     {helpMainMenu, "MAIN MENU",
@@ -40,16 +40,14 @@ const HelpText helpTexts[] = {
       "the terms just added.",
       "",
       "Keys: Backspace erases the last character; Enter ends the line.",
-      "A name that is not in the data list is named in a message, and the menu",
-      "comes back.",
       nullptr},
      "Press any key to go back to the model line."},
     {helpParameters, "PROGRAM PARAMETERS",
      {"Press the number of the parameter to change; its prompt shows the value",
       "now in use, and Enter keeps it.",
-      "  1  maximum iterations of a fit         2  convergence criterion",
-      "  3  inversion tolerance                 4  output destination",
-      "  5  confidence level of the limits      6  method: unconditional or conditional",
+      "  1  maximum iterations of a fit        2  convergence criterion",
+      "  3  inversion tolerance                4  output destination",
+      "  5  confidence level of the limits     6  method: unconditional or conditional",
       "  7  one missing value code for every variable",
       "  8  back to the main menu",
       nullptr},
@@ -62,8 +60,8 @@ const HelpText helpTexts[] = {
      "Press any key to go back to the page."},
     {helpNumberField, "NUMBER",
      {"Type a number in the yellow field and press Enter; the value shown is the",
-      "one in use. A number that is refused is named \"Invalid Number\": press a key",
-      "and mend it in the field.",
+      "one in use. A number that is refused shows a message in the field's place,",
+      "with the bounds where the field has them: press a key and mend it.",
       "",
       fieldKeys,
       nullptr},

@@ -51,6 +51,49 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCase{"? is typed where the field takes it", "", {'a', '?'}, "A?"},
                     FieldCase{"two helps in a row", digits, {keyF1, keyEscape, keyF1, '3', '4'}, "4"}));
 
+// The help screen of each place, as the test program leaves it when the keys run out
+// while the help waits (the last screen goes to standard error).
+struct ScreenCase {
+    HelpPlace place;    // set before the key reader runs; helpNone for its own kind
+    int reader;         // 0 a number field, 1 a text field, 2 a Y/N choice, 3 MORE, 4 the echoed line
+    const char* shown;  // regular expression of the help screen
+};
+
+class HelpScreen : public testing::TestWithParam<ScreenCase> {};
+
+TEST_P(HelpScreen, ShowsTheHelpOfThePlace)
+{
+    const ScreenCase& c = GetParam();
+    EXPECT_EXIT(
+        {
+            resetConsoleForTest();
+            setHelpPlace(c.place);
+            queueKey(keyF1);
+            std::string text;
+            switch (c.reader) {
+            case 0: (void)readInteger(0, 0, 0); break;
+            case 1: editLine(text, "", 8); break;
+            case 2: (void)chooseKey("YN"); break;
+            case 3: showMore(); break;
+            default: (void)readEchoedLine(80); break;
+            }
+        },
+        testing::ExitedWithCode(1), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, HelpScreen,
+    testing::Values(
+        ScreenCase{helpMainMenu, 0, "HELP: MAIN MENU\n\nType the number of a choice(.|\n)*13  a shell(.|\n)*"
+                                    "Press any key to go back to the menu\\."},
+        ScreenCase{helpParameters, 2, "HELP: PROGRAM PARAMETERS(.|\n)*8  back to the main menu(.|\n)*"
+                                      "go back to the parameters\\."},
+        ScreenCase{helpModelLine, 4, "HELP: MODEL LINE(.|\n)*AGE\\*SMOKE(.|\n)*go back to the model line\\."},
+        ScreenCase{helpNone, 0, "HELP: NUMBER(.|\n)*Esc empties\\.(.|\n)*go back to the field\\."},
+        ScreenCase{helpNone, 1, "HELP: TEXT(.|\n)*upper case(.|\n)*go back to the field\\."},
+        ScreenCase{helpNone, 2, "HELP: CHOICE(.|\n)*The keys here: Y N\n(.|\n)*go back to the question\\."},
+        ScreenCase{helpMainMenu, 3, "HELP: MORE(.|\n)*next page(.|\n)*go back to the page\\."}));
+
 TEST(HelpAtMenu, TheMainMenuChoiceGoesOn)
 {
     resetConsoleForTest();
