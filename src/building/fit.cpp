@@ -61,7 +61,17 @@ const char* failureText(const CycleOutcome& outcome)
     }
 }
 
-void writeFailureReport(const char* message)
+// The parameter that made the matrix singular, named in a line of its own.
+std::string dependenceText(const CycleOutcome& outcome)
+{
+    const int k = outcome.dependentParameter;
+    if (outcome.dataProblem != 0 || k < 1 || k > maxFitParameters) return "";
+    const std::string& label = state.parameterLabel[k];
+    if (k == 1) return "PARAMETER " + label + " CARRIES NO INFORMATION: IT DOES NOT VARY.";
+    return "PARAMETER " + label + " IS A LINEAR COMBINATION OF THE PARAMETERS BEFORE IT.";
+}
+
+void writeFailureReport(const char* message, const std::string& detail)
 {
     const bool console = isScreen();
     if (!console) startPage();
@@ -71,6 +81,10 @@ void writeFailureReport(const char* message)
     reportEndLine();
     reportWrite(message);
     reportEndLine();
+    if (!detail.empty()) {
+        reportWrite(detail);
+        reportEndLine();
+    }
     if (console) {
         beep();
         waitKey();
@@ -102,7 +116,7 @@ void fitModel(bool resultsOnScreen)
     CycleOutcome outcome = iterateFitShowingCycles();
     state.lastFitFailed = outcome.singular;
     if (outcome.singular) {
-        writeFailureReport(failureText(outcome));
+        writeFailureReport(failureText(outcome), dependenceText(outcome));
         return;
     }
     std::int32_t endMillis = millisecondsOfDay();

@@ -100,7 +100,9 @@ void changeParameters()
 {
     for (;;) {
         drawParametersMenu();
+        HelpPlace outer = setHelpPlace(helpParameters);
         char choice = chooseKey("12345678");
+        setHelpPlace(outer);
         endLine();
         endLine();
         switch (choice) {

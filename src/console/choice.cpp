@@ -6,6 +6,10 @@ char chooseKey(const std::string& allowed)
 {
     for (;;) {
         int k = readKey();
+        if (isHelpKey(k, allowed)) {
+            showHelpScreen(helpPlaceOr(helpKeyChoice), allowed);
+            continue;
+        }
         int upper = (k >= 'a' && k <= 'z') ? k - 'a' + 'A' : k;
         if (upper > 0 && upper < 256 && allowed.find(char(upper)) != std::string::npos) {
             setTextAttribute(attrField);

@@ -45,6 +45,29 @@ std::string readEchoedLine(int maxLength);
 bool parseIntegerText(const std::string& text, long& value);
 bool parseRealText(const std::string& text, double& value);
 
+// The places with a help screen of their own; helpNone lets each key reader show the
+// help of its kind of field.
+enum HelpPlace {
+    helpNone,
+    helpMainMenu,
+    helpModelLine,
+    helpParameters,
+    helpMoreBox,
+    helpNumberField,
+    helpTextField,
+    helpKeyChoice,
+};
+// Names the place the next key readers serve; returns the place it replaces.
+HelpPlace setHelpPlace(HelpPlace place);
+// The place set, or fallback when none is.
+HelpPlace helpPlaceOr(HelpPlace fallback);
+// F1, or ? where the field does not take it (taken: the characters it takes, empty for
+// every printable one).
+bool isHelpKey(int key, const std::string& taken);
+// Shows the help of the place over the screen (with the keys offered, when given),
+// waits for a key and puts the screen back as it was.
+void showHelpScreen(HelpPlace place, const std::string& keys = "");
+
 void drawTitleBox();
 void writeCentered(const std::string& text, int row, int attribute);
 void showWait(bool on);

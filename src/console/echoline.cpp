@@ -8,6 +8,10 @@ std::string readEchoedLine(int maxLength)
     for (;;) {
         int k = readKey();
         if (k == keyEnter) return line;
+        if (k == keyF1) {
+            showHelpScreen(helpPlaceOr(helpTextField));
+            continue;
+        }
         if (k == keyBackspace) {
             if (line.empty()) continue;
             line.pop_back();

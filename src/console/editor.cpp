@@ -31,6 +31,10 @@ void editLine(std::string& text, const std::string& allowed, int maxLength)
     for (;;) {
         drawField(text, maxLength, x0, y0, p);
         int k = readKey();
+        if (isHelpKey(k, permitted)) {
+            showHelpScreen(helpPlaceOr(permitted.find('1') != std::string::npos ? helpNumberField : helpTextField));
+            continue;
+        }
         if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
         int length = int(text.size());
         if (k == keyEnter) break;

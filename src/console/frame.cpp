@@ -47,9 +47,8 @@ void showMore()
     setTextAttribute(attrMore);
     gotoXY(statusColumn, 1);
     writeText(moreLabel);
-    beep();
     setTextAttribute(attrNormal);
-    waitKey();
+    while (readKey() == keyF1) showHelpScreen(helpMoreBox);
 }
 
 void writeAt(const std::string& text, int column, int row)

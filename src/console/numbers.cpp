@@ -10,23 +10,33 @@
 namespace {
 
 const char invalidNumberText[] = "Invalid Number. Press any key...";
-constexpr int invalidNumberWidth = 33;
 
-// Shows the refusal in the field's place, or only beeps where the line is too short.
-void refuseNumber(int x, int y)
+// Shows the refusal in the field's place (with a blank after it), or only beeps where
+// the line is too short.
+void refuseNumber(int x, int y, const std::string& text = invalidNumberText)
 {
-    if (x + invalidNumberWidth > screenColumns) {
+    const int width = int(text.size()) + 1;
+    if (x + width > screenColumns) {
         beep();
         return;
     }
     setTextAttribute(attrField);
     gotoXY(x, y);
-    writeText(invalidNumberText);
+    writeText(text);
     beep();
     waitKey();
     setTextAttribute(attrNormal);
     gotoXY(x, y);
-    writeText(std::string(invalidNumberWidth, ' '));
+    writeText(std::string(std::size_t(width), ' '));
+}
+
+// A whole number outside the bounds names them; the short form where the long one
+// would not fit on the line.
+void refuseOutOfRange(int x, int y, long lo, long hi)
+{
+    std::string range = "From " + std::to_string(lo) + " to " + std::to_string(hi) + ". Press any key...";
+    if (x + int(range.size()) + 1 > screenColumns) range = invalidNumberText;
+    refuseNumber(x, y, range);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -103,8 +113,10 @@ std::int16_t readInteger(std::int16_t initial, std::int16_t low, std::int16_t hi
         gotoXY(x, y);
         editLine(text, "-1234567890", 7);
         long value = 0;
-        if (parseIntegerText(text, value) && value >= lo && value <= hi) return std::int16_t(value);
-        refuseNumber(x, y);
+        if (!parseIntegerText(text, value)) refuseNumber(x, y);
+        else if (value >= lo && value <= hi) return std::int16_t(value);
+        else if (low == 0 && high == 0) refuseNumber(x, y);   // no bounds of the caller's to name
+        else refuseOutOfRange(x, y, lo, hi);
     }
 }
 

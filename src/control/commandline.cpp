@@ -101,6 +101,7 @@ void writeUsage(std::FILE* out)
                "  TERM                 the terminal type (terminfo); needed on a terminal\n"
                "  NO_COLOR             when set and not empty, no colours are used\n"
                "  LANG, LC_ALL         a UTF-8 locale shows box characters, others + - |\n"
+               "  BRAXEL_BELL          0: the terminal bell is never rung\n"
                "  BRAXEL_PRINT         command that takes PRN reports on standard input\n"
                "                       (else lp, else lpr, looked for in PATH)\n"
                "  COMSPEC, SHELL       the command processor of the temporary exit\n"

@@ -27,7 +27,10 @@ bool fitNewModel()
 {
     state.extendingModel = false;
     state.termCount = 0;
-    if (enterModel(false)) {
+    setHelpPlace(helpModelLine);
+    bool refused = enterModel(false);
+    setHelpPlace(helpNone);
+    if (refused) {
         pressAnyKey("Press any key to continue...");
         state.termCount = 0;
         beep();
@@ -51,7 +54,10 @@ bool addVariables()
     }
     state.extendingModel = true;
     state.previousTermCount = std::int16_t(state.termCount);
-    if (enterModel(true)) {
+    setHelpPlace(helpModelLine);
+    bool refused = enterModel(true);
+    setHelpPlace(helpNone);
+    if (refused) {
         pressAnyKey("Model abolished. Press any key to continue...");
         beep();
         waitKey();
@@ -166,7 +172,9 @@ void runMainMenu()
         int choice = 0;
         do {
             gotoXY(x, y);
+            setHelpPlace(helpMainMenu);
             choice = readInteger(0, 0, 0);
+            setHelpPlace(helpNone);
         } while (choice < 1 || choice > choiceCount);
         if (menuChoices[choice - 1].action()) return;
     }

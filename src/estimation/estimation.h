@@ -13,6 +13,7 @@ struct CycleOutcome {
     Real scoreStatistic;     // score statistic of cycle 1
     int inversionStatus;     // status of the last inversion (0 when the fit completed)
     int dataProblem;         // unconditional: 0, or why no cycle ran (FitDataProblem)
+    int dependentParameter;  // singular: the first parameter dependent on those before it, or 0
 };
 
 // After a completed fit of an extended model on other records than the previous
@@ -57,5 +58,8 @@ Real exactConfidenceZ();
 
 // Packed lower triangle, 1-based, n rows. status: 0 ok, >0 pivot below tolerance at a
 // later row (see the routine), <0 not positive definite.
+// The first parameter whose information depends on the parameters before it, or 0
+// (dependent_parameter.cpp).
+int firstDependentParameter(const Real* information, int p, Real tolerance);
 void choleskyPacked(Real* a, int n, Real tolerance, int& status);
 void invertPacked(Real* a, int n, Real tolerance, int& status);

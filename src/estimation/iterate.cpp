@@ -108,7 +108,7 @@ bool finiteInformation(int p)
 
 void startFitIteration(FitIteration& fit)
 {
-    fit.outcome = CycleOutcome{1, false, Real(0.0), Real(0.0), 0, dataUsable};
+    fit.outcome = CycleOutcome{1, false, Real(0.0), Real(0.0), 0, dataUsable, 0};
     fit.status = fitIterating;
     fit.cycle = 0;
     fit.cycleLogLikelihood = Real(0.0);
@@ -169,6 +169,7 @@ void fitNextCycle(FitIteration& fit)
     if (status != 0 || largest < Real(0.0)) {
         if (status == 0) out.inversionStatus = -1;
         out.singular = true;
+        out.dependentParameter = firstDependentParameter(sums.information, p, state.inversionTolerance);
         if (centred) uncentreConstant(p);
         clearDesignCentres();
         fit.status = fitStopped;

@@ -20,7 +20,8 @@ bool checkModelTerms()
         int a = state.termFirstVariable[t];
         if (a == state.matchedSetVariable || a == state.outcomeVariable) {
             endLine();
-            writeLine("YOUR MODEL DEFINES " + nameOf(state.matchedSetVariable) + " OR " +
+            writeLine("YOUR MODEL DEFINES " +
+                      (state.matchedSetVariable != 0 ? nameOf(state.matchedSetVariable) + " OR " : "") +
                       nameOf(state.outcomeVariable) + " AS PARAMETERS");
             writeLine("ILLEGAL MODEL DEFINITION.");
             return false;
@@ -32,12 +33,13 @@ bool checkModelTerms()
             int aj = state.termFirstVariable[j], bj = state.termSecondVariable[j];
             if (ai == aj && bi == bj) {
                 endLine();
-                writeLine("DUPLICATE TERMS IN MODEL. if um ");
+                writeLine("DUPLICATE TERMS IN MODEL: " + nameOf(ai) + (bi != 0 ? "*" + nameOf(bi) : "") + " TWICE.");
                 return false;
             }
             if (ai == bj && bi == aj) {
                 endLine();
-                writeLine("DUPLICATE TERMS IN MODEL. if dois");
+                writeLine("DUPLICATE TERMS IN MODEL: " + nameOf(ai) + "*" + nameOf(bi) + " AND " + nameOf(aj) + "*" +
+                          nameOf(bj) + ".");
                 return false;
             }
         }

@@ -74,7 +74,7 @@ int readCategoryCount()
     for (;;) {
         endLine();
         writeText("Number of categories? ");
-        int n = readInteger(0, 0, 0);
+        int n = readInteger(0, 0, maxCategories);   // a count outside 0..9 is refused in the field
         if (n >= 0 && n <= maxCategories) return n;
     }
 }
@@ -91,6 +91,19 @@ void defineFactor(int v, int n)
         state.cutpoints[i][v] = toDouble(readReal(Real(0.0), 4));
     }
     endLine();
+    // Each cutpoint closes a category from above, so one at or below the one before it
+    // leaves its category empty: the message names the two.
+    for (int i = 2; i <= n - 1; ++i) {
+        double below = toDouble(state.cutpoints[i - 1][v]), here = toDouble(state.cutpoints[i][v]);
+        if (here > below) continue;
+        endLine();
+        writeLine("Cutpoints out of order: cutpoint " + std::to_string(i) + " (" + formatFixed(here, 0, 4) +
+                  ") is not above cutpoint " + std::to_string(i - 1) + " (" + formatFixed(below, 0, 4) + ").");
+        writeLine("Design variables disallowed.");
+        state.categoryCount[v] = 0;
+        beep();
+        return;
+    }
 
     double code = toDouble(state.missingValue[v]);
     if (code != 0.0 && !codeStaysOut(v, n, code)) {

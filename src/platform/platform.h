@@ -172,6 +172,8 @@ PrintState waitForPrintJob(int job, int milliseconds);
 void leavePrintJob(int job);
 void endPrintJob(int job);
 bool sendToPrinter(const std::string& text);
+// Why the last job failed to print: a sentence without its full stop.
+std::string printFailureReason();
 
 // Environment of the process: the value of a variable, empty when it is not set.
 std::string environmentValue(const char* name);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,9 @@ struct Job {
     off_t size = 0;    // bytes of the report
 };
 Job jobs[8];
+std::string failureReason;   // why the last print job failed, for the message
+
+void failBecause(const std::string& why) { failureReason = why; }
 
 bool onPath(const char* program)
 {
@@ -117,18 +121,28 @@ int startPrintJob(const std::string& text)
     reapLeftJobs();
     int slot = 0;
     while (slot < 8 && jobs[slot].pid != 0) ++slot;
-    if (slot == 8) return 0;
+    if (slot == 8) {
+        failBecause("Eight print jobs are still running");
+        return 0;
+    }
     std::string command = environmentValue("BRAXEL_PRINT");
     const char* shell[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     const char* lp[] = {"lp", "-s", "-", nullptr};
     const char* lpr[] = {"lpr", nullptr};
     const char* const* argv = !command.empty() ? shell : onPath("lp") ? lp : onPath("lpr") ? lpr : nullptr;
-    if (!argv) return 0;
+    if (!argv) {
+        failBecause("No spooler: set BRAXEL_PRINT or install lp");
+        return 0;
+    }
     int fd = reportFile(text);
-    if (fd < 0) return 0;
+    if (fd < 0) {
+        failBecause("Its temporary file could not be written");
+        return 0;
+    }
     pid_t pid = startSpooler(argv, fd);
     if (pid == 0) {
         close(fd);
+        failBecause("The print spooler could not be started");
         return 0;
     }
     jobs[slot].pid = pid;
@@ -148,8 +162,18 @@ PrintState waitForPrintJob(int handle, int milliseconds)
         if (got < 0 && errno == EINTR) continue;
         if (got != 0) {
             // Printed: the command ended well and read the report to its end.
-            bool printed = got == job->pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                           lseek(job->fd, 0, SEEK_CUR) == job->size;
+            bool ended = got == job->pid && WIFEXITED(status);
+            bool printed = ended && WEXITSTATUS(status) == 0 && lseek(job->fd, 0, SEEK_CUR) == job->size;
+            if (!ended)
+                failBecause(got == job->pid && WIFSIGNALED(status)
+                                ? "The print spooler was ended by signal " + std::to_string(WTERMSIG(status))
+                                : "The print spooler was lost");
+            else if (WEXITSTATUS(status) == 127)
+                failBecause("The print command was not found (status 127)");
+            else if (WEXITSTATUS(status) != 0)
+                failBecause("The print spooler ended with status " + std::to_string(WEXITSTATUS(status)));
+            else if (!printed)
+                failBecause("The spooler did not read the whole report");
             release(*job);
             return printed ? PrintState::printed : PrintState::failed;
         }
@@ -157,6 +181,8 @@ PrintState waitForPrintJob(int handle, int milliseconds)
         nanosleep(&pause, nullptr);
     }
 }
+
+std::string printFailureReason() { return failureReason; }
 
 void leavePrintJob(int handle)
 {

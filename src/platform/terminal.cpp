@@ -366,7 +366,8 @@ void terminalCursorShape(std::uint16_t, bool insert)
 
 void ringTerminalBell()
 {
-    if (mode != DeviceMode::terminal) return;
+    // BRAXEL_BELL=0 keeps the terminal quiet: the messages still show.
+    if (mode != DeviceMode::terminal || environmentValue("BRAXEL_BELL") == "0") return;
     ::beep();   // ncurses: the terminal's bell, or a flash of the screen where it has none
 }
 

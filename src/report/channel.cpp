@@ -76,7 +76,7 @@ void printReport()
 {
     int job = startPrintJob(channel.printerText);
     if (job == 0) {
-        tellFailure("The report could not be printed.");
+        tellFailure("The report could not be printed. " + printFailureReason() + ".");
         return;
     }
     if (whereX() != 1) endLine();
@@ -112,7 +112,7 @@ void printReport()
             printed = waitForPrintJob(job, keysFromScript() ? -1 : 100);
         }
     }
-    if (printed == PrintState::failed) tellFailure("The report could not be printed.");
+    if (printed == PrintState::failed) tellFailure("The report could not be printed. " + printFailureReason() + ".");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void shellProgress(int phase, std::uint64_t kilobytes)
         endLine();
         writeText("approximately " + std::to_string(kilobytes) + " kbytes available.");
         endLine();
-        writeText("Type EXIT to return to program...");
+        writeText("Type exit to return to program...");
         endLine();
     } else if (phase == 2) {
         writeText("Press any key to continue... ");

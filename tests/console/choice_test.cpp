@@ -13,7 +13,7 @@ TEST(ChooseKey, IgnoresOtherKeysAndEchoesTheKeyAsTyped)
     resetConsoleForTest();
     gotoXY(1, 6);
     typeKeys("xq");
-    queueKey(keyF1);
+    queueKey(keyF10);
     typeKeys("y");
     EXPECT_EQ(chooseKey("YN"), 'Y');
     EXPECT_EQ(rowText(6), "y");

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"Esc empties", "ABC", "", 8, {keyEscape}, ""},
         EditCase{"Esc then typing starts anew", "ABC", "", 8, {keyEscape, 'z'}, "Z"},
         EditCase{"filter drops other characters", "", digits, 7, {'1', 'a', '-', '2', '.'}, "1-2"},
-        EditCase{"control and extended keys are ignored", "", "", 8, {'a', 1, keyF1, keyUp, 200, 'b'}, "AB"},
+        EditCase{"control and extended keys are ignored", "", "", 8, {'a', 1, keyF10, keyUp, 200, 'b'}, "AB"},
         EditCase{"codes above 126 are ignored", "", "", 8, {'a', 127 + 1, 130, 'b'}, "AB"},
         EditCase{"insert keeps at most 80 characters", std::string(80, 'A'), "", 81, {keyHome, keyInsert, 'b'},
                  std::string(80, 'A')}),

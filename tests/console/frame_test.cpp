@@ -51,7 +51,7 @@ TEST(StatusBox, WaitShowsAndErasesItsLabel)
 TEST(StatusBox, MoreWaitsForAnyKeyAndStays)
 {
     resetConsoleForTest();
-    queueKey(keyF1);   // an extended key continues too
+    queueKey(keyF10);   // an extended key continues too
     showMore();
     EXPECT_EQ(rowText(1), std::string(66, ' ') + "     MORE");
     EXPECT_EQ(screen.cell[1][70].attr, attrMore);

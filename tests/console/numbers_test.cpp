@@ -74,6 +74,40 @@ TEST(ReadInteger, RefusalShowsTheMessageInTheFieldsPlace)
         testing::ExitedWithCode(1), "\n    Invalid Number\\. Press any key\\.\\.\\.\n");
 }
 
+// A whole number outside the caller's bounds names them in the field's place; with no
+// bounds given, or where the line has no room for the range, the message stays the
+// general one.
+struct RangeCase {
+    int column;
+    std::int16_t low, high;
+    const char* keys;
+    const char* shown;   // regular expression of the refusal's row
+};
+
+class RangeRefusal : public testing::TestWithParam<RangeCase> {};
+
+TEST_P(RangeRefusal, NamesTheBounds)
+{
+    const RangeCase& c = GetParam();
+    EXPECT_EXIT(
+        {
+            resetConsoleForTest();
+            gotoXY(c.column, 10);
+            typeKeys(c.keys);
+            readInteger(0, c.low, c.high);
+        },
+        testing::ExitedWithCode(1), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, RangeRefusal,
+    testing::Values(RangeCase{5, 1, 32767, "0\r", "\n    From 1 to 32767\\. Press any key\\.\\.\\.\n"},
+                    RangeCase{5, 0, 9, "10\r", "\n    From 0 to 9\\. Press any key\\.\\.\\.\n"},
+                    RangeCase{5, -5, -1, "0\r", "\n    From -5 to -1\\. Press any key\\.\\.\\.\n"},
+                    RangeCase{5, 0, 0, "99999\r", "\n    Invalid Number\\. Press any key\\.\\.\\.\n"},
+                    RangeCase{5, 1, 9, "-\r", "\n    Invalid Number\\. Press any key\\.\\.\\.\n"},
+                    RangeCase{47, 1, 32767, "0\r", "Invalid Number\\. Press any key\\.\\.\\.\n"}));
+
 TEST(ReadInteger, MessageIsErasedAndTheFieldRedrawn)
 {
     resetConsoleForTest();

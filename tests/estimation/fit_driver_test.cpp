@@ -83,6 +83,7 @@ TEST_F(FitDriver, SingularMatrixReportOnTheConsole)
     EXPECT_EQ(rowText(7).substr(0, 4), "   1");
     EXPECT_EQ(rowText(10), "X Y");
     EXPECT_EQ(rowText(11), "ERROR: SINGULAR MATRIX.");
+    EXPECT_EQ(rowText(12), "PARAMETER Y IS A LINEAR COMBINATION OF THE PARAMETERS BEFORE IT.");
     EXPECT_EQ(state.previousParameterCount, 7);
 }
 

@@ -1,4 +1,5 @@
-# The fit in the real program on the sample data: the cycle list, a singular model and a
+# The fit in the real program on the sample data: the cycle list, a singular model (its
+# dependent parameter named) and a
 # model without cases reported as errors (choice 4 then prints no covariance matrix),
 # and a conditional fit whose figures agree with
 # R's survival::clogit (method "exact") on the same file:
@@ -17,6 +18,9 @@ text "SMOKE SMOKE*SMOKE"; keys Enter
 # The menu stays on the screen under the model line, so the report file tells when the
 # fit is over.
 wait_file "$report" "ERROR: SINGULAR MATRIX. " 30 || fail "singular matrix not reported"
+tr -d '\r' < "$report" | grep -A1 -xF "ERROR: SINGULAR MATRIX. " | tail -1 |
+    grep -qxF "PARAMETER SMOKE*SMOKE IS A LINEAR COMBINATION OF THE PARAMETERS BEFORE IT." ||
+    fail "the dependent parameter is not named"
 tr -d '\r' < "$report" | grep -qF -x "SMOKE SMOKE*SMOKE " || fail "terms line missing from the report"
 wait_for "Enter choice? " 20 || fail "no menu after the singular fit"
 
@@ -74,6 +78,8 @@ text "1"; keys Enter
 wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
 text "SMOKE SMOKE*SMOKE"; keys Enter
 wait_for "ERROR: SINGULAR MATRIX." 20 || fail "singular matrix not shown"
+wait_for "PARAMETER SMOKE*SMOKE IS A LINEAR COMBINATION OF THE PARAMETERS BEFORE IT." ||
+    fail "the dependent parameter is not named on the screen"
 screen_text | grep -qx "CYCLE    LOG-LIKELIHOOD" || fail "no cycle heading"
 screen_text | grep -qE "^   1 +-[0-9]+\.[0-9]{10}$" || fail "no line for cycle 1"
 keys Space

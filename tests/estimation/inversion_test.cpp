@@ -97,6 +97,34 @@ TEST(Inversion, StatusOfEachKindOfPivot)
     }
 }
 
+// The dependent parameter of X'X for small designs worked by hand: the first column
+// that the columns before it span (exactly or within the tolerance), 1 for a column of
+// zeros, 0 when the columns are independent. The matrix is left as it was.
+TEST(Inversion, FirstDependentParameterOfSmallDesigns)
+{
+    struct Case {
+        const char* name;
+        std::vector<Real> information;   // packed, 1-based
+        int p;
+        int expected;
+    };
+    const Case cases[] = {
+        {"independent", packed({2, 1, 2, 0, 1, 2}), 3, 0},
+        {"column 2 twice column 1", packed({1, 2, 4, 0, 0, 1}), 3, 2},
+        // Columns (1,0), (0,1), (1,1): the third is the sum of the first two.
+        {"column 3 the sum of 1 and 2", packed({1, 0, 1, 1, 1, 2}), 3, 3},
+        {"a column of zeros first", packed({0, 0, 1, 0, 0, 1}), 3, 1},
+        {"nearly dependent, within the tolerance", packed({1, 1, 1.0 + 1e-12}), 2, 2},
+        {"one parameter", packed({3}), 1, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Real> a = c.information;
+        EXPECT_EQ(firstDependentParameter(a.data(), c.p, Real(1e-7)), c.expected) << c.name;
+        for (std::size_t e = 1; e < a.size(); ++e)
+            EXPECT_EQ(toDouble(a[e]), toDouble(c.information[e])) << c.name << " entry " << e;
+    }
+}
+
 TEST(Inversion, NearSingularPivotStillGivesTheInverse)
 {
     // (1 1; 1 1 + d) with d = 2^-21 has the inverse (1/d) (1 + d  -1; -1  1).

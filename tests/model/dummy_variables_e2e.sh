@@ -41,7 +41,7 @@ wait_for "Enter variable names using blanks as separators" || fail "no model pro
 text "smoke*weight weight*smoke"
 wait_for "smoke*weight weight*smoke" || fail "keys not echoed as typed"
 keys Enter
-wait_for "DUPLICATE TERMS IN MODEL. if dois" || fail "duplicate not refused"
+wait_for "DUPLICATE TERMS IN MODEL: SMOKE*WEIGHT AND WEIGHT*SMOKE." || fail "duplicate not refused"
 wait_for "Press any key to continue..." || fail "menu message missing"
 keys Enter
 wait_for "Enter choice? " || fail "main menu not back"

@@ -73,18 +73,19 @@ TEST_F(DummyDialogue, DefinesAFactor)
     EXPECT_EQ(categoryOf(50, 3), 2);
 }
 
-// 10 and -1 repeat the question; 1 (or 0) removes the design variables of a factor.
+// 10 and -1 are refused in the field with the range (a key, then Esc empties it); 1 (or
+// 0) removes the design variables of a factor.
 TEST_F(DummyDialogue, CategoryCountBoundsAndRemoval)
 {
     withAges({1, 2, 3});
     makeFactor(3, {1, 2}, 1);
-    run("AGE\r10\r-1\r1\r");
+    run("AGE\r10\r \x1b" "-1\r \x1b" "1\r");
     std::string text = screenText();
     std::size_t asked = 0;
     for (std::size_t at = text.find("Number of categories? "); at != std::string::npos;
          at = text.find("Number of categories? ", at + 1))
         ++asked;
-    EXPECT_EQ(asked, 3u) << text;
+    EXPECT_EQ(asked, 1u) << text;
     EXPECT_FALSE(screenShows("Enter cutpoint"));
     EXPECT_EQ(state.categoryCount[3], 0);
     EXPECT_EQ(state.codingScheme[3], 1);
@@ -92,6 +93,35 @@ TEST_F(DummyDialogue, CategoryCountBoundsAndRemoval)
 
 // With cutpoints 1 and 2 and no value above 2, category 3 is empty: the message shows
 // cutpoint entry 3, which is 0 for a variable never given more categories.
+// Cutpoints not in ascending order are named, the first such pair, and the factor is
+// disallowed before any category is looked at; ascending ones go on to the coding scheme.
+TEST_F(DummyDialogue, CutpointsOutOfOrderAreNamed)
+{
+    struct Case {
+        const char* keys;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"AGE\r3\r40\r30\r", "Cutpoints out of order: cutpoint 2 (30.0000) is not above cutpoint 1 (40.0000).\n"
+                               "Design variables disallowed.\n"},
+        {"AGE\r4\r20\r50\r50\r", "Cutpoints out of order: cutpoint 3 (50.0000) is not above cutpoint 2 (50.0000)."},
+        {"AGE\r4\r-1.5\r-2\r90\r", "cutpoint 2 (-2.0000) is not above cutpoint 1 (-1.5000)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        withAges({10, 25, 45, 60, 95});
+        run(c.keys);
+        EXPECT_TRUE(screenShows(c.shown)) << screenText();
+        EXPECT_FALSE(screenShows("No observation at level"));
+        EXPECT_FALSE(screenShows("Select coding scheme"));
+        EXPECT_EQ(state.categoryCount[3], 0);
+    }
+    withAges({10, 25, 45, 60, 95});
+    run("AGE\r3\r30\r50\r1\r");
+    EXPECT_FALSE(screenShows("out of order"));
+    EXPECT_EQ(state.categoryCount[3], 3);
+}
+
 TEST_F(DummyDialogue, EmptyCategoryDisallowsTheFactor)
 {
     withAges({1, 2, 2});

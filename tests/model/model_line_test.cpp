@@ -43,9 +43,9 @@ const LineCase lineCases[] = {
     {"*AGE", true, {}, "ILLEGAL MODEL DEFINITION. "},
     {"AGE*", false, {{3, 0}}, ""},
     {"AGE*SEX*SMOKE", true, {}, "ILLEGAL MODEL DEFINITION. "},
-    {"SEX*AGE AGE*SEX", true, {}, "DUPLICATE TERMS IN MODEL. if dois"},
-    {"AGE AGE", true, {}, "DUPLICATE TERMS IN MODEL. if um "},
-    {"AGE AGE*", true, {}, "DUPLICATE TERMS IN MODEL. if um "},
+    {"SEX*AGE AGE*SEX", true, {}, "DUPLICATE TERMS IN MODEL: SEX*AGE AND AGE*SEX."},
+    {"AGE AGE", true, {}, "DUPLICATE TERMS IN MODEL: AGE TWICE."},
+    {"AGE AGE*", true, {}, "DUPLICATE TERMS IN MODEL: AGE TWICE."},
     {"AGE*AGE", false, {{3, 3}}, ""},
     {"CASE AGE", true, {}, "YOUR MODEL DEFINES SET OR CASE AS PARAMETERS"},
     {"AGE SET*SEX", true, {}, "YOUR MODEL DEFINES SET OR CASE AS PARAMETERS"},
@@ -58,6 +58,14 @@ const LineCase lineCases[] = {
     {"AGX\bE\b\bGE", false, {{3, 0}}, ""},
     {"\b\bSEX", false, {{4, 0}}, ""},
 };
+
+// With no matched-set variable (the unconditional method) only the outcome is named.
+TEST_F(ModelLine, TheOutcomeAloneIsNamedWithoutMatchedSets)
+{
+    state.matchedSetVariable = 0;
+    EXPECT_TRUE(enter("AGE CASE*SEX"));
+    EXPECT_TRUE(screenShows("YOUR MODEL DEFINES CASE AS PARAMETERS\nILLEGAL MODEL DEFINITION.\n")) << screenText();
+}
 
 TEST_F(ModelLine, ParsesAndChecksTheLine)
 {
@@ -127,7 +135,7 @@ TEST_F(ModelLine, ExtendingAppendsAndChecksTheWholeModel)
     EXPECT_EQ(state.parameterLabel[3], "SMOKE*AGE");
 
     EXPECT_TRUE(enter("SEX", true));
-    EXPECT_TRUE(screenShows("DUPLICATE TERMS IN MODEL. if um "));
+    EXPECT_TRUE(screenShows("DUPLICATE TERMS IN MODEL: SEX TWICE."));
 }
 
 // Keys past the 500th character are refused: 496 blanks and "AGE " fill the line, so
@@ -153,7 +161,7 @@ TEST_F(ModelLine, SixtyOneTermsAreRefusedBeforeTheChecks)
 
     SetUp();
     EXPECT_TRUE(enter(line.substr(4)));
-    EXPECT_TRUE(screenShows("DUPLICATE TERMS IN MODEL. if um "));
+    EXPECT_TRUE(screenShows("DUPLICATE TERMS IN MODEL: AGE TWICE."));
 
     // An extension counts the terms already there.
     SetUp();

@@ -277,7 +277,15 @@ TEST_F(ReportFile, ThePrinterGetsTheWholeReportWhenItIsClosed)
     writeReport("NOT PRINTED");
     ::unsetenv("BRAXEL_PRINT");
     EXPECT_TRUE(reportFailed());
-    EXPECT_EQ(count(screenText(), "The report could not be printed."), 1u);
+    EXPECT_EQ(count(screenText(), "The report could not be printed. The print spooler ended with status 3."), 1u);
+
+    // With no BRAXEL_PRINT and neither lp nor lpr on the PATH the message says so.
+    std::string path = environmentValue("PATH");
+    ::setenv("PATH", "/nonexistent", 1);
+    typeKeys(" ");
+    writeReport("NOT PRINTED EITHER");
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(count(screenText(), "The report could not be printed. No spooler: set BRAXEL_PRINT or install lp."), 1u);
 }
 
 TEST_F(ReportFile, RunHeaderListsWithoutRestrictionOrMatchedSets)

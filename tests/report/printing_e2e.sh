@@ -58,11 +58,11 @@ keys Enter
 quit_program
 kill -0 "${left_spoolers[0]}" 2>/dev/null || fail "the background spooler did not outlive the program"
 
-# A spooler that fails is reported as before.
+# A spooler that fails is reported with its status.
 export BRAXEL_PRINT="cat > /dev/null; exit 3"
 reach_main_menu "$program" P || fail "main menu not reached (failing)"
 print_dictionary
-wait_for "The report could not be printed." 10 || fail "a failing spooler not reported"
+wait_for "The report could not be printed. The print spooler ended with status 3." 10 || fail "a failing spooler not reported with its status"
 # On lines of their own, not over the listing's heading still on the screen.
 screen_text | grep -qxF "Press any key to continue..." || fail "the key prompt runs into older text"
 keys Enter

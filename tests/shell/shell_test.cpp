@@ -124,7 +124,7 @@ TEST(ShellProgressTexts, KilobytesLineThenWaitForAKey)
     shellProgress(3, 0);
     EXPECT_EQ(rowText(1), "Do you want to exit only temporarily? (Y/N) Y");
     EXPECT_EQ(rowText(2), "approximately 523776 kbytes available.");
-    EXPECT_EQ(rowText(3), "Type EXIT to return to program...");
+    EXPECT_EQ(rowText(3), "Type exit to return to program...");
     EXPECT_EQ(rowText(4), "");
     typeKeys("xy");
     shellProgress(2, 0);
@@ -217,7 +217,7 @@ TEST_F(Shell, DosShellReturnsAtOnceAfterTheChild)
     std::string number = line.substr(before.size(), line.size() - before.size() - after.size());
     EXPECT_EQ(number.find_first_not_of("0123456789"), std::string::npos) << line;
     expectNearAvailable(std::stoull(number));
-    EXPECT_EQ(rowText(3), "Type EXIT to return to program...");
+    EXPECT_EQ(rowText(3), "Type exit to return to program...");
     EXPECT_EQ(readKey(), 'k');   // no key was awaited
 }
 

@@ -42,7 +42,7 @@ wait_for "OPTIONS (current method: CONDITIONAL)" || fail "menu not back"
 text 13; keys Enter
 wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question"
 text Y
-wait_for "Type EXIT to return to program..." || fail "no return hint"
+wait_for "Type exit to return to program..." || fail "no return hint"
 screen_text | grep -qE '^approximately [0-9]+ kbytes available\.$' || fail "kilobytes line"
 screen_text | grep -qxF "Do you want to exit only temporarily? (Y/N) Y" || fail "screen not kept above the shell"
 
@@ -55,7 +55,7 @@ wait_for "done-42" || fail "shell command did not run after a Ctrl-C"
 [ -f "$SAMPLE_DIR/shell-ran.txt" ] || fail "no marker file"
 text "exit"; keys Enter
 
-for gone in "Type EXIT to return to program..." "ran-/bin/sh" "done-42"; do wait_gone "$gone" || fail "still on the screen: $gone"; done
+for gone in "Type exit to return to program..." "ran-/bin/sh" "done-42"; do wait_gone "$gone" || fail "still on the screen: $gone"; done
 wait_for "OPTIONS (current method: CONDITIONAL)" || fail "menu not redrawn after the shell"
 wait_for "Enter choice? " || fail "no menu prompt"
 screen_text | grep -qF "13 - Exit to DOS" || fail "menu incomplete"
