@@ -40,6 +40,11 @@ int findVariable(const std::string& name, int count);
 // Reads keys up to Enter into an upper-case line of at most maxLength characters,
 // echoing each key; a key past the last character the line holds beeps.
 std::string readEchoedLine(int maxLength);
+// Edits text, at most maxLength characters, as a line from the cursor that wraps over
+// the rows below: the keys of editLine (letters upper case, a key past maxLength beeps),
+// Up and Down through history[0..historyCount-1], oldest first, and back to the line
+// being typed. True on Enter, false on Esc; the cursor is left after the text.
+bool editWrappedLine(std::string& text, int maxLength, const std::string history[], int historyCount);
 
 // The conversions behind readInteger and readReal; false for a text they refuse.
 bool parseIntegerText(const std::string& text, long& value);

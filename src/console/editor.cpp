@@ -1,5 +1,6 @@
 // The one-line field editor: upper-cases letters, filters characters, insert and
-// overwrite modes, Home/End/Left/Right/Backspace/Del/Esc.
+// overwrite modes, Home/End/Left/Right/Backspace/Del/Esc. A field that opens with a
+// value is replaced by the first character typed, unless an editing key comes first.
 #include "console/console.h"
 
 #include <cctype>
@@ -28,6 +29,9 @@ void editLine(std::string& text, const std::string& allowed, int maxLength)
     bool insert = false;
     setEditCursor(false);
     int p = int(text.size()) + 1;
+    // The value the field opened with, still untouched: a typed character replaces it
+    // whole, so that 200 over 15 gives 200, not 15200.
+    bool prefilled = !text.empty();
     for (;;) {
         drawField(text, maxLength, x0, y0, p);
         int k = readKey();
@@ -38,6 +42,10 @@ void editLine(std::string& text, const std::string& allowed, int maxLength)
         if (k >= 'a' && k <= 'z') k = k - 'a' + 'A';
         int length = int(text.size());
         if (k == keyEnter) break;
+        // Any arrow counts as an editing key: it says the value is to be mended.
+        if (k == keyHome || k == keyEnd || k == keyInsert || k == keyLeft || k == keyRight || k == keyUp ||
+            k == keyDown || k == keyBackspace || k == keyDelete || k == keyEscape)
+            prefilled = false;
         switch (k) {
         case keyHome: p = 1; break;
         case keyEnd: p = length + 1; break;
@@ -67,6 +75,12 @@ void editLine(std::string& text, const std::string& allowed, int maxLength)
         default:
             if (!permitted.empty() && permitted.find(char(k)) == std::string::npos) break;
             if (k < 32 || k > 126) break;
+            if (prefilled) {
+                text.clear();
+                length = 0;
+                p = 1;
+                prefilled = false;
+            }
             if (length >= maxLength) break;
             if (insert) {
                 if (text.size() >= maxEditText) break;

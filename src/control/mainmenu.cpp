@@ -23,18 +23,19 @@ void pressAnyKey(const char* text)
     endLine();
 }
 
+// Esc in the model line leaves the current model as it was.
 bool fitNewModel()
 {
+    const std::uint16_t terms = state.termCount;
+    const bool extending = state.extendingModel;
     state.extendingModel = false;
     state.termCount = 0;
     setHelpPlace(helpModelLine);
     bool refused = enterModel(false);
     setHelpPlace(helpNone);
     if (refused) {
-        pressAnyKey("Press any key to continue...");
-        state.termCount = 0;
-        beep();
-        waitKey();
+        state.termCount = terms;
+        state.extendingModel = extending;
     } else {
         openForReport();
         runFitSequence();
@@ -52,17 +53,16 @@ bool addVariables()
         waitKey();
         return false;
     }
+    const bool extending = state.extendingModel;
+    const std::int16_t previousTerms = state.previousTermCount;
     state.extendingModel = true;
     state.previousTermCount = std::int16_t(state.termCount);
     setHelpPlace(helpModelLine);
     bool refused = enterModel(true);
     setHelpPlace(helpNone);
     if (refused) {
-        pressAnyKey("Model abolished. Press any key to continue...");
-        beep();
-        waitKey();
-        state.termCount = 0;
-        state.previousTermCount = 0;
+        state.extendingModel = extending;
+        state.previousTermCount = previousTerms;
     } else {
         openForReport();
         runFitSequence();

@@ -44,8 +44,12 @@ int designValue(int v, int f, double x);
 void showDistinctLevels(int v);
 
 // Model line
-// Reads, parses and checks a model line; true when the entry was aborted.
+// Reads, parses and checks a model line, offering a refused line again until it is
+// accepted; true when Esc left the entry, with the terms, kinds and parameter count as
+// they were (the caller puts back a termCount it cleared).
 bool enterModel(bool extending);
+// Forgets the model lines that Up and Down recall.
+void clearModelHistory();
 // Parses line into terms after the current ones and sets termCount; on an error writes
 // its message, leaves termCount unchanged and returns false.
 bool parseModel(const std::string& line);

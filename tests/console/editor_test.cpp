@@ -1,4 +1,5 @@
-// The field editor on the virtual screen: editing keys, the filter, the maximum length.
+// The field editor on the virtual screen: editing keys, the filter, the maximum length,
+// the opening value replaced by a typed key.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -42,7 +43,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EditCase{"letters become upper case", "", "", 10, {'a', 'b', 'c'}, "ABC"},
         EditCase{"initial text is kept", "AB", "", 10, {}, "AB"},
-        EditCase{"typing appends at the end", "AB", "", 10, {'c'}, "ABC"},
+        EditCase{"a typed key replaces the opening value", "15", digits, 7, {'2', '0', '0'}, "200"},
+        EditCase{"a typed key replaces a full field", "ABCDEFGH", "", 8, {'x'}, "X"},
+        EditCase{"End then typing appends", "AB", "", 10, {keyEnd, 'c'}, "ABC"},
+        EditCase{"Right then typing appends", "AB", "", 10, {keyRight, 'c'}, "ABC"},
+        EditCase{"Left then typing overwrites", "AB", "", 10, {keyLeft, 'x'}, "AX"},
+        EditCase{"Up then typing appends", "AB", "", 10, {keyUp, 'c'}, "ABC"},
+        EditCase{"Down then typing appends", "AB", "", 10, {keyDown, 'c'}, "ABC"},
+        EditCase{"Backspace then typing mends", "15", digits, 7, {keyBackspace, '6'}, "16"},
+        EditCase{"Del then typing appends", "AB", "", 10, {keyDelete, 'c'}, "ABC"},
+        EditCase{"Ins then typing appends", "AB", "", 10, {keyInsert, 'c'}, "ABC"},
+        EditCase{"a filtered key keeps the value to be replaced", "15", digits, 7, {'a', '2'}, "2"},
+        EditCase{"a control key keeps the value to be replaced", "15", digits, 7, {1, keyF10, '2'}, "2"},
         EditCase{"overwrite replaces", "ABC", "", 10, {keyHome, 'x'}, "XBC"},
         EditCase{"insert inserts", "AC", "", 10, {keyLeft, keyInsert, 'b'}, "ABC"},
         EditCase{"insert toggles back to overwrite", "AC", "", 10, {keyLeft, keyInsert, keyInsert, 'b'}, "AB"},

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         IntegerCase{"empty field is refused", 0, 0, 0, "\r95\r", 5},
         IntegerCase{"initial value is the text", 12, 1, 13, "\r", 12},
         IntegerCase{"initial negative value", -3, -5, 5, "\r", -3},
+        IntegerCase{"a typed value replaces the initial one", 15, 1, 32767, "200\r", 200},
+        IntegerCase{"a typed value replaces a refused one", 0, 1, 13, "14\r95\r", 5},
         IntegerCase{"above the high bound", 0, 1, 13, "14\r9" + esc + "13\r", 13},
         IntegerCase{"below the low bound", 0, 1, 13, "0\r9" + esc + "1\r", 1},
         IntegerCase{"letters are not typed", 0, 0, 0, "1x2\r", 12}),
@@ -156,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"tiny value becomes zero", 0, 0, "1E-300\r", largeBuild ? 1e-300 : 0},
         RealCase{"initial text with decimals", 2.5, 2, "\r", 2.5},
         RealCase{"initial text is edited", 2.5, 2, "\b\b\b\b7\r", 7},
+        RealCase{"initial text is replaced", 2.5, 2, "7\r", 7},
         RealCase{"0.1 at Cell precision", 0, 0, "0.1\r", 0.1}),
     [](const testing::TestParamInfo<RealCase>& info) { return "case" + std::to_string(info.index); });
 

@@ -107,39 +107,23 @@ void startMenuWithModel()
     state.previousTermCount = 1;
 }
 
-struct AbandonedEntryCase {
-    const char* name;
-    const char* choice;
-    const char* messagePattern;   // the menu's line before it waits for a key
-};
-
-TEST(MainMenu, AnAbandonedEntryLeavesNoModel)
+// Esc in the model line, at once or after a refusal, goes back to the menu with no
+// message and leaves the model and its extension count as they were, whether the entry
+// was of a new model or of an extension.
+TEST(MainMenu, EscFromTheModelLineKeepsTheModel)
 {
-    // An unknown name abandons the entry, whether of a new model or of an extension.
-    const AbandonedEntryCase cases[] = {
-        {"new model", "1\r", "Press any key to continue\\.\\.\\."},
-        {"extension", "2\r", "Model abolished\\. Press any key to continue\\.\\.\\."},
-    };
-    for (const AbandonedEntryCase& c : cases) {
-        // The keys end while the message waits for a key; the screen goes to stderr, and
-        // after it the reason of the stop.
-        EXPECT_EXIT(
-            {
-                startMenuWithModel();
-                typeKeys(std::string(c.choice) + "NOPE\r");
-                runMainMenu();
-            },
-            testing::ExitedWithCode(1), std::string("\n") + c.messagePattern + "\n" + inputEndedLine + "$")
-            << c.name;
-
-        startMenuWithModel();
-        typeKeys(std::string(c.choice) + "NOPE\rx13\rN");
-        runMainMenu();
-        EXPECT_EQ(state.termCount, 0) << c.name;
-        if (c.choice[0] == '2') {
-            EXPECT_EQ(state.previousTermCount, 0) << c.name;
+    for (const char* choice : {"1\r", "2\r"}) {
+        for (const char* line : {"\033", "NOPE\r\033"}) {
+            SCOPED_TRACE(std::string(choice) + line);
+            startMenuWithModel();
+            typeKeys(std::string(choice) + line + "13\rN");
+            runMainMenu();
+            EXPECT_EQ(state.termCount, 2);
+            EXPECT_EQ(state.termFirstVariable[1], 2);
+            EXPECT_EQ(state.termFirstVariable[2], 3);
+            EXPECT_EQ(state.previousTermCount, 1);
+            EXPECT_EQ(rowText(23), "Do you want to exit only temporarily? (Y/N) N");
         }
-        EXPECT_EQ(rowText(23), "Do you want to exit only temporarily? (Y/N) N") << c.name;
     }
 }
 

@@ -47,12 +47,15 @@ TEST_F(DialogueTest, BannerThenTypedVariablesOutcomeAndTitle)
 
 TEST_F(DialogueTest, NoAtDataOkAsksAgainWithEarlierNames)
 {
-    // Four names, "N", then the count again and Enter on each name keeps it; "X" is
-    // appended to the last one.
-    typeKeys("data.dat\r\r" "4\rA\rB\rC\rD\rN" "4\r\r\r\rX\rY" "b\r\r");
+    // Four names, "N", then the count again and Enter on each name keeps it; "X" typed
+    // over the third replaces it, End and "X" append to the last one.
+    typeKeys("data.dat\r\r" "4\rA\rB\rC\rD\rN" "4\r\r\rX\r");
+    queueKey(keyEnd);
+    typeKeys("X\rY" "b\r\r");
     runDatasetDialogue();
-    EXPECT_NE(screenContains("Name for variable    3? C"), "");
+    EXPECT_NE(screenContains("Name for variable    2? B"), "");
     EXPECT_EQ(state.variableNames[1], "A");
+    EXPECT_EQ(state.variableNames[3], "X");
     EXPECT_EQ(state.variableNames[4], "DX");
     EXPECT_EQ(state.outcomeVariable, 2);
 }

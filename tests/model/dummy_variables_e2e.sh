@@ -1,7 +1,7 @@
 # Main menu choice 6 on the sample data in a real terminal: the distinct levels of
 # AGEGRP right-aligned in 10 columns, a factor defined by a cutpoint and a scheme, and a
 # definition refused because a value equal to a cutpoint falls into the category below.
-# Then choice 1 with a model line the checks refuse.
+# Then choice 1 with a model line the checks refuse, offered again and left by Esc.
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
 program=$1
@@ -39,12 +39,14 @@ wait_for "Enter choice? " || fail "main menu not back"
 text "1"; keys Enter
 wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
 text "smoke*weight weight*smoke"
-wait_for "smoke*weight weight*smoke" || fail "keys not echoed as typed"
+wait_for "SMOKE*WEIGHT WEIGHT*SMOKE" || fail "keys not echoed in upper case"
 keys Enter
 wait_for "DUPLICATE TERMS IN MODEL: SMOKE*WEIGHT AND WEIGHT*SMOKE." || fail "duplicate not refused"
-wait_for "Press any key to continue..." || fail "menu message missing"
-keys Enter
-wait_for "Enter choice? " || fail "main menu not back"
+# The line is offered again under the message; Esc leaves it for the menu.
+screen_text | grep -A1 -xF "DUPLICATE TERMS IN MODEL: SMOKE*WEIGHT AND WEIGHT*SMOKE." | tail -1 |
+    grep -qxF "SMOKE*WEIGHT WEIGHT*SMOKE" || fail "line not offered again"
+keys Escape
+wait_for "Enter choice? _______" || fail "main menu not back"
 
 text "13"; keys Enter
 wait_for "Do you want to exit only temporarily? (Y/N)" || fail "no exit question"

@@ -117,7 +117,7 @@ TEST_F(DummyDialogue, CutpointsOutOfOrderAreNamed)
         EXPECT_EQ(state.categoryCount[3], 0);
     }
     withAges({10, 25, 45, 60, 95});
-    run("AGE\r3\r30\r50\r1\r");
+    run("AGE\r3\r30\r50\r1");
     EXPECT_FALSE(screenShows("out of order"));
     EXPECT_EQ(state.categoryCount[3], 3);
 }

@@ -105,9 +105,10 @@ TEST_F(Labels, NineCategoryFactors)
     EXPECT_EQ(state.parameterLabel[1], "SMOKE(2)");
     EXPECT_EQ(state.parameterLabel[8], "SMOKE(9)");
 
-    typeKeys("SMOKE*WEIGHT\r");
+    // Refused, the line is offered again; Esc leaves it.
+    typeKeys("SMOKE*WEIGHT\r\033");
     EXPECT_TRUE(enterModel(false));
-    EXPECT_TRUE(screenShows("\n\nNUMBER OF PARAMETERS IS GT 60\n")) << screenText();
+    EXPECT_TRUE(screenShows("\n\nNUMBER OF PARAMETERS IS GT 60\nSMOKE*WEIGHT\n")) << screenText();
 }
 
 // A factor left with one category (its missing value took the other) is still a factor

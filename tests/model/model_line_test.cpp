@@ -1,4 +1,5 @@
-// The model line: key loop and echo, parser, term checks and their messages.
+// The model line: key loop and echo, parser, term checks and their messages, a refused
+// line offered again, the recall of earlier lines, Esc.
 #include <string>
 #include <vector>
 
@@ -14,18 +15,27 @@ protected:
         makeDataset({"CASE", "SET", "AGE", "SEX", "SMOKE", "AGEGROUP"}, 4);
         state.outcomeVariable = 1;
         state.matchedSetVariable = 2;
+        clearModelHistory();
     }
 
+    // The line and Enter; true when the entry was left by Esc.
     bool enter(const std::string& keys, bool extending = false)
     {
         typeKeys(keys + "\r");
+        return enterModel(extending);
+    }
+
+    // A line that is refused and offered again, which Esc then leaves.
+    bool refuse(const std::string& keys, bool extending = false)
+    {
+        typeKeys(keys + "\r\033");
         return enterModel(extending);
     }
 };
 
 struct LineCase {
     const char* keys;                          // typed before Enter
-    bool aborted;
+    bool refused;
     std::vector<std::pair<int, int>> terms;    // expected terms when accepted
     const char* message;                       // expected on the screen, "" for none
 };
@@ -63,7 +73,7 @@ const LineCase lineCases[] = {
 TEST_F(ModelLine, TheOutcomeAloneIsNamedWithoutMatchedSets)
 {
     state.matchedSetVariable = 0;
-    EXPECT_TRUE(enter("AGE CASE*SEX"));
+    EXPECT_TRUE(refuse("AGE CASE*SEX"));
     EXPECT_TRUE(screenShows("YOUR MODEL DEFINES CASE AS PARAMETERS\nILLEGAL MODEL DEFINITION.\n")) << screenText();
 }
 
@@ -72,12 +82,13 @@ TEST_F(ModelLine, ParsesAndChecksTheLine)
     for (const LineCase& c : lineCases) {
         SetUp();
         SCOPED_TRACE(std::string("line: ") + c.keys);
-        bool aborted = enter(c.keys);
-        EXPECT_EQ(aborted, c.aborted);
+        bool left = c.refused ? refuse(c.keys) : enter(c.keys);
+        EXPECT_EQ(left, c.refused);
         if (*c.message) {
             EXPECT_TRUE(screenShows(c.message)) << screenText();
         }
-        if (c.aborted) {
+        if (c.refused) {
+            EXPECT_EQ(state.termCount, 0);
             if (std::string(c.message).rfind("YOUR", 0) == 0) {
                 EXPECT_TRUE(screenShows("AS PARAMETERS\nILLEGAL MODEL DEFINITION.\n"));
             }
@@ -92,11 +103,11 @@ TEST_F(ModelLine, ParsesAndChecksTheLine)
     }
 }
 
-TEST_F(ModelLine, EchoesKeysAsTypedUnderTheHeading)
+TEST_F(ModelLine, EchoesKeysInUpperCaseUnderTheHeading)
 {
     EXPECT_FALSE(enter("age Sex"));
     EXPECT_EQ(rowText(2), "Enter variable names using blanks as separators");
-    EXPECT_EQ(rowText(4), "age Sex");
+    EXPECT_EQ(rowText(4), "AGE SEX");
     EXPECT_EQ(state.parameterLabel[1], "AGE");
     EXPECT_EQ(state.parameterLabel[2], "SEX");
 }
@@ -111,7 +122,7 @@ TEST_F(ModelLine, BackspaceErasesTheEchoToo)
 TEST_F(ModelLine, LongTokenMessageIsCutAt80Characters)
 {
     std::string token(90, 'Q');
-    EXPECT_TRUE(enter(token));
+    EXPECT_TRUE(refuse(token));
     std::string message = ("VARIABLE " + token).substr(0, 80);
     EXPECT_TRUE(screenShows(message + "\n")) << screenText();
 }
@@ -119,7 +130,7 @@ TEST_F(ModelLine, LongTokenMessageIsCutAt80Characters)
 TEST_F(ModelLine, ParseErrorLeavesTheTermCount)
 {
     EXPECT_FALSE(enter("AGE SEX"));
-    EXPECT_TRUE(enter("SMOKE NOSUCH", true));
+    EXPECT_TRUE(refuse("SMOKE NOSUCH", true));
     EXPECT_TRUE(screenShows("Add variables"));
     EXPECT_EQ(state.termCount, 2);
 }
@@ -134,7 +145,7 @@ TEST_F(ModelLine, ExtendingAppendsAndChecksTheWholeModel)
     EXPECT_EQ(state.parameterCount, 3);
     EXPECT_EQ(state.parameterLabel[3], "SMOKE*AGE");
 
-    EXPECT_TRUE(enter("SEX", true));
+    EXPECT_TRUE(refuse("SEX", true));
     EXPECT_TRUE(screenShows("DUPLICATE TERMS IN MODEL: SEX TWICE."));
 }
 
@@ -154,21 +165,98 @@ TEST_F(ModelLine, SixtyOneTermsAreRefusedBeforeTheChecks)
 {
     std::string line;
     for (int i = 0; i < 61; ++i) line += "AGE ";
-    EXPECT_TRUE(enter(line));
+    EXPECT_TRUE(refuse(line));
     EXPECT_TRUE(screenShows("NUMBER OF TERMS IS GT 60")) << screenText();
     EXPECT_FALSE(screenShows("DUPLICATE"));
     EXPECT_EQ(state.termCount, 0);
 
     SetUp();
-    EXPECT_TRUE(enter(line.substr(4)));
+    EXPECT_TRUE(refuse(line.substr(4)));
     EXPECT_TRUE(screenShows("DUPLICATE TERMS IN MODEL: AGE TWICE."));
 
     // An extension counts the terms already there.
     SetUp();
     EXPECT_FALSE(enter("SEX"));
-    EXPECT_TRUE(enter(line.substr(4), true));
+    EXPECT_TRUE(refuse(line.substr(4), true));
     EXPECT_TRUE(screenShows("NUMBER OF TERMS IS GT 60"));
     EXPECT_EQ(state.termCount, 1);
+}
+
+// Editing keys as the key queue holds them.
+const std::string up(1, char(keyUp)), down(1, char(keyDown)), home(1, char(keyHome)), right(1, char(keyRight)),
+    del(1, char(keyDelete)), ins(1, char(keyInsert));
+
+// After each kind of refusal the message is shown and the line is offered again below
+// it as typed; the mending keys turn each into AGE SEX, which is accepted.
+TEST_F(ModelLine, ARefusedLineIsOfferedAgainToBeMended)
+{
+    const struct {
+        const char* keys;       // before the first Enter
+        const char* message;
+        std::string mending;    // keys after the refusal, before Enter
+    } cases[] = {
+        {"AGE SEXX", "VARIABLE SEXX NOT IN DATA LIST", "\b"},
+        {"AGE AGE", "DUPLICATE TERMS IN MODEL: AGE TWICE.", "\b\b\bSEX"},
+        {"AGE *SEX", "ILLEGAL MODEL DEFINITION. ", home + right + right + right + right + del},
+        {"CASE SEX", "ILLEGAL MODEL DEFINITION.", home + del + del + del + del + ins + "AGE"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        SCOPED_TRACE(c.keys);
+        EXPECT_FALSE(enter(std::string(c.keys) + "\r" + c.mending));
+        std::string message = c.message;
+        while (message.back() == ' ') message.pop_back();
+        EXPECT_TRUE(screenShows("\n" + std::string(c.keys) + "\n")) << screenText();
+        EXPECT_TRUE(screenShows(message + "\nAGE SEX\n")) << screenText();
+        ASSERT_EQ(state.termCount, 2);
+        EXPECT_EQ(state.parameterLabel[1], "AGE");
+        EXPECT_EQ(state.parameterLabel[2], "SEX");
+    }
+}
+
+// Esc, on the first offer or after a refusal, leaves the entry with the terms, kinds and
+// parameter count the model had.
+TEST_F(ModelLine, EscLeavesTheModelAsItWas)
+{
+    EXPECT_FALSE(enter("AGE SMOKE*SEX"));
+    const std::uint8_t kind2 = state.termKind[2];
+    for (const char* keys : {"\033", "NOSUCH\r\033", "AGE*SEX SEX*AGE\r\033"}) {
+        SCOPED_TRACE(keys);
+        for (bool extending : {false, true}) {
+            typeKeys(keys);
+            state.termCount = extending ? 2 : 0;
+            EXPECT_TRUE(enterModel(extending));
+            if (!extending) state.termCount = 2;   // the menu puts back the count it cleared
+            EXPECT_EQ(state.termCount, 2);
+            EXPECT_EQ(state.termFirstVariable[1], 3);
+            EXPECT_EQ(state.termSecondVariable[1], 0);
+            EXPECT_EQ(state.termFirstVariable[2], 5);
+            EXPECT_EQ(state.termSecondVariable[2], 4);
+            EXPECT_EQ(state.termKind[2], kind2);
+            EXPECT_EQ(state.parameterCount, 2);
+        }
+    }
+}
+
+// Up and Down step through the lines entered before, refused ones too, and Enter takes
+// the recalled line; a line entered twice in a row is kept once.
+TEST_F(ModelLine, UpAndDownRecallEarlierLines)
+{
+    EXPECT_FALSE(enter("AGE"));
+    EXPECT_FALSE(enter("AGE"));
+    EXPECT_TRUE(refuse("SEX NOSUCH"));
+    EXPECT_FALSE(enter(up + up + up + up + down + down + up + up));
+    EXPECT_EQ(state.termCount, 1);   // Up stops at AGE, the oldest: the repeat was kept once
+    EXPECT_EQ(state.termFirstVariable[1], 3);
+
+    EXPECT_FALSE(enter(up + up + "\b\b\b\b\b\bSMOKE"));   // SEX NOSUCH mended
+    ASSERT_EQ(state.termCount, 2);
+    EXPECT_EQ(state.termFirstVariable[1], 4);
+    EXPECT_EQ(state.termFirstVariable[2], 5);
+
+    EXPECT_FALSE(enter(up + up, true));   // AGE recalled into an extension of SEX SMOKE
+    ASSERT_EQ(state.termCount, 3);
+    EXPECT_EQ(state.termFirstVariable[3], 3);
 }
 
 }  // namespace
