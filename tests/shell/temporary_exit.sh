@@ -49,6 +49,8 @@ screen_text | grep -qxF "Do you want to exit only temporarily? (Y/N) Y" || fail 
 wait_prompt
 text 'echo "ran-$0"'; keys Enter
 wait_for "ran-/bin/sh" || fail "COMSPEC did not run"
+# Ctrl-C at the shell's next prompt, not while it is still running the command.
+wait_prompt
 keys C-c
 text "echo marker > shell-ran.txt; echo done-\$((6 * 7))"; keys Enter
 wait_for "done-42" || fail "shell command did not run after a Ctrl-C"
