@@ -92,7 +92,9 @@ bool statistics() { descriptiveStatistics(); return false; }
 bool releaseUnsaved(const std::string& names)
 {
     endLine();
-    writeLine("   Not saved with the current dataset (choice 10 saves the dictionary):");
+    bool dictionary = names.find("dictionary") != std::string::npos;
+    writeLine(dictionary ? "   Not saved with the current dataset (choice 10 saves the dictionary):"
+                         : "   Not saved with the current dataset:");
     writeLine("   " + names + ".");
     writeText("   Release the dataset all the same? (Y/N) ");
     beep();

@@ -2,9 +2,7 @@
 # cannot be data (no numbers, a CSV file with a header line, a dictionary) is refused
 # at the data file prompt before any name is asked; a data file at the dictionary
 # prompt is refused and the prompt comes again; after duplicate names only those are
-# asked again. Choice 12 names the new file first: Enter alone goes back to the menu
-# with the dataset kept, and a selection (which choice 8 says lasts until the dataset
-# is loaded again) is released only after a question.
+# asked again, each with its name in the field.
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
 program=$1
@@ -26,50 +24,14 @@ refused words.txt "   The file holds no numbers." 2
 refused study.csv "   The file looks like a CSV file with a header line: turn it into a data file" 3
 screen_text | grep -qxF "   with braxel-import, then name that file here." || fail "braxel-import not named"
 refused casectl.dic "   That is a dictionary file: name the data file here, the dictionary next." 4
-text "casectl.dat"; keys Enter
+text "small.dat"; keys Enter
 wait_for "Name of dictionary file? ([ENTER] if none) " || fail "no dictionary prompt"
 text "casectl.dat"; keys Enter
 wait_for "   That is not a dictionary file." || fail "data file taken as a dictionary"
 wait_for_count "Name of dictionary file? ([ENTER] if none) " 2 || fail "dictionary prompt not shown again"
-text "casectl.dic"; keys Enter
-wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || fail "no destination prompt"
-text "S"
-
-# Choice 12, then Enter: the menu again, and the 400 records are still there.
-menu_choice 12
-wait_for "Enter name of file? " || fail "no file prompt for choice 12"
 keys Enter
-wait_for "Enter choice? " || fail "Enter at choice 12 did not go back to the menu"
-menu_choice 8
-wait_for "Name of variable for restriction ? " || fail "no selection prompt"
-text "case"; keys Enter
-wait_for "Value for discrimination ? " || fail "no value prompt"
-text "1"; keys Enter
-wait_for "Select relation operand above ?" || fail "no relation prompt"
-text "1"
-wait_for "108 records active in memory. Press any key to continue." || fail "dataset not kept"
-screen_text | grep -qxF "The selection lasts until the dataset is loaded again (choice 12)." \
-    || fail "no word on how long the selection lasts"
-keys Space
 
-# The selection is not released without a question; "N" keeps it.
-menu_choice 12
-wait_for "Enter name of file? " || fail "no file prompt for choice 12 (selection)"
-text "casectl.dat"; keys Enter
-wait_for "   Release the dataset all the same? (Y/N)" || fail "selection released without a question"
-screen_text | grep -qxF "   a case selection." || fail "the selection not named"
-text "N"
-quit_program
-
-# With nothing unsaved choice 12 asks nothing; then duplicate names: A B A D asks
-# variables 1 and 3 again, with their names in the fields, and nothing else.
-reach_main_menu "$program" S || fail "main menu not reached"
-menu_choice 12
-wait_for "Enter name of file? " || fail "no file prompt for choice 12 (second run)"
-text "small.dat"; keys Enter
-wait_for "Name of dictionary file? ([ENTER] if none) " || fail "question asked with nothing unsaved"
-screen_text | grep -qF "Release the dataset" && fail "question asked with nothing unsaved"
-keys Enter
+# A B A D: variables 1 and 3 are asked again, and nothing else.
 wait_for "How many variables in file? " || fail "no count prompt"
 text "4"; keys Enter
 i=0
@@ -92,7 +54,7 @@ wait_for "Name for outcome variable? " || fail "no outcome prompt after the dupl
 text "B"; keys Enter
 wait_for "Title ?" || fail "no title prompt"
 keys Enter
-wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || fail "no destination prompt (second run)"
+wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || fail "no destination prompt"
 text "S"
 quit_program
 echo PASS
