@@ -76,15 +76,15 @@ bool sharesName(int v)
 // The names given to more than one variable, reported; false when every name differs.
 bool reportDuplicates()
 {
-    std::string names;
+    std::string names;   // each once, in the order of their first variable
+    bool found = false;
     for (int v = 1; v <= state.variableCount; ++v) {
         if (!sharesName(v)) continue;
         bool earlier = false;
         for (int i = 1; i < v; ++i) earlier = earlier || state.variableNames[i] == state.variableNames[v];
-        if (!earlier) names += (names.empty() ? "" : " ") + state.variableNames[v];
+        if (!earlier) names += (found ? " " : "") + state.variableNames[v];
+        found = true;
     }
-    bool found = false;
-    for (int v = 1; v <= state.variableCount && !found; ++v) found = sharesName(v);
     if (!found) return false;
     endLine();
     writeText("DUPLICATE VARIABLES: " + names);
