@@ -56,6 +56,9 @@ void selectCases()
     state.relation = chooseKey("123456");
 
     endLine();
+    // There is no way back to the records left out but to load the data file again.
+    writeText("The selection lasts until the dataset is loaded again (choice 12).");
+    endLine();
     showWait(true);
     int v = state.restrictionVariable;
     double c = toDouble(state.restrictionValue);

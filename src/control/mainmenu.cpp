@@ -94,11 +94,31 @@ bool dictionaryDisplay() { displayDictionary(); return false; }
 bool dictionarySave() { saveDictionary(); return false; }
 bool statistics() { descriptiveStatistics(); return false; }
 
+// Whether the dataset may go although what names holds is kept in no file.
+bool releaseUnsaved(const std::string& names)
+{
+    endLine();
+    bool dictionary = names.find("dictionary") != std::string::npos;
+    writeLine(dictionary ? "   Not saved with the current dataset (choice 10 saves the dictionary):"
+                         : "   Not saved with the current dataset:");
+    writeLine("   " + names + ".");
+    writeText("   Release the dataset all the same? (Y/N) ");
+    beep();
+    return chooseKey("YN") == 'Y';
+}
+
+// The new data file is named first: an empty name, or "N" to releasing what is not
+// saved, goes back to the menu with the current dataset as it was.
 bool newDataset()
 {
+    std::string name;
+    std::string path;
+    if (!askDataFile(name, path)) return false;
+    std::string unsaved = unsavedDatasetWork();
+    if (!unsaved.empty() && !releaseUnsaved(unsaved)) return false;
     freeDataMatrix();
     resetAnalysisState(false);
-    runDatasetDialogue();
+    defineDataset(name, path);
     allocateDataMatrix();
     loadRecords();
     chooseDestination();

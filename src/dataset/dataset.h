@@ -10,7 +10,24 @@
 
 #include "core/config.h"
 
+// The dialogue of the start-up: banner, data file (an empty name ends the program),
+// then defineDataset.
 void runDatasetDialogue();
+// The banner and the data file prompt, asked until an existing file that can hold data
+// is named (name as typed, path as found); false when the name is left empty.
+bool askDataFile(std::string& name, std::string& path);
+// The variables of the data file named, from a dictionary file or typed, then the
+// outcome and the title; the dictionary as defined is kept for unsavedDatasetWork.
+void defineDataset(const std::string& name, const std::string& path);
+// What releasing the dataset would lose, in words for the question ("dictionary
+// changes, missing values"); empty when the dictionary as last loaded or saved holds it all.
+std::string unsavedDatasetWork();
+// Takes the dictionary of the current state as the one saved.
+void noteDictionaryKept();
+// What a first look at a data file finds: numbers first; a first line of names over
+// numbers; no number at all; a dictionary file; or nothing read (the loader reports it).
+enum DataFileKind { dataFileNumbers, dataFileHeaderLine, dataFileNoNumbers, dataFileIsDictionary, dataFileUnread };
+DataFileKind inspectDataFile(const std::string& path);
 // The matched-set prompt; false when the user leaves it with Enter alone.
 bool askMatchedSetVariable();
 void askOutcomeAndTitle();

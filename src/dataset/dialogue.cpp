@@ -24,24 +24,28 @@ void writeBanner()
     writeLine("Available memory is " + std::to_string(availableMemory()) + " bytes.");
 }
 
-// Asks until an existing file is named; an empty name ends the program.
-void askDataFileName()
+// Why the file at path cannot be read as data, written on a line of its own; false
+// when it may be read.
+bool refuseDataFile(const std::string& path)
 {
-    for (;;) {
+    switch (inspectDataFile(path)) {
+    case dataFileHeaderLine:
         endLine();
-        writeText("Enter name of file? ");
-        state.dataFileName.clear();
-        editLine(state.dataFileName, "", maxFileNameLength);
-        state.dataFileName = trimmedFileName(state.dataFileName);
-        std::string path;
-        if (findFile(state.dataFileName, path)) {
-            acceptDataFile(path);
-            return;
-        }
-        writeText("   File not found.");
-        beep();
-        if (state.dataFileName.empty()) endProgram(0, false);
+        writeLine("   The file looks like a CSV file with a header line: turn it into a data file");
+        writeText("   with braxel-import, then name that file here.");
+        break;
+    case dataFileNoNumbers:
+        endLine();
+        writeText("   The file holds no numbers.");
+        break;
+    case dataFileIsDictionary:
+        endLine();
+        writeText("   That is a dictionary file: name the data file here, the dictionary next.");
+        break;
+    default: return false;
     }
+    beep();
+    return true;
 }
 
 void askVariableCount()
@@ -53,33 +57,60 @@ void askVariableCount()
     } while (state.variableCount < minVariables || state.variableCount > maxVariables);
 }
 
-void askVariableNames()
+void askVariableName(int i)
 {
     char label[8];
-    for (int i = 1; i <= state.variableCount; ++i) {
-        endLine();
-        std::snprintf(label, sizeof label, "%4d", i);
-        writeText(std::string("Name for variable ") + label + "? ");
-        editLine(state.variableNames[i], "", maxNameLength);
-    }
+    endLine();
+    std::snprintf(label, sizeof label, "%4d", i);
+    writeText(std::string("Name for variable ") + label + "? ");
+    editLine(state.variableNames[i], "", maxNameLength);
 }
 
-// The first pair of equal names, reported; false when every name differs.
-bool reportDuplicate()
+bool sharesName(int v)
 {
     for (int i = 1; i <= state.variableCount; ++i)
-        for (int j = i + 1; j <= state.variableCount; ++j)
-            if (state.variableNames[i] == state.variableNames[j]) {
-                endLine();
-                writeText("DUPLICATE VARIABLES: " + state.variableNames[i]);
-                endLine();
-                // The dialogue starts again on a cleared screen: the reason must be read first.
-                writeText("Press any key to continue...");
-                beep();
-                waitKey();
-                return true;
-            }
+        if (i != v && state.variableNames[i] == state.variableNames[v]) return true;
     return false;
+}
+
+// The names given to more than one variable, reported; false when every name differs.
+bool reportDuplicates()
+{
+    std::string names;   // each once, in the order of their first variable
+    bool found = false;
+    for (int v = 1; v <= state.variableCount; ++v) {
+        if (!sharesName(v)) continue;
+        bool earlier = false;
+        for (int i = 1; i < v; ++i) earlier = earlier || state.variableNames[i] == state.variableNames[v];
+        if (!earlier) names += (found ? " " : "") + state.variableNames[v];
+        found = true;
+    }
+    if (!found) return false;
+    endLine();
+    writeText("DUPLICATE VARIABLES: " + names);
+    beep();
+    return true;
+}
+
+// The typed definition; with "N" the count and the earlier names are asked again
+// (the count field starts empty: readInteger is given 0). A name given to more than
+// one variable is asked again for each of them, the others kept.
+void typeVariables()
+{
+    char answer;
+    do {
+        askVariableCount();
+        for (int i = 1; i <= state.variableCount; ++i) askVariableName(i);
+        endLine();
+        writeText("Data Ok? (Y/N) ");
+        answer = chooseKey("YN");
+    } while (answer == 'N');
+    bool ask[maxVariables + 1];
+    while (reportDuplicates()) {
+        for (int v = 1; v <= state.variableCount; ++v) ask[v] = sharesName(v);
+        for (int v = 1; v <= state.variableCount; ++v)
+            if (ask[v]) askVariableName(v);
+    }
 }
 
 // Why variable v cannot identify the matched sets. The values are left as they are:
@@ -114,31 +145,50 @@ void writeMatchedSetRefusal(int v, const MatchedSetCheck& check)
 
 }  // namespace
 
+bool askDataFile(std::string& name, std::string& path)
+{
+    writeBanner();
+    for (;;) {
+        endLine();
+        writeText("Enter name of file? ");
+        name.clear();
+        editLine(name, "", maxFileNameLength);
+        name = trimmedFileName(name);
+        if (name.empty()) return false;
+        if (!findFile(name, path)) {
+            writeText("   File not found.");
+            beep();
+        } else if (!refuseDataFile(path)) {
+            return true;
+        }
+    }
+}
+
+void defineDataset(const std::string& name, const std::string& path)
+{
+    state.dataFileName = name;
+    acceptDataFile(path);
+    for (int v = 1; v <= maxVariables; ++v) state.variableNames[v].clear();
+    std::memset(state.valueLabels, 0, sizeof state.valueLabels);
+    if (loadDictionary()) {
+        if (state.outcomeVariable == 0) askOutcomeAndTitle();
+    } else {
+        typeVariables();
+        askOutcomeAndTitle();
+    }
+    noteDictionaryKept();
+}
+
 void runDatasetDialogue()
 {
-    for (;;) {
-        for (int v = 1; v <= maxVariables; ++v) state.variableNames[v].clear();
-        std::memset(state.valueLabels, 0, sizeof state.valueLabels);
-        writeBanner();
-        askDataFileName();
-        if (loadDictionary()) {
-            if (state.outcomeVariable == 0) askOutcomeAndTitle();
-            return;
-        }
-        // The typed definition; with "N" the count and the earlier names are asked again.
-        // (The count field starts empty: readInteger is given 0.)
-        char answer;
-        do {
-            askVariableCount();
-            askVariableNames();
-            endLine();
-            writeText("Data Ok? (Y/N) ");
-            answer = chooseKey("YN");
-        } while (answer == 'N');
-        if (reportDuplicate()) continue;
-        askOutcomeAndTitle();
-        return;
+    std::string name;
+    std::string path;
+    if (!askDataFile(name, path)) {
+        writeText("   File not found.");
+        beep();
+        endProgram(0, false);
     }
+    defineDataset(name, path);
 }
 
 void askOutcomeAndTitle()

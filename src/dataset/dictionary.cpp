@@ -214,7 +214,10 @@ void saveDictionary()
         return;
     }
     int error = 0;
-    if (writeDictionaryFile(path, bytes, error)) return;
+    if (writeDictionaryFile(path, bytes, error)) {
+        noteDictionaryKept();
+        return;
+    }
     // A name the writer refuses to replace (a device, a planted link) is named with why.
     if (error == fileErrorForeignLink || error == fileErrorNotRegular)
         tellSaveFailure("   " + state.dictionaryFileName + ": " + fileErrorText(error) + ". Not saved. Press any key...");
@@ -238,15 +241,14 @@ bool loadDictionary()
             continue;
         }
         endLine();
-        // A file that is a dictionary but one this build cannot take is refused with its
-        // reason and another name is asked for; only a file that is no dictionary at all
-        // ends the program.
+        // A file that is no dictionary, or one this build cannot take, is refused with
+        // its reason and another name is asked for.
         std::vector<std::uint8_t> bytes;
         std::string refusal;
         if (!readDictionaryFile(path, bytes))
             refusal = "   The dictionary file could not be read.";
         else if (decodeDictionary(bytes, refusal) == notADictionary)
-            stopOnDataError("   That is not a dictionary file.");
+            refusal = "   That is not a dictionary file.";
         if (refusal.empty()) {
             readValuesFile(state.dictionaryFileName);
             return true;

@@ -69,6 +69,8 @@ keys Space
 # A new dataset: the sample with its dictionary, reports to a file.
 menu_choice 12
 answer "Enter name of file? " casectl.dat
+wait_for "Release the dataset all the same? (Y/N)" || fail "no question before the release"
+text Y
 answer "Name of dictionary file? ([ENTER] if none)" casectl.dic
 wait_for "Output to Printer, Screen or File? (P/S/F)" 20 || fail "no destination prompt after the reload"
 text "F"

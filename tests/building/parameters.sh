@@ -62,6 +62,11 @@ open_dataset() {
     local file=$1 title=$2 report=$3 i=1 name
     shift 3
     answer "Enter name of file? " "$file"
+    # Choice 12 asks before it releases a dataset whose codes and method are not saved.
+    if [ "${release:-}" = Y ]; then
+        await "Release the dataset all the same? (Y/N)" || fail "no question before the release"
+        text Y
+    fi
     await "([ENTER] if none)" || fail "no dictionary prompt"
     keys Enter
     answer "How many variables in file? " "$#"
@@ -151,6 +156,7 @@ text "8"
 
 fit_model CONDITIONAL "AGE WT"
 menu_choice "OPTIONS (current method: CONDITIONAL)" "12"
+release=Y
 
 # --- second dataset: the all-nines sweep ---------------------------------------------
 open_dataset small.dat "ALL NINES" fit2.txt ID CASE X TEN NEG OLD

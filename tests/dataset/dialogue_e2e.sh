@@ -2,7 +2,7 @@
 # found under the name typed (and shown) in upper case; the variables are typed, "N" at
 # "Data Ok? (Y/N)" asks again with the earlier names in the fields; loading shows the
 # counter at column 72 of row 1 and " records read" where the cursor stood. A second
-# run shows that duplicate names restart the dialogue from the banner, and that an
+# run shows that after duplicate names only those are asked again, and a third that an
 # empty file name ends the program with status 0.
 source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
@@ -71,7 +71,8 @@ screen_text | grep -A1 -F "Name of dictionary file? ([ENTER] if none) CASECTL.DI
     | grep -qxF "400 records read" || fail "records read not where the cursor stood (dictionary run)"
 text "P"
 
-# Duplicate names: the whole dialogue starts again, with a fresh banner and file prompt.
+# Duplicate names: only the variables that share a name are asked again, each with its
+# name in the field; then an empty file name ends the program with status 0.
 e2e_cleanup
 start_program "$program" "$SAMPLE_DIR" || fail "not restarted"
 wait_for "Enter name of file? " || fail "no data file prompt (second run)"
@@ -88,22 +89,24 @@ for n in A B A D; do
 done
 wait_for "Data Ok? (Y/N)" || fail "no data check (second run)"
 text "Y"
-# The reason stays on the screen until a key is pressed.
-wait_for "Press any key to continue..." || fail "no wait after the duplicate"
-screen_text | grep -A1 -xF "DUPLICATE VARIABLES: A" | tail -1 | grep -qxF "Press any key to continue..." \
-    || fail "duplicate message not shown above the wait"
-screen_text | grep -qF "Enter name of file? ___" && fail "dialogue restarted without a key"
-text "x"
-wait_for "Enter name of file? ___" || fail "dialogue not restarted"
-[ "$(count_on_screen 'Enter name of file? ')" = 1 ] || fail "screen not cleared for the restart"
-screen_text | grep -qxF "MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDITIONAL METHODS" || fail "no banner on restart"
+wait_for "DUPLICATE VARIABLES: A" || fail "no duplicate message"
+wait_for_count "Name for variable    1? A" 2 || fail "variable 1 not asked again"
+screen_text | grep -A1 -xF "DUPLICATE VARIABLES: A" | tail -1 | grep -q "^Name for variable    1? A_" \
+    || fail "variable 1 not asked again below the message"
+keys Enter
+wait_for_count "Name for variable    3? A" 2 || fail "variable 3 not asked again"
+[ "$(count_on_screen 'Enter name of file? ')" = 1 ] || fail "dialogue restarted"
+e2e_cleanup
+start_program "$program" "$SAMPLE_DIR" || fail "not restarted (third run)"
+wait_for "Enter name of file? ___" || fail "no data file prompt (third run)"
 keys Enter
 rc=$(wait_exit) || fail "empty file name did not end the program"
 [ "$rc" = 0 ] || fail "empty file name: exit status $rc"
-# The duplicate's message is written before the banner clears the screen; scripted
-# input keeps every cleared screen on standard output, where it can be read.
-(cd "$SAMPLE_DIR" && printf 'casectl.dat\r\r4\rA\rB\rA\rD\rY \r' | "$program" > screens.txt 2> errors.txt)
+# Scripted input shows the same: the message, then the two names asked again.
+printf '1 0 2 3\n2 1 3 4\n' > "$SAMPLE_DIR/small.dat"
+(cd "$SAMPLE_DIR" && printf 'small.dat\r\r4\rA\rB\rA\rD\rY\r\bC\rB\r\rS13\rN' | "$program" > screens.txt 2> errors.txt)
 rc=$?
 [ "$rc" = 0 ] || fail "scripted run: exit status $rc"
-grep -qxF "DUPLICATE VARIABLES: A" "$SAMPLE_DIR/screens.txt" || fail "no duplicate message"
+grep -A2 -xF "DUPLICATE VARIABLES: A" "$SAMPLE_DIR/screens.txt" | tail -1 | grep -qxF "Name for variable    3? C" \
+    || fail "scripted run: names not asked again"
 echo "PASS"

@@ -1,9 +1,10 @@
 // The dataset dialogue, driven by typed keys on the virtual screen: its questions in
 // order with and without a dictionary (one with an outcome asks nothing more); every
 // refused answer asked again (a count outside the limits, a missing file, an
-// outcome or matched-set variable that is no variable or is the other one) or, for
-// duplicate names, the whole dialogue again; an empty file name ends the program with
-// status 0; a data file must be a regular file named without wildcards.
+// outcome or matched-set variable that is no variable or is the other one, a file
+// that cannot be data) or, for duplicate names, those names again; an empty file name
+// ends the program with status 0; a data file must be a regular file named without
+// wildcards.
 #include "dataset/fixture.h"
 
 using namespace datasettest;
@@ -70,27 +71,77 @@ TEST_F(DialogueTest, CountOutsideLimitsIsAskedAgain)
     EXPECT_EQ(state.variableCount, 4);
 }
 
-TEST_F(DialogueTest, DuplicateNamesRestartTheWholeDialogue)
+TEST_F(DialogueTest, OnlyDuplicatedNamesAreAskedAgain)
 {
-    // The message waits for a key before the screen is cleared; the second round starts
-    // from the banner, with every name emptied, and "W X Y Z" replaces them.
-    typeKeys("data.dat\r\r4\rA\rB\rA\rD\rY");
-    typeKeys("Q");   // read by the wait, or the restart would take it as a file name
-    typeKeys("data.dat\r\r4\rW\rX\rY\rZ\rY" "x\r\r");
+    // A B A D: variables 1 and 3 are asked again with the name in the field; Enter keeps
+    // the first A, the third becomes C. Then B C B C: both pairs, in one message.
+    typeKeys("data.dat\r\r4\rA\rB\rA\rD\rY" "\r\bC\r" "b\r\r");
     runDatasetDialogue();
-    EXPECT_EQ(screenRowText(13), "Enter name of file? DATA.DAT");
-    EXPECT_EQ(screenRowText(16), "Name for variable    1? W");
-    EXPECT_EQ(state.variableNames[1], "W");
-    EXPECT_EQ(state.variableNames[3], "Y");
+    int row = 1;
+    while (row < screen.rows && screenRowText(row) != "DUPLICATE VARIABLES: A") ++row;
+    EXPECT_EQ(screenRowText(row - 1), "Data Ok? (Y/N) Y");
+    EXPECT_EQ(screenRowText(row + 1), "Name for variable    1? A");
+    EXPECT_EQ(screenRowText(row + 2), "Name for variable    3? C");
+    EXPECT_EQ(screenRowText(row + 4), "Name for outcome variable? B");
+    int prompts = 0;
+    for (int r = 1; r <= screen.rows; ++r) prompts += screenRowText(r).rfind("Enter name of file?", 0) == 0;
+    EXPECT_EQ(prompts, 1) << "dialogue restarted";
+    EXPECT_EQ(state.variableNames[1], "A");
+    EXPECT_EQ(state.variableNames[3], "C");
     EXPECT_EQ(state.outcomeVariable, 2);
+
+    TearDown();
+    SetUp();
+    typeKeys("data.dat\r\r4\rB\rC\rB\rC\rY" "\bA\r\r\bD\r\bE\r" "a\r\r");
+    runDatasetDialogue();
+    EXPECT_NE(screenContains("DUPLICATE VARIABLES: B C"), "");
+    EXPECT_EQ(state.variableNames[1], "A");
+    EXPECT_EQ(state.variableNames[2], "C");
+    EXPECT_EQ(state.variableNames[3], "D");
+    EXPECT_EQ(state.variableNames[4], "E");
+    EXPECT_EQ(state.outcomeVariable, 1);
 }
 
 TEST_F(DialogueTest, TwoEmptyNamesAreDuplicates)
 {
-    typeKeys("data.dat\r\r4\rA\r\r\rD\rY " "data.dat\r\r4\rA\r\rC\rD\rY" "\r\r");
+    // Each empty name is asked again, until one of them gets a name.
+    typeKeys("data.dat\r\r4\rA\r\r\rD\rY" "\r\r" "\rC\r" "\r\r");
     runDatasetDialogue();
     EXPECT_EQ(state.variableNames[2], "");
+    EXPECT_EQ(state.variableNames[3], "C");
     EXPECT_EQ(state.outcomeVariable, 2);   // the empty name is a name like any other
+}
+
+// What cannot be data is refused at the file prompt, before a name is typed, and the
+// prompt comes again.
+TEST_F(DialogueTest, FileThatCannotBeDataIsRefusedAtItsPrompt)
+{
+    const struct {
+        const char* bytes;
+        DataFileKind kind;
+        const char* message;
+    } cases[] = {
+        {"AGE,CASE,SMOKE,WT\n1,0,2,3\n", dataFileHeaderLine, "   The file looks like a CSV file with a header line"},
+        {"\"age\" \"case\"\r\n\r\n.5 1\n", dataFileHeaderLine, "   with braxel-import, then name that file here."},
+        {"", dataFileNoNumbers, "   The file holds no numbers."},
+        {"just words\nand more words\n", dataFileNoNumbers, "   The file holds no numbers."},
+        {"a b\x1a" "1 2\n", dataFileNoNumbers, "   The file holds no numbers."},
+        {"Dictionary file.\x1a\x04", dataFileIsDictionary, "   That is a dictionary file: name the data file"},
+        {"1 0 x 3\n", dataFileNumbers, nullptr},     // the loader names the bad value
+        {"\n\n  7. 1\n", dataFileNumbers, nullptr},
+        {"x 1\n", dataFileNumbers, nullptr},          // names and numbers on one line: no header
+    };
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        writeFile(dir / "try.csv", c.bytes);
+        EXPECT_EQ(inspectDataFile((dir / "try.csv").string()), c.kind) << c.bytes;
+        if (c.message == nullptr) continue;
+        typeKeys("try.csv\rdata.dat\r\r4\rA\rB\rC\rD\rY" "a\r\r");
+        runDatasetDialogue();
+        EXPECT_NE(screenContains(c.message), "") << c.bytes;
+        EXPECT_EQ(state.dataFileName, "DATA.DAT");
+    }
 }
 
 TEST_F(DialogueTest, FileNotFoundIsAskedAgain)

@@ -40,6 +40,9 @@ menu UNCONDITIONAL 10
 answer "Enter name of file? " "grp.dic"
 menu UNCONDITIONAL 12
 answer "Enter name of file? " "sets.dat"
+# The dictionary is saved, the missing code is not: the release is asked first.
+await "Release the dataset all the same? (Y/N)" || fail "no question before the release"
+text "Y"
 answer "Name of dictionary file? ([ENTER] if none) " "grp.dic"
 choose_report fit2.txt
 declare_missing

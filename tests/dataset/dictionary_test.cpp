@@ -250,8 +250,8 @@ TEST_F(DictionaryTest, TenthCategoryOfARemovedCodeIsSavedAsNine)
     EXPECT_EQ(state.categoryCount[3], 9);
 }
 
-// A dictionary this build cannot take is refused with its reason, the state keeps what
-// it held, and another name is asked for (here Enter: none).
+// A dictionary this build cannot take, or a file that is none, is refused with its
+// reason, the state keeps what it held, and another name is asked for (here Enter: none).
 TEST_F(DictionaryTest, DictionaryThatCannotBeTakenIsRefusedWithItsReason)
 {
     const std::string good = readFile(fixtures / "CROSS87.DIC");   // 5 variables
@@ -285,6 +285,10 @@ TEST_F(DictionaryTest, DictionaryThatCannotBeTakenIsRefusedWithItsReason)
          "   This dictionary gives CASE 10 categories; a factor has at most 9."},
         {"DuplicateNames", patched(19 + 9 * 4, std::string("\3AGE", 4)), "   This dictionary has two variables named AGE."},
         {"TwoEmptyNames", patched(19, std::string("\0", 1)), "   This dictionary has two variables without a name."},
+        // A file that is no dictionary at all: another name is asked for as well.
+        {"MarkerMisspelt", "Dictionary fil!" + std::string(400, '\0'), "   That is not a dictionary file."},
+        {"ShortOfTheMarker", "Diction", "   That is not a dictionary file."},
+        {"EmptyFile", "", "   That is not a dictionary file."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -54,7 +54,11 @@ wait_for "Enter name of file? " || fail "no data file prompt"
 text "casectl.dat"; keys Enter
 wait_for "Name of dictionary file? ([ENTER] if none) " || fail "no dictionary prompt"
 text "casectl.dat"; keys Enter
-expect_stop "not a dictionary" "   That is not a dictionary file."
+# No stop: a file that is no dictionary is refused and another name asked for.
+wait_for "   That is not a dictionary file." || fail "not a dictionary: no message"
+wait_for_count "Name of dictionary file? ([ENTER] if none) " 2 || fail "not a dictionary: not asked again"
+[ -s "$E2E_RC" ] && fail "not a dictionary: program ended"
+e2e_cleanup
 
 printf '1 0 0 3\n2 1 0.5 3\n' > "$SAMPLE_DIR/outcome.dat"
 start_program "$program" "$SAMPLE_DIR"

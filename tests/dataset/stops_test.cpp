@@ -104,17 +104,4 @@ TEST_F(DatasetStopsDeathTest, OutcomesOfZeroAndOnePass)
     SUCCEED();
 }
 
-// Only a file that is no dictionary at all ends the program; a dictionary this build
-// cannot take is refused and another name asked for (dictionary_test.cpp).
-TEST_F(DatasetStopsDeathTest, NotADictionaryFile)
-{
-    for (const std::string& bytes : {"Dictionary fil!" + std::string(400, '\0'), std::string("Diction"), std::string()}) {
-        writeFile(dir / "BAD.DIC", bytes);
-        // Keys are queued inside the child, so that none is left over in this process.
-        EXPECT_EXIT((typeKeys("bad.dic\r"), loadDictionary()), testing::ExitedWithCode(1),
-                    "   That is not a dictionary file\\.")
-            << bytes.size();
-    }
-}
-
 }  // namespace
