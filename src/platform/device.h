@@ -28,8 +28,14 @@ int readInputByte(int timeoutMs);
 int takeInputByte(int timeoutMs);
 // Forgets the bytes read ahead and not yet taken.
 void dropInputReadAhead();
+// Gives back the byte takeInputByte has just returned, for the next read to return again.
+void keepInputByte();
+// True while the terminal is smaller than 80 x 25 and shows so in place of the screen;
+// the keys typed meanwhile are dropped.
+bool terminalTooSmall();
 
-// Takes the terminal's new size and redraws the whole screen (terminal.cpp).
+// Takes the terminal's new size and redraws the whole screen, or the notice of a
+// terminal too small (terminal.cpp).
 void redrawAfterResize();
 
 // The terminal on signals (signals.cpp). saveTerminalModes keeps the modes of the

@@ -60,11 +60,18 @@ int takeInputByte(int timeoutMs)
 
 void dropInputReadAhead() { inputStart = inputEnd = 0; }
 
+void keepInputByte()
+{
+    if (inputStart > 0) --inputStart;
+}
+
 int readInputByte(int timeoutMs)
 {
     for (;;) {
         if (takeResizeSignal()) redrawAfterResize();
         int b = takeInputByte(timeoutMs);
+        // Typed while the terminal is too small to show the screen: dropped, not acted on unseen.
+        if (b >= 0 && terminalTooSmall()) continue;
         if (b != inputInterrupted) return b;
     }
 }
