@@ -116,7 +116,8 @@ void writeUsage(std::FILE* out)
                "     memory, a terminal that cannot be used, Esc or q while waiting for a\n"
                "     larger terminal, or scripted input that ran out\n"
                "  2  a wrong command line, a BRAXEL_THREADS that cannot be used, a --record\n"
-               "     file that exists and is not a recording of keys, or a FIFO nobody reads\n"
+               "     file that exists and is not a recording of keys, a FIFO nobody reads, or\n"
+               "     a recording replayed with other additional statistics than it was made with\n"
                "  3  a normal end after the recording of keys failed\n"
                "\n"
                "See braxel(1).\n",

@@ -38,7 +38,7 @@ int settleRecordingSettings(int rows)
     if (found == RecordedSettings::unreadable)
         endProgram(2, false,
                    "braxel: the settings line at the start of this recording of keys cannot be read\n"
-                   "(it holds ROWS=25 or ROWS=43 and EXTENDED=0 or EXTENDED=1)\n");
+                   "(a recording notes ROWS=25 or ROWS=43, and EXTENDED=0 or EXTENDED=1)\n");
     if (found == RecordedSettings::found && recorded.extended != state.extendedReport)
         endProgram(2, false,
                    recorded.extended
