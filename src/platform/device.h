@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <sys/types.h>
 
 enum class DeviceMode {
@@ -28,6 +29,9 @@ int readInputByte(int timeoutMs);
 int takeInputByte(int timeoutMs);
 // Forgets the bytes read ahead and not yet taken.
 void dropInputReadAhead();
+// A line of bytes above 127 next in the input, its top bits cleared (a recording's
+// note); empty when a key comes first or the input ends.
+std::string takeInputNote();
 // Gives back the byte takeInputByte has just returned, for the next read to return again.
 void keepInputByte();
 // True while the terminal is smaller than 80 x 25 and shows so in place of the screen;

@@ -8,7 +8,8 @@
 // such a file (or an empty one) is replaced; any other existing file is refused, so
 // that a slip on the command line cannot wipe a data file. A second such line notes the
 // settings that decide which keys the session needs (ROWS=43 EXTENDED=1), so that a
-// replay can tell that it would run out of step before it runs a key. A FIFO or a device is
+// replay can tell that it would run out of step before it runs a key. Within the keys, a
+// line of the same kind after the name of a file to write notes whether it existed. A FIFO or a device is
 // written through; a FIFO is opened without waiting, so that one nobody reads is
 // refused at once instead of hanging the start.
 #include "platform/keyrecord.h"
@@ -30,6 +31,7 @@ int recording = -1;            // the recording's descriptor, -1 when none
 std::string recordingPath;
 std::string failure;           // why the recording stopped; told at exit
 bool lastWasEscape = false;
+bool replayHasNotes = false;   // the scripted input is a recording that notes its files
 
 // text with the top bit of every byte set.
 std::string highBitText(std::string text)
@@ -212,7 +214,24 @@ RecordedSettings readRecordedSettings(RecordingSettings& settings)
     if (ends < 2 || line.size() < 2 || line.compare(line.size() - 2, 2, "\r\n") != 0)
         return RecordedSettings::unreadable;
     line.resize(line.size() - 2);
+    replayHasNotes = true;
     return parseSettings(line, settings) ? RecordedSettings::found : RecordedSettings::unreadable;
+}
+
+void noteFileFound(bool exists)
+{
+    const std::string note = exists ? "FILE=OLD\r\n" : "FILE=NEW\r\n";
+    if (replayHasNotes) {
+        std::string recorded = takeInputNote();
+        // A note of the other kind: the replay is in another folder than the recording was.
+        if ((recorded == "FILE=OLD\r\n" || recorded == "FILE=NEW\r\n") && recorded != note)
+            endProgram(2, false,
+                       exists ? "braxel: the file just named exists, but did not when the keys were recorded;\n"
+                                "replay them in a folder as it was when the recording began\n"
+                              : "braxel: the file just named does not exist, but did when the keys were recorded;\n"
+                                "replay them in a folder as it was when the recording began\n");
+    }
+    if (recording >= 0) writeRecording(highBitText(note));
 }
 
 int statusAfterRecording(int status) { return status == 0 && !failure.empty() ? 3 : status; }

@@ -26,6 +26,11 @@ void noteRecordingSettings(const RecordingSettings& settings);
 // are left.
 enum class RecordedSettings { none, found, unreadable };
 RecordedSettings readRecordedSettings(RecordingSettings& settings);
+// A file named for writing was found to exist or not, which decides whether its
+// overwrite question asks for a key. A recording notes it in a line of bytes above 127
+// after the keys that named the file; a replay of a recording with such notes stops,
+// status 2 and a message, where the file is found otherwise than it was.
+void noteFileFound(bool exists);
 // Adds key to the recording, if one is running. A failed write ends the recording and is
 // told on standard error when the program ends.
 void recordKey(int key);
