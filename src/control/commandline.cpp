@@ -117,7 +117,9 @@ void writeUsage(std::FILE* out)
                "     Esc or q while waiting for a larger terminal, or scripted input that\n"
                "     ran out\n"
                "  2  a wrong command line, a BRAXEL_THREADS that cannot be used, a --record\n"
-               "     file that exists and is not a recording of keys, or a FIFO nobody reads\n"
+               "     file that exists and is not a recording of keys, a FIFO nobody reads, or\n"
+               "     a recording replayed with other additional statistics than it was made\n"
+               "     with, or where a file it wrote is found otherwise\n"
                "  3  a normal end after the recording of keys failed\n"
                "\n"
                "See braxel(1).\n",

@@ -8,6 +8,8 @@
 #include "core/datamatrix.h"
 #include "core/state.h"
 #include "dataset/dataset.h"
+#include "platform/keyrecord.h"
+#include "platform/platform.h"
 #include "report/report.h"
 
 namespace {
@@ -24,12 +26,36 @@ void restoreCursorAtExit() { setCursorShape(state.normalCursorShape); }
 // A failed allocation anywhere ends in the memory stop.
 void allocationFailed() { stopForMemory(); }
 
+// The rows of the screen, and the settings noted in a recording made now. A replay of
+// a recording that notes its settings runs on the rows it was recorded on (a script has
+// no terminal of its own to size the screen), and stops before its first key when its
+// additional statistics differ from this run's, which would make every results report
+// ask for another number of keys.
+int settleRecordingSettings(int rows)
+{
+    RecordingSettings recorded = {rows, state.extendedReport};
+    RecordedSettings found = keysFromScript() ? readRecordedSettings(recorded) : RecordedSettings::none;
+    if (found == RecordedSettings::unreadable)
+        endProgram(2, false,
+                   "braxel: the settings line at the start of this recording of keys cannot be read\n"
+                   "(a recording notes ROWS=25 or ROWS=43, and EXTENDED=0 or EXTENDED=1)\n");
+    if (found == RecordedSettings::found && recorded.extended != state.extendedReport)
+        endProgram(2, false,
+                   recorded.extended
+                       ? "braxel: this recording of keys was made with the additional statistics;\n"
+                         "replay it with --extended (or BRAXEL_EXTENDED=1), or it would run out of step\n"
+                       : "braxel: this recording of keys was made without the additional statistics;\n"
+                         "replay it without --extended and BRAXEL_EXTENDED, or it would run out of step\n");
+    noteRecordingSettings(recorded);
+    return recorded.rows;
+}
+
 }  // namespace
 
 int runProgram()
 {
     std::set_new_handler(allocationFailed);
-    int rows = openTerminal();
+    int rows = settleRecordingSettings(openTerminal());
     std::atexit(restoreCursorAtExit);
     detectDisplay();
 

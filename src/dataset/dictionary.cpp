@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "core/state.h"
 #include "dataset/dataset.h"
+#include "platform/keyrecord.h"
 
 namespace {
 
@@ -202,7 +203,9 @@ void saveDictionary()
     state.dictionaryFileName = trimmedFileName(state.dictionaryFileName);
     if (state.dictionaryFileName.empty()) return;
     std::string path;
-    if (findFile(state.dictionaryFileName, path)) {
+    bool exists = findFile(state.dictionaryFileName, path);
+    noteFileFound(exists);
+    if (exists) {
         writeText("   The file already exists. Overwrite? (Y/N) ");
         beep();
         if (chooseKey("YN") == 'N') return;

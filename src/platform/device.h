@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 #include <sys/types.h>
 
 enum class DeviceMode {
@@ -28,8 +29,17 @@ int readInputByte(int timeoutMs);
 int takeInputByte(int timeoutMs);
 // Forgets the bytes read ahead and not yet taken.
 void dropInputReadAhead();
+// A line of bytes above 127 next in the input, its top bits cleared (a recording's
+// note); empty when a key comes first or the input ends.
+std::string takeInputNote();
+// Gives back the byte takeInputByte has just returned, for the next read to return again.
+void keepInputByte();
+// True while the terminal is smaller than 80 x 25 and shows so in place of the screen;
+// the keys typed meanwhile are dropped.
+bool terminalTooSmall();
 
-// Takes the terminal's new size and redraws the whole screen (terminal.cpp).
+// Takes the terminal's new size and redraws the whole screen, or the notice of a
+// terminal too small (terminal.cpp).
 void redrawAfterResize();
 
 // The terminal on signals (signals.cpp). saveTerminalModes keeps the modes of the

@@ -60,11 +60,42 @@ int takeInputByte(int timeoutMs)
 
 void dropInputReadAhead() { inputStart = inputEnd = 0; }
 
+std::string takeInputNote()
+{
+    std::string note;
+    for (;;) {
+        int b;
+        if (pendingCount > 0) {
+            b = pending[0];
+            if (b < 128) break;
+            dropPending(1);
+        } else {
+            b = takeInputByte(-1);
+            if (b == inputInterrupted) continue;
+            if (b < 0) break;
+            if (b < 128) {
+                keepInputByte();
+                break;
+            }
+        }
+        note += char(b & 0x7f);
+        if (b == ('\n' | 0x80)) break;
+    }
+    return note;
+}
+
+void keepInputByte()
+{
+    if (inputStart > 0) --inputStart;
+}
+
 int readInputByte(int timeoutMs)
 {
     for (;;) {
         if (takeResizeSignal()) redrawAfterResize();
         int b = takeInputByte(timeoutMs);
+        // Typed while the terminal is too small to show the screen: dropped, not acted on unseen.
+        if (b >= 0 && terminalTooSmall()) continue;
         if (b != inputInterrupted) return b;
     }
 }

@@ -6,7 +6,10 @@
 // decoder drops it on a replay (and recordings made before the header replay as they
 // did), while the recorder can tell a recording of its own from any other file: only
 // such a file (or an empty one) is replaced; any other existing file is refused, so
-// that a slip on the command line cannot wipe a data file. A FIFO or a device is
+// that a slip on the command line cannot wipe a data file. A second such line notes the
+// settings that decide which keys the session needs (ROWS=43 EXTENDED=1), so that a
+// replay can tell that it would run out of step before it runs a key. Within the keys, a
+// line of the same kind after the name of a file to write notes whether it existed. A FIFO or a device is
 // written through; a FIFO is opened without waiting, so that one nobody reads is
 // refused at once instead of hanging the start.
 #include "platform/keyrecord.h"
@@ -19,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/device.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,13 +31,46 @@ int recording = -1;            // the recording's descriptor, -1 when none
 std::string recordingPath;
 std::string failure;           // why the recording stopped; told at exit
 bool lastWasEscape = false;
+bool replayHasNotes = false;   // the scripted input is a recording that notes its files
+
+// text with the top bit of every byte set.
+std::string highBitText(std::string text)
+{
+    for (char& c : text) c = char(static_cast<unsigned char>(c) | 0x80);
+    return text;
+}
 
 // "BRAXEL KEYS" and CR LF, each byte with its top bit set.
-std::string recordingHeader()
+std::string recordingHeader() { return highBitText("BRAXEL KEYS\r\n"); }
+
+// The settings line without its top bits: "ROWS=25 EXTENDED=0".
+std::string settingsText(const RecordingSettings& settings)
 {
-    std::string header = "BRAXEL KEYS\r\n";
-    for (char& c : header) c = char(static_cast<unsigned char>(c) | 0x80);
-    return header;
+    return "ROWS=" + std::to_string(settings.rows) + " EXTENDED=" + (settings.extended ? "1" : "0");
+}
+
+// Reads "ROWS=n EXTENDED=b" (each once, in any order); false for anything else.
+bool parseSettings(const std::string& line, RecordingSettings& settings)
+{
+    bool haveRows = false, haveExtended = false;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        std::size_t end = line.find(' ', at);
+        if (end == std::string::npos) end = line.size();
+        std::string word = line.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        if ((word == "ROWS=25" || word == "ROWS=43") && !haveRows) {
+            settings.rows = word == "ROWS=25" ? 25 : 43;
+            haveRows = true;
+        } else if ((word == "EXTENDED=0" || word == "EXTENDED=1") && !haveExtended) {
+            settings.extended = word == "EXTENDED=1";
+            haveExtended = true;
+        } else {
+            return false;
+        }
+    }
+    return haveRows && haveExtended;
 }
 
 void tellFailureAtExit()
@@ -147,6 +184,54 @@ bool startKeyRecording(const std::string& path, std::string& error)
     error = failure;
     failure.clear();
     return false;
+}
+
+void noteRecordingSettings(const RecordingSettings& settings)
+{
+    if (recording >= 0) writeRecording(highBitText(settingsText(settings) + "\r\n"));
+}
+
+RecordedSettings readRecordedSettings(RecordingSettings& settings)
+{
+    // Every byte of the header is above 127, which the key decoder drops anyway, so the
+    // bytes up to the first below 128 (given back) or the second line's end are taken.
+    std::string lines;
+    int ends = 0;
+    while (ends < 2) {
+        int b = takeInputByte(-1);
+        if (b == inputInterrupted) continue;
+        if (b < 0) break;
+        if (b < 128) {
+            keepInputByte();
+            break;
+        }
+        lines += char(b & 0x7f);
+        if (b == ('\n' | 0x80)) ++ends;
+    }
+    const std::string header = "BRAXEL KEYS\r\n";
+    if (lines.compare(0, header.size(), header) != 0 || lines.size() == header.size()) return RecordedSettings::none;
+    std::string line = lines.substr(header.size());
+    if (ends < 2 || line.size() < 2 || line.compare(line.size() - 2, 2, "\r\n") != 0)
+        return RecordedSettings::unreadable;
+    line.resize(line.size() - 2);
+    replayHasNotes = true;
+    return parseSettings(line, settings) ? RecordedSettings::found : RecordedSettings::unreadable;
+}
+
+void noteFileFound(bool exists)
+{
+    const std::string note = exists ? "FILE=OLD\r\n" : "FILE=NEW\r\n";
+    if (replayHasNotes) {
+        std::string recorded = takeInputNote();
+        // A note of the other kind: the replay is in another folder than the recording was.
+        if ((recorded == "FILE=OLD\r\n" || recorded == "FILE=NEW\r\n") && recorded != note)
+            endProgram(2, false,
+                       exists ? "braxel: the file just named exists, but did not when the keys were recorded;\n"
+                                "replay them in a folder as it was when the recording began\n"
+                              : "braxel: the file just named does not exist, but did when the keys were recorded;\n"
+                                "replay them in a folder as it was when the recording began\n");
+    }
+    if (recording >= 0) writeRecording(highBitText(note));
 }
 
 int statusAfterRecording(int status) { return status == 0 && !failure.empty() ? 3 : status; }

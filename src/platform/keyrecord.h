@@ -10,6 +10,27 @@
 // file cannot be created, exists and is not a recording of keys, or is a FIFO nobody
 // reads. The recording starts with a header line of bytes above 127, which a replay drops.
 bool startKeyRecording(const std::string& path, std::string& error);
+// The settings of a session that decide which keys it needs: the rows of the screen
+// (which decide where a report on the screen stops for MORE) and the additional
+// statistics (which lengthen every results report).
+struct RecordingSettings {
+    int rows;
+    bool extended;
+};
+// Writes the session's settings into the recording, a second header line of bytes above
+// 127 (ROWS=25 EXTENDED=0), before its first key; nothing when no recording runs.
+void noteRecordingSettings(const RecordingSettings& settings);
+// What the start of scripted input says of its settings, read before the first key:
+// none (input made by hand, or recorded before the settings were noted), the settings,
+// or a settings line that cannot be read. The header's bytes are taken, the first key's
+// are left.
+enum class RecordedSettings { none, found, unreadable };
+RecordedSettings readRecordedSettings(RecordingSettings& settings);
+// A file named for writing was found to exist or not, which decides whether its
+// overwrite question asks for a key. A recording notes it in a line of bytes above 127
+// after the keys that named the file; a replay of a recording with such notes stops,
+// status 2 and a message, where the file is found otherwise than it was.
+void noteFileFound(bool exists);
 // Adds key to the recording, if one is running. A failed write ends the recording and is
 // told on standard error when the program ends.
 void recordKey(int key);

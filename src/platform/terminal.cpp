@@ -31,6 +31,7 @@ bool finished = false;           // the device has been shut down for good
 bool dumpAtExit = false;         // write the last screen to standard error at exit
 const char* lastWords = nullptr; // and then this message (the reason of a stop)
 SCREEN* cursesScreen = nullptr;
+bool tooSmall = false;           // the size notice stands in place of the screen
 
 // Cursor shapes by DECSCUSR: the terminfo Ss entry, or the plain sequence on terminals
 // known to take it; none elsewhere.
@@ -148,6 +149,18 @@ void finishDevice()
     tellLastWords();
 }
 
+// The notice of a terminal smaller than 80 x 25, with its size and what to do, in short
+// lines so that a narrow window shows them whole.
+void drawSizeNotice(const char* whatToDo, const char* more)
+{
+    erase();
+    mvaddstr(0, 0, "braxel needs a terminal of at least 80 x 25");
+    mvprintw(1, 0, "(this one is %d x %d).", COLS, LINES);
+    mvaddstr(3, 0, whatToDo);
+    mvaddstr(4, 0, more);
+    refresh();
+}
+
 // A terminal smaller than 80 x 25 on start-up: says so with the size it has and waits.
 // True once the window has been made large enough; false when the user leaves (Esc, q,
 // Ctrl-C) or the input ends.
@@ -163,13 +176,7 @@ bool waitForLargerTerminal()
             refresh();
             return true;
         }
-        erase();
-        // Short lines, so that a narrow window shows them whole.
-        mvaddstr(0, 0, "braxel needs a terminal of at least 80 x 25");
-        mvprintw(1, 0, "(this one is %d x %d).", COLS, LINES);
-        mvaddstr(3, 0, "Make the window larger to start,");
-        mvaddstr(4, 0, "or press Esc or q to leave.");
-        refresh();
+        drawSizeNotice("Make the window larger to start,", "or press Esc or q to leave.");
 
         int byte = takeInputByte(-1);
         if (byte == inputInterrupted) continue;   // a resize
@@ -230,6 +237,7 @@ void openCurses()
     addToSignalRestore(capability("rmcup"));
     if (cursorStyleEntry || rawCursorStyle) addToSignalRestore(capability("Se") ? capability("Se") : "\033[0 q");
     mode = DeviceMode::terminal;
+    tooSmall = false;
 
     // Too small: an interactive terminal waits to be made larger, anything else ends.
     if ((LINES < 25 || COLS < 80) && !(isatty(STDOUT_FILENO) && waitForLargerTerminal())) {
@@ -250,10 +258,19 @@ void openCurses()
 
 DeviceMode deviceMode() { return mode; }
 
+// A window made smaller than 80 x 25 during a session shows the size notice until it is
+// large again; the screen beneath is kept and drawn whole then.
 void redrawAfterResize()
 {
     if (mode != DeviceMode::terminal) return;
     takeTerminalSize();
+    tooSmall = LINES < 25 || COLS < 80;
+    if (tooSmall) {
+        curs_set(0);
+        drawSizeNotice("Make the window larger to go on;", "keys typed meanwhile are ignored.");
+        return;
+    }
+    curs_set(1);
     clearok(curscr, TRUE);
     erase();
     refreshTerminal();
@@ -287,9 +304,11 @@ bool terminalHasColour()
     return !(noColour && *noColour);
 }
 
+bool terminalTooSmall() { return mode == DeviceMode::terminal && tooSmall; }
+
 void refreshTerminal()
 {
-    if (mode != DeviceMode::terminal) return;
+    if (mode != DeviceMode::terminal || tooSmall) return;
     int rows = screen.rows < LINES ? screen.rows : LINES;
     int shownColumns = screenColumns < COLS ? screenColumns : COLS;
     for (int r = 1; r <= rows; ++r)

@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "core/state.h"
+#include "platform/keyrecord.h"
 
 void chooseDestination()
 {
@@ -26,7 +27,9 @@ void chooseDestination()
         name = trimmedFileName(name);
         if (name.empty()) continue;
         std::string path;
-        if (findFile(name, path)) {
+        bool exists = findFile(name, path);
+        noteFileFound(exists);
+        if (exists) {
             writeText("   The file already exists. Overwrite? (Y/N) ");
             if (chooseKey("YN") == 'N') continue;
             // Deleted at once, so the first report starts the file afresh (under the

@@ -124,6 +124,31 @@ TEST(KeyRecording, OnlyAnEarlierRecordingOrAnEmptyFileIsReplaced)
     std::remove(earlier.c_str());
 }
 
+// The settings go in a second header line of high bytes before the first key; the
+// recording still reads back as its keys alone and may be replaced by the next one.
+TEST(KeyRecording, TheSettingsAreNotedInTheHeaderBeforeTheFirstKey)
+{
+    std::string path = freshTestFile("keys", "settings");
+    std::string error;
+    const struct {
+        RecordingSettings settings;
+        const char* line;
+    } cases[] = {
+        {{25, false}, "ROWS=25 EXTENDED=0\r\n"},
+        {{43, true}, "ROWS=43 EXTENDED=1\r\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(startKeyRecording(path, error)) << error;
+        noteRecordingSettings(c.settings);
+        recordKey('A');
+        std::string expected = std::string("BRAXEL KEYS\r\n") + c.line;
+        for (char& b : expected) b = char(static_cast<unsigned char>(b) | 0x80);
+        EXPECT_EQ(readWholeFile(path), expected + "A") << c.line;
+        EXPECT_EQ(decodeAll(readWholeFile(path)), std::vector<int>{'A'}) << c.line;
+    }
+    std::remove(path.c_str());
+}
+
 // A FIFO nobody reads is refused at once, not waited on; one with a reader gets the
 // keys. When the reader goes away the recording fails, and a normal end then exits
 // with status 3 (any other status stays).
