@@ -2,6 +2,10 @@
 // ratios of the tested ones and the closing section, on successive screens of the
 // console, each table page closed by the MORE box.
 //
+// The closing screen waits for a key whatever the destination: with a printer or a
+// file the printed layout follows, and the log-likelihoods and tests would otherwise
+// be gone as soon as the menu is drawn again.
+//
 // A table page repeats the table's opening lines and then takes as many parameter rows
 // as fit below them without scrolling: the estimates start on row 6 and may use the
 // last row, the odds ratios start on row 5 and end with a line end, so either table
@@ -84,6 +88,5 @@ void writeResultsScreens(const ResultsSummary& s)
     endLine();
     endLine();
     writeClosingSection(ResultsSink::console, s);
-    // With a printed destination the printed layout follows at once.
-    if (isScreen()) showMore();
+    showMore();
 }

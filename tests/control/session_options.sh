@@ -29,11 +29,11 @@ done <<'CASES'
 --record no/such/folder/keys|: cannot record the keys to no/such/folder/keys: No such file or directory
 CASES
 
-printf 'casectl.dat\rcasectl.dic\rFfit.txt\r1\rSMOKE\r  13\rN' \
+printf 'casectl.dat\rcasectl.dic\rFfit.txt\r1\rSMOKE\r   13\rN' \
     | "$program" --results=table.csv --record keys.txt > /dev/null 2> err.txt || { cat err.txt >&2; fail "session"; }
 [ "$(wc -l < table.csv)" -eq 3 ] || fail "table: $(cat table.csv)"
 # The recording's header line: "BRAXEL KEYS" CR LF with the top bit of every byte set.
 header='\xc2\xd2\xc1\xd8\xc5\xcc\xa0\xcb\xc5\xd9\xd3\x8d\x8a'
-cmp -s keys.txt <(printf "$header"; printf 'casectl.dat\rcasectl.dic\rFfit.txt\r1\rSMOKE\r  13\rN' | tr '\n' '\r') \
+cmp -s keys.txt <(printf "$header"; printf 'casectl.dat\rcasectl.dic\rFfit.txt\r1\rSMOKE\r   13\rN' | tr '\n' '\r') \
     || fail "recording: $(od -c keys.txt | head)"
 echo "session options work ($2)"

@@ -50,7 +50,7 @@ grep -qF "OUTBREAK: 80 records, 4 variables, 2 factors, 1 missing values, no set
 
 # Convergence 0.000001, the sweep of all-nines codes, then the fit; one MORE box.
 keys='OUTBREAK.DAT\rOUTBREAK.DIC\rFreport.txt\r5\r2\0330.000001\r7 8'
-keys+='1\rAGE_BAND SALAD WATER\r  13\rN'
+keys+='1\rAGE_BAND SALAD WATER\r   13\rN'
 printf "$keys" | "$program" --results results.csv > screens.txt 2> errors.txt
 status=$?
 [ "$status" -eq 0 ] || { cat errors.txt >&2; tail -30 screens.txt >&2; fail "exit status $status"; }
