@@ -45,7 +45,7 @@ def matched(path, sets, size, cases, k, seed):
 def keys(path, k):
     out = "%s\r\r%d\rSET\rCASE\r" % (path, k + 2) + "".join("X%d\r" % v for v in range(1, k + 1))
     out += "YCASE\r\rFREPORT.TXT\r5\r6SET\r81\r" + " ".join("X%d" % v for v in range(1, k + 1)) + " \r"
-    return out + "x" * (2 * (-(-k // 20))) + "13\rN"
+    return out + "x" * (2 * (-(-k // 20)) + 1) + "13\rN"
 
 def session(keyfile, t):
     if os.path.exists("REPORT.TXT"):

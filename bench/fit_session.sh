@@ -70,9 +70,9 @@ def keys(file, k, conditional, fit=True):
     if fit:
         # One key for each MORE box of the results screens: the two tables are paged 20
         # rows to a screen (coefficients, with the constant of an unconditional fit, and
-        # odds ratios); the closing screen does not wait with a file as destination.
+        # odds ratios), then the closing screen, which waits whatever the destination.
         rows = k + (0 if conditional else 1)
-        pages = -(-rows // 20) + -(-k // 20)
+        pages = -(-rows // 20) + -(-k // 20) + 1
         out += "1\r" + " ".join("X%d" % v for v in range(1, k + 1)) + " \r" + "x" * pages
     return out + "13\rN"
 

@@ -33,7 +33,7 @@ PY
     for ((v = 1; v <= 20; v++)); do printf 'X%d\r' "$v"; done
     printf 'YCASE\r\rFREPORT.TXT\r1\r'
     for ((v = 1; v <= 20; v++)); do printf 'X%d ' "$v"; done
-    printf '\rxxx13\rN'
+    printf '\rxxxx13\rN'
 } > keys.txt
 
 {

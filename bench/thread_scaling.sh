@@ -50,7 +50,7 @@ with open("data.dat", "w") as f:
         y = int(rng.random() < 1 / (1 + math.exp(-eta)))
         f.write(" ".join(["%d" % (r + 1), "%d" % y] + ["%.3f" % v for v in x]) + "\n")
 rows = terms + 1
-pages = -(-rows // 20) + -(-terms // 20)
+pages = -(-rows // 20) + -(-terms // 20) + 1   # the two tables, the closing screen
 keys = ("data.dat\r\r%d\rSET\rCASE\r" % (terms + 2) + "".join("X%d\r" % v for v in range(1, terms + 1))
         + "YCASE\r\rFREPORT.TXT\r1\r" + " ".join("X%d" % v for v in range(1, terms + 1)) + " \r"
         + "x" * pages + "13\rN")

@@ -12,12 +12,22 @@
 // extended model on other records than the previous fit has the previous model fitted
 // again on its records first, for the test of the added terms. Before the report the
 // separation check looks at fits that show signs of estimates running off.
+//
+// Esc typed on a terminal while the cycles run stops the fit after the cycle under way
+// (keys from a keystroke file or a pipe are left for the questions that follow): the
+// report says that the user stopped it, the screen says so and waits for a key, and
+// the model fitted before (the one kept after each fit) is the current model again,
+// with its terms, results and their state; after a stop with no such model, or one of
+// another dataset, there is no current model.
+#include <cstring>
+
 #include "building/building.h"
 #include "console/console.h"
 #include "core/format.h"
 #include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
+#include "estimation/fit_snapshot.h"
 #include "estimation/separation.h"
 #include "model/model.h"
 #include "report/report.h"
@@ -26,6 +36,62 @@ namespace {
 
 // Row on which the next cycle line is written.
 int cycleRow = 0;
+bool stoppedByUser = false;   // the last cycles were stopped with Esc
+
+// The current model after the last fit that ran to its end (completed or failed), put
+// back when a later fit is stopped.
+struct KeptModel {
+    bool held = false;
+    FitSnapshot fit;
+    decltype(AnalysisState::termFirstVariable) firstVariable;
+    decltype(AnalysisState::termSecondVariable) secondVariable;
+    std::string names[maxTerms + 1][2];   // the names of the terms' variables then
+    std::string dataFileName;
+    bool failed = false;
+};
+KeptModel kept;
+
+void keepCurrentModel()
+{
+    kept.held = true;
+    keepFit(kept.fit);
+    std::memcpy(kept.firstVariable, state.termFirstVariable, sizeof kept.firstVariable);
+    std::memcpy(kept.secondVariable, state.termSecondVariable, sizeof kept.secondVariable);
+    for (int t = 1; t <= state.termCount; ++t) {
+        kept.names[t][0] = state.variableNames[state.termFirstVariable[t]];
+        kept.names[t][1] = state.variableNames[state.termSecondVariable[t]];
+    }
+    kept.dataFileName = state.dataFileName;
+    kept.failed = state.lastFitFailed;
+}
+
+// The kept model belongs to this dataset when its file and the names of its terms'
+// variables are still the same.
+bool keptModelFits()
+{
+    if (!kept.held || kept.dataFileName != state.dataFileName) return false;
+    for (int t = 1; t <= kept.fit.termCount; ++t) {
+        if (kept.firstVariable[t] > state.variableCount || kept.secondVariable[t] > state.variableCount) return false;
+        if (state.variableNames[kept.firstVariable[t]] != kept.names[t][0] ||
+            state.variableNames[kept.secondVariable[t]] != kept.names[t][1])
+            return false;
+    }
+    return true;
+}
+
+void restoreCurrentModel()
+{
+    if (!keptModelFits()) {
+        state.termCount = 0;
+        state.parameterCount = 0;
+        state.lastFitFailed = true;
+        return;
+    }
+    restoreFit(kept.fit);
+    std::memcpy(state.termFirstVariable, kept.firstVariable, sizeof kept.firstVariable);
+    std::memcpy(state.termSecondVariable, kept.secondVariable, sizeof kept.secondVariable);
+    state.lastFitFailed = kept.failed;
+}
 
 void showHeading()
 {
@@ -91,6 +157,26 @@ void writeFailureReport(const char* message, const std::string& detail)
     }
 }
 
+// The stop in the report, and on the screen whatever the destination.
+void writeStopReport()
+{
+    const bool console = isScreen();
+    if (!console) startPage();
+    reportEndLine();
+    reportEndLine();
+    reportWrite(termsLineText());
+    reportEndLine();
+    reportWrite("FIT STOPPED BY THE USER. ");
+    reportEndLine();
+    if (!console) {
+        endLine();
+        writeText("FIT STOPPED BY THE USER. ");
+        endLine();
+    }
+    writeText("The previous model is still the current one. Press any key...");
+    waitKey();
+}
+
 }  // namespace
 
 CycleOutcome iterateFitShowingCycles()
@@ -101,12 +187,17 @@ CycleOutcome iterateFitShowingCycles()
     showWait(true);
     FitIteration fit;
     startFitIteration(fit);
+    stoppedByUser = false;
     while (fit.status == fitIterating) {
         fitNextCycle(fit);
         showCycle(fit.cycle, fit.cycleLogLikelihood);
+        if (fit.status == fitIterating && terminalEscapeTyped()) {
+            abandonFitIteration(fit);
+            stoppedByUser = true;
+        }
     }
     showWait(false);
-    if (fit.status == fitStopped) gotoXY(1, cycleRow);
+    if (fit.status != fitConverged) gotoXY(1, cycleRow);
     return fit.outcome;
 }
 
@@ -114,9 +205,15 @@ void fitModel(bool resultsOnScreen)
 {
     std::int32_t startMillis = millisecondsOfDay();
     CycleOutcome outcome = iterateFitShowingCycles();
+    if (stoppedByUser) {
+        writeStopReport();
+        restoreCurrentModel();
+        return;
+    }
     state.lastFitFailed = outcome.singular;
     if (outcome.singular) {
         writeFailureReport(failureText(outcome), dependenceText(outcome));
+        keepCurrentModel();
         return;
     }
     std::int32_t endMillis = millisecondsOfDay();
@@ -127,4 +224,5 @@ void fitModel(bool resultsOnScreen)
     writeResultsReport(resultsOnScreen, startMillis, endMillis, outcome.logLikelihood,
                        outcome.scoreStatistic, outcome.cycles);
     state.previousParameterCount = std::int16_t(state.parameterCount);
+    keepCurrentModel();
 }

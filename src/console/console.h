@@ -76,6 +76,12 @@ void showHelpScreen(HelpPlace place, const std::string& keys = "");
 void drawTitleBox();
 void writeCentered(const std::string& text, int row, int attribute);
 void showWait(bool on);
+// The MORE box: its label, a beep and a wait for a key. Between startScreenPages and
+// endScreenPages (while a report is open) Esc or q there skips the report's remaining
+// screen pages: later MORE boxes neither show nor wait until the next report.
 void showMore();
+void startScreenPages();
+void endScreenPages();
+bool screenPagesSkipped();
 void writeAt(const std::string& text, int column, int row);
 std::int32_t millisecondsOfDay();

@@ -7,6 +7,22 @@ const char waitLabel[] = "     WAIT    ";
 const char moreLabel[] = "     MORE    ";
 constexpr int statusColumn = 67;
 
+bool pagingReport = false;    // a report's screen pages are being shown
+bool pagesSkipped = false;    // and the user has asked to skip the rest of them
+
+// Waits for the key that answers the MORE box: true when it asks to skip the rest of
+// the report's screen pages (Esc or q); F1 shows the box's help and waits again; any
+// other key shows the next page.
+bool moreKeySkipsPages()
+{
+    int key = readKey();
+    while (key == keyF1) {
+        showHelpScreen(helpMoreBox);
+        key = readKey();
+    }
+    return key == keyEscape || key == 'q' || key == 'Q';
+}
+
 std::string boxLine(char left, char fill, char right)
 {
     return std::string(1, left) + std::string(23, fill) + std::string(1, right);
@@ -42,13 +58,31 @@ void showWait(bool on)
     refreshTerminal();
 }
 
+void startScreenPages()
+{
+    pagingReport = true;
+    pagesSkipped = false;
+}
+
+void endScreenPages()
+{
+    pagingReport = false;
+    pagesSkipped = false;
+}
+
+bool screenPagesSkipped() { return pagesSkipped; }
+
+// Keys typed on a terminal before the box is shown (while a fit ran) answer no MORE
+// box that the user has not seen; a keystroke file is read as it comes.
 void showMore()
 {
+    if (pagesSkipped) return;
     setTextAttribute(attrMore);
     gotoXY(statusColumn, 1);
     writeText(moreLabel);
     setTextAttribute(attrNormal);
-    while (readKey() == keyF1) showHelpScreen(helpMoreBox);
+    dropTerminalTypeahead();
+    if (moreKeySkipsPages() && pagingReport) pagesSkipped = true;
 }
 
 void writeAt(const std::string& text, int column, int row)

@@ -29,7 +29,9 @@ CycleOutcome iterateFit();
 // at once when an unconditional fit has no records, cases or controls), each
 // fitNextCycle runs one cycle and leaves the cycle's number and log-likelihood in
 // cycle and cycleLogLikelihood; the fit has ended when status is no longer fitIterating.
-enum FitIterationStatus { fitIterating, fitConverged, fitStopped };
+// abandonFitIteration ends a fit between its cycles (the user asked to stop it): status
+// fitAbandoned, the coefficients as far as they came, no covariance.
+enum FitIterationStatus { fitIterating, fitConverged, fitStopped, fitAbandoned };
 struct FitIteration {
     CycleOutcome outcome;
     FitIterationStatus status;
@@ -41,6 +43,7 @@ struct FitIteration {
 };
 void startFitIteration(FitIteration& fit);
 void fitNextCycle(FitIteration& fit);
+void abandonFitIteration(FitIteration& fit);
 
 // e^x, 0 below expLowerBound, and the overflow value 1.0E30 above expUpperBound or
 // wherever e^x has no finite working real.

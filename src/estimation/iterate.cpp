@@ -7,7 +7,7 @@
 // Newton step. It stops when no coefficient moves by more than convergenceCriterion, at
 // maxIterations cycles, or on a singular matrix. The same cycles are steps for a caller
 // that shows them: startFitIteration, then fitNextCycle while the status is
-// fitIterating; nothing here writes to the screen.
+// fitIterating (or abandonFitIteration between them); nothing here writes to the screen.
 //
 // The unconditional method sums the score and information of the model with centred
 // design columns (see unconditional.cpp): its step is turned into the step of the
@@ -185,6 +185,14 @@ void fitNextCycle(FitIteration& fit)
     if (centred) uncentreConstant(p);
     clearDesignCentres();
     fit.status = fitConverged;
+}
+
+void abandonFitIteration(FitIteration& fit)
+{
+    if (fit.status != fitIterating) return;
+    if (fit.centred) uncentreConstant(fit.parameters);
+    clearDesignCentres();
+    fit.status = fitAbandoned;
 }
 
 CycleOutcome iterateFit()

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <deque>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform/device.h"
@@ -30,6 +31,8 @@ std::size_t pendingCount = 0;
     // shows what the program was waiting for.
     endProgram(1, deviceMode() != DeviceMode::scripted, "braxel: the input ended while a key was awaited\n");
 }
+
+int takeKey(bool record);
 
 void dropPending(std::size_t used)
 {
@@ -120,12 +123,36 @@ bool keyArrives(int timeoutMs)
 
 bool keysFromScript() { return deviceMode() == DeviceMode::scripted; }
 
-int nextKey()
+void dropTerminalTypeahead()
+{
+    if (deviceMode() != DeviceMode::terminal) return;
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    dropInputReadAhead();
+    pendingCount = 0;
+    decoder.afterCarriageReturn = false;
+}
+
+// The keys are not recorded: a replay reads its keys as they come and stops no fit,
+// so the keys of the recording answer the same questions.
+bool terminalEscapeTyped()
+{
+    if (deviceMode() != DeviceMode::terminal || !queuedKeys.empty()) return false;
+    bool escape = false;
+    while (keyArrives(0))
+        if (takeKey(false) == keyEscape) escape = true;
+    return escape;
+}
+
+int nextKey() { return takeKey(true); }
+
+namespace {
+
+int takeKey(bool record)
 {
     if (!queuedKeys.empty()) {
         int k = queuedKeys.front();
         queuedKeys.pop_front();
-        recordKey(k);
+        if (record) recordKey(k);
         return k;
     }
     if (deviceMode() == DeviceMode::closed) inputEndedStop();
@@ -153,8 +180,10 @@ int nextKey()
         }
         dropPending(used);
         if (k >= 0) {
-            recordKey(k);
+            if (record) recordKey(k);
             return k;
         }
     }
 }
+
+}  // namespace

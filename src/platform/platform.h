@@ -60,6 +60,12 @@ bool keyArrives(int timeoutMs);
 // True when keys come from a keystroke file or pipe: nobody is there to answer a
 // question the script did not expect.
 bool keysFromScript();
+// On a terminal: forgets the keys typed and not yet read (the typeahead). Keys from a
+// keystroke file, a pipe or the test queue stay.
+void dropTerminalTypeahead();
+// On a terminal: true when Esc has been typed, read without waiting; keys typed
+// meanwhile are used up. Always false for keys from a keystroke file or a pipe.
+bool terminalEscapeTyped();
 void queueKeys(const std::string& bytes);
 void queueKey(int code);
 

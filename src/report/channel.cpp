@@ -7,6 +7,9 @@
 // spooler when the report is closed. Line ends are CR LF in files and on the printer;
 // on the screen the text goes through the console.
 //
+// Esc or q at a MORE box of an open report skips the rest of its screen pages; the
+// printer's or file's copy is written whole.
+//
 // A destination that cannot be opened or written is told once per report, with a beep
 // and a key press so that the message is seen before the screen is redrawn; the rest of
 // the report is dropped and the program goes on.
@@ -137,6 +140,7 @@ void openForReport(ReportCopy copy)
 {
     if (channel.open) closeReport();
     channel.open = true;
+    startScreenPages();
     channel.copy = copy;
     channel.device = copy == ReportCopy::alsoOnScreen ? Device::screen : destinationDevice();
     channel.failed = false;
@@ -157,6 +161,7 @@ void closeReport()
 {
     if (!channel.open) return;
     channel.open = false;
+    endScreenPages();
     channel.copy = ReportCopy::toDestination;
     if (channel.device == Device::printer) {
         if (!channel.failed && !channel.printerText.empty()) printReport();

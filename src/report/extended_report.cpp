@@ -3,10 +3,8 @@
 // The figures are computed under the WAIT box, then written in the results report's
 // places: on the screen (when the report was shown there) in pages of the screen's
 // rows less two, each closed by the MORE box like the result screens, and to the
-// printer or file after the printed results, without a page break. When the results
-// went to a printed destination as well, their last screen, which would otherwise stay
-// only until the menu is drawn, waits for a key before the section replaces it; the
-// section's last page waits too, so that every page can be read.
+// printer or file after the printed results, without a page break. The section's last
+// page waits for a key too, so that every page can be read.
 #include "console/console.h"
 #include "core/state.h"
 #include "estimation/extended.h"
@@ -20,7 +18,6 @@ ExtendedFigures figures;   // the last section's figures
 void writeScreens(const std::vector<std::string>& lines)
 {
     const int pageRows = state.screenRows - 2;
-    if (!isScreen()) showMore();
     clearScreen();
     endLine();
     int row = 0;

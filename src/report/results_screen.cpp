@@ -2,6 +2,12 @@
 // ratios of the tested ones and the closing section, on successive screens of the
 // console, each table page closed by the MORE box.
 //
+// The closing screen waits for a key whatever the destination: with a printer or a
+// file the printed layout follows, and the log-likelihoods and tests would otherwise
+// be gone as soon as the menu is drawn again.
+//
+// Esc or q at a MORE box skips the pages that are left.
+//
 // A table page repeats the table's opening lines and then takes as many parameter rows
 // as fit below them without scrolling: the estimates start on row 6 and may use the
 // last row, the odds ratios start on row 5 and end with a line end, so either table
@@ -71,7 +77,8 @@ void writeResultsScreens(const ResultsSummary& s)
         writeEstimatesTable(first, last);
         showMore();
         first = last + 1;
-    } while (first <= state.parameterCount);
+    } while (first <= state.parameterCount && !screenPagesSkipped());
+    if (screenPagesSkipped()) return;
     first = 1;
     do {
         int last = lastOnPage(first, s.degreesOfFreedom);
@@ -79,11 +86,11 @@ void writeResultsScreens(const ResultsSummary& s)
         writeOddsRatioTable(first, last);
         showMore();
         first = last + 1;
-    } while (first <= s.degreesOfFreedom);
+    } while (first <= s.degreesOfFreedom && !screenPagesSkipped());
+    if (screenPagesSkipped()) return;
     clearScreen();
     endLine();
     endLine();
     writeClosingSection(ResultsSink::console, s);
-    // With a printed destination the printed layout follows at once.
-    if (isScreen()) showMore();
+    showMore();
 }

@@ -43,7 +43,7 @@ expected_rows() {   # NAME COLUMN CUTPOINT... : the table rows of a factor, labe
     done < <(category_counts "$column" "$@")
 }
 
-fit_smoke_agegrp() {   # the fit and its result screens; $1 is the number of MORE boxes
+fit_smoke_agegrp() {   # the fit and its three result screens, whatever the destination
     menu_choice 1
     wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
     text "SMOKE AGEGRP"; keys Enter
@@ -51,10 +51,8 @@ fit_smoke_agegrp() {   # the fit and its result screens; $1 is the number of MOR
     keys Enter
     wait_for "REF.CATEG." || fail "no odds-ratio screen"
     keys Enter
-    if [ "$1" = 3 ]; then
-        wait_for "TIME (SECONDS)" || fail "no closing screen"
-        keys Enter
-    fi
+    wait_for "TIME (SECONDS)" || fail "no closing screen"
+    keys Enter
     wait_gone "REF.CATEG." || fail "still on the screen: REF.CATEG."
 }
 
@@ -118,7 +116,7 @@ screen_text | grep -qE "^ +CASE( |\\()" && fail "the outcome is tabulated"
 keys Space
 wait_gone "CONTROLS    MISSING" || fail "still on the screen: CONTROLS    MISSING"
 
-fit_smoke_agegrp 2
+fit_smoke_agegrp
 menu_choice 4
 wait_for "Enter choice? " || fail "no menu after choice 4"
 quit_program
@@ -162,7 +160,7 @@ done
 
 # --- Screen destination: the covariance matrix in one block of 5 columns and a MORE box.
 reach_main_menu "$program" S || fail "no main menu"
-fit_smoke_agegrp 3
+fit_smoke_agegrp
 menu_choice 4
 wait_for "COVARIANCE MATRIX" || fail "no covariance title on the screen"
 wait_for "                   SMOKE   AGEGRP(2)   AGEGRP(3)   AGEGRP(4)    CONSTANT" || fail "no header"

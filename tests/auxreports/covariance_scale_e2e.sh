@@ -31,6 +31,7 @@ wait_for "Z-SCORE" 30 || fail "no fit"
 keys Space
 wait_for "REF.CATEG." || fail "no odds ratios"
 keys Space
+close_closing_screen
 menu_choice 4
 quit_program
 

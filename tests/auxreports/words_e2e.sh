@@ -82,6 +82,7 @@ wait_for "Z-SCORE" 30 || fail "no first fit"
 keys Space
 wait_for "REF.CATEG." || fail "no odds ratios"
 keys Space
+close_closing_screen
 
 # After the run header: a selection and a missing code, then the next report.
 menu_choice 8
@@ -101,6 +102,7 @@ wait_for "Z-SCORE" 30 || fail "no second fit"
 keys Space
 wait_for "REF.CATEG." || fail "no odds ratios (second fit)"
 keys Space
+close_closing_screen
 quit_program
 
 report=$(tr -d '\r' < "$SAMPLE_DIR/WORDS.TXT")

@@ -83,6 +83,7 @@ wait_for "    CUTPOINT              TERM      COEFF." 60 || fail "no estimates s
 keys Space
 wait_for "              TERM        O.R.       LOWER" 20 || fail "no odds-ratio screen after the extension"
 keys Space
+close_closing_screen
 wait_for "Enter choice? " 20 || fail "no menu after the extension"
 [ "$(tr -d '\r' < "$report" | grep -c "   Page ")" = 3 ] || fail "extension not reported"
 tr -d '\r' < "$report" | awk '/   Page /{ page++ } page == 3' | grep -qE "^ +SINGLE +SMOKE +0\.9040 " ||

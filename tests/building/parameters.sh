@@ -89,7 +89,7 @@ shows_items() {
     shift
     for item in "$@"; do screen_text | grep -qF -- "$item" || fail "$why: $item"; done
 }
-# Fits the model from the main menu and pages through its two result screens:
+# Fits the model from the main menu and pages through its three result screens:
 # fit_model METHOD TERMS
 fit_model() {
     menu_choice "OPTIONS (current method: $1)" "1"
@@ -98,6 +98,7 @@ fit_model() {
     keys Space
     await "REF.CATEG." 30 || fail "no odds-ratio screen"
     keys Space
+    close_closing_screen
 }
 
 

@@ -22,8 +22,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 keys='matched.dat\r\r5\rSET\rCASE\rAGE\rSMK\rWT\rYCASE\rREFERENCE\rFfit.txt\r'
 keys+='6\rSMK\r4\r1\r2\r3\r2\r'         # SMK: 4 categories, cutpoints 1 2 3, preceding
 keys+='5\r7 6SET\r8'                     # all-nines codes (a key after their list), conditional on SET
-keys+='1\rSMK AGE WT\r  '                # the fit; two MORE boxes on the screen
-keys+='1\rAGE\r  13\rN'                   # a model without missing codes, then the end
+keys+='1\rSMK AGE WT\r   '               # the fit; three MORE boxes on the screen
+keys+='1\rAGE\r   13\rN'                   # a model without missing codes, then the end
 printf "$keys" | "$program" > screens.txt 2> errors.txt
 status=$?
 [ "$status" -eq 0 ] || { cat errors.txt >&2; fail "exit status $status"; }

@@ -21,6 +21,7 @@ wait_for "MORE" 20 || fail "no results screen"
 keys Space
 wait_for "O.R." || fail "no odds-ratio screen"
 keys Space
+close_closing_screen
 wait_file "$report" "RECORDS IN ANALYSIS .........             400" 20 || fail "first fit not reported"
 
 menu_choice 7
@@ -36,6 +37,7 @@ wait_for "MORE" 20 || fail "no results screen"
 keys Space
 wait_for "O.R." || fail "no odds-ratio screen"
 keys Space
+close_closing_screen
 wait_file "$report" "RECORDS IN ANALYSIS .........             393" 20 || fail "extended fit not reported"
 wait_file "$report" "LIKELIHOOD RATIO           8.4927      1     0.0036   WEIGHT" 20 \
     || fail "the addition is not tested on the same records"

@@ -39,6 +39,7 @@ fit() {
     keys Space
     wait_for "O.R." || fail "no odds-ratio screen"
     keys Space
+    close_closing_screen
 }
 
 # AGEGRP 1/2/{3,4}: the code 4 would pool the 3s into category 2.

@@ -65,6 +65,7 @@ fit() {
     keys Space
     wait_for "O.R." || fail "no odds-ratio screen"
     keys Space
+    close_closing_screen
     fits=$((fits + 1))
     local deadline=$((SECONDS + 20))
     until [ -f "$report" ] && [ "$(tr -d '\r' < "$report" | grep -c '^TIME (SECONDS)')" -ge "$fits" ]; do

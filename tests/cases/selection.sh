@@ -53,6 +53,7 @@ await "Z-SCORE" 30 || fail "no estimates screen"
 keys Space
 await "REF.CATEG." 30 || fail "no odds-ratio screen"
 keys Space
+close_closing_screen
 
 menu 8
 answer "Name of variable for restriction ? " "NOSUCH"

@@ -58,6 +58,35 @@ TEST(StatusBox, MoreWaitsForAnyKeyAndStays)
     EXPECT_EQ(screen.attribute, attrNormal);
 }
 
+// Within a report's pages Esc or q at a MORE box skips the boxes that follow, until
+// the pages end; any other key, or a box outside a report, skips nothing.
+TEST(ShowMore, EscOrQSkipsTheRestOfTheReportsPages)
+{
+    struct Case {
+        int key;
+        bool paging;
+        bool skips;
+    } cases[] = {
+        {keyEscape, true, true}, {'q', true, true}, {'Q', true, true},
+        {'x', true, false},      {keyEnter, true, false}, {keyEscape, false, false},
+    };
+    for (const Case& c : cases) {
+        resetConsoleForTest();
+        if (c.paging) startScreenPages();
+        queueKey(c.key);
+        queueKey('Z');
+        showMore();
+        EXPECT_EQ(screenPagesSkipped(), c.skips) << "key " << c.key;
+        showMore();   // takes Z unless the pages are skipped
+        EXPECT_EQ(keyArrives(0), c.skips) << "key " << c.key;
+        if (c.skips) {
+            EXPECT_EQ(readKey(), 'Z');
+        }
+        endScreenPages();
+        EXPECT_FALSE(screenPagesSkipped());
+    }
+}
+
 TEST(WriteCentered, StartsAtHalfOfWhatIsLeft)
 {
     resetConsoleForTest();

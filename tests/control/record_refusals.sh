@@ -17,7 +17,7 @@ cp "$here/../../examples/casectl.dat" "$here/../../examples/CaseCtl.dic" "$work/
 cd "$work"
 export LC_ALL=C
 unset BRAXEL_EXTENDED
-session='casectl.dat\rcasectl.dic\rFfit.txt\r1\rSMOKE\r\r\r13\rN'
+session='casectl.dat\rcasectl.dic\rFfit.txt\r1\rSMOKE\r\r\r\r13\rN'
 
 cp casectl.dat data.before
 printf "$session" | "$program" --record casectl.dat > slip.out 2> slip.err

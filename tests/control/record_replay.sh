@@ -28,6 +28,7 @@ wait_for "CONSTANT" 30 || fail "no estimates screen"
 keys Enter
 wait_for "REF.CATEG." || fail "no odds-ratio screen"
 keys Enter
+close_closing_screen
 menu_choice 5
 wait_for "PARAMETERS TO CHANGE" || fail "no parameters menu"
 text "6"
@@ -44,6 +45,7 @@ wait_for "Z-SCORE" || fail "no estimates screen"
 keys Enter
 wait_for "REF.CATEG." || fail "no odds-ratio screen"
 keys Enter
+close_closing_screen
 # The dictionary saved under a name edited in the field editor.
 menu_choice 10
 wait_for "Enter name of file? " || fail "no file name prompt"

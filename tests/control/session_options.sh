@@ -29,7 +29,7 @@ done <<'CASES'
 --record no/such/folder/keys|: cannot record the keys to no/such/folder/keys: No such file or directory
 CASES
 
-printf 'casectl.dat\rcasectl.dic\rFfit.txt\r1\rSMOKE\r  13\rN' \
+printf 'casectl.dat\rcasectl.dic\rFfit.txt\r1\rSMOKE\r   13\rN' \
     | "$program" --results=table.csv --record keys.txt > /dev/null 2> err.txt || { cat err.txt >&2; fail "session"; }
 [ "$(wc -l < table.csv)" -eq 3 ] || fail "table: $(cat table.csv)"
 # The recording's header lines: "BRAXEL KEYS" CR LF and the settings of a script, "ROWS=25
@@ -38,6 +38,6 @@ header='\xc2\xd2\xc1\xd8\xc5\xcc\xa0\xcb\xc5\xd9\xd3\x8d\x8a'
 header+='\xd2\xcf\xd7\xd3\xbd\xb2\xb5\xa0\xc5\xd8\xd4\xc5\xce\xc4\xc5\xc4\xbd\xb0\x8d\x8a'
 # After the report file's name, the note that it did not exist: "FILE=NEW" CR LF.
 new='\xc6\xc9\xcc\xc5\xbd\xce\xc5\xd7\x8d\x8a'
-cmp -s keys.txt <(printf "$header"; printf 'casectl.dat\rcasectl.dic\rFfit.txt\r'; printf "$new"; printf '1\rSMOKE\r  13\rN') \
+cmp -s keys.txt <(printf "$header"; printf 'casectl.dat\rcasectl.dic\rFfit.txt\r'; printf "$new"; printf '1\rSMOKE\r   13\rN') \
     || fail "recording: $(od -c keys.txt | head)"
 echo "session options work ($2)"

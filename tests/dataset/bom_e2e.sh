@@ -26,6 +26,7 @@ wait_for "Z-SCORE" 30 || fail "no fit"
 keys Space
 wait_for "REF.CATEG." || fail "no odds ratios"
 keys Space
+close_closing_screen
 quit_program
 
 report=$(tr -d '\r' < "$SAMPLE_DIR/BOM.TXT")

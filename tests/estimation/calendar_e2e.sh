@@ -49,6 +49,7 @@ fit_year() {
     keys Space
     wait_for "O.R." || fail "no odds-ratio screen"
     keys Space
+    close_closing_screen
     wait_file "$report" "RECORDS IN ANALYSIS ......... $(printf '%15d' "$1")" 20 || fail "fit on $1 records not reported"
 }
 

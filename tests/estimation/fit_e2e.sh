@@ -47,6 +47,7 @@ wait_for "MORE" 20 || fail "no results screen"
 keys Space
 wait_for "O.R." || fail "no odds-ratio screen"
 keys Space
+close_closing_screen
 wait_for "Enter choice? " 20 || fail "no menu after the fit"
 rows=$(tr -d '\r' < "$report")
 grep -qE "^ +SINGLE +SMOKE +0\.9628 +0\.2646 " <<< "$rows" || fail "SMOKE row differs from clogit"

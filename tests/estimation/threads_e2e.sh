@@ -33,7 +33,7 @@ keys='sets.dat\r\r22\rSET\rCASE\r'
 for ((v = 1; v <= 20; v++)); do keys+="X$v\\r"; done
 keys+='YCASE\r\rFREPORT.TXT\r5\r6SET\r81\r'
 for ((v = 1; v <= 20; v++)); do keys+="X$v "; done
-keys+='\rxx13\rN'
+keys+='\rxxx13\rN'
 
 for threads in 1 4; do
     rm -f REPORT.TXT

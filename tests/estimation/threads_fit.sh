@@ -27,7 +27,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 awk -v records=6000 -f "$here/reference/threads.awk" > threads.dat
 terms=$(for ((v = 1; v <= 59; v++)); do printf 'X%d ' "$v"; done)
 keys="threads.dat\r\r61\rKEY\rCASE\r$(for ((v = 1; v <= 59; v++)); do printf 'X%d\\r' "$v"; done)"
-keys+="YCASE\r\rFREPORT.TXT\r1\r${terms}\rxxxxxx13\rN"   # six MORE boxes: 60 + 59 table rows
+keys+="YCASE\r\rFREPORT.TXT\r1\r${terms}\rxxxxxxx13\rN"   # seven MORE boxes: 60 + 59 table rows, the closing screen
 
 for threads in 1 6; do
     rm -f REPORT.TXT

@@ -37,7 +37,7 @@ keys='sets.dat\r\r22\rSET\rCASE\r'
 for ((v = 1; v <= 20; v++)); do keys+="X$v\\r"; done
 keys+='YCASE\r\rFREPORT.TXT\r5\r6SET\r81\r'
 for ((v = 1; v <= 20; v++)); do keys+="X$v "; done
-keys+='\rxx13\rN'
+keys+='\rxxx13\rN'
 printf "$keys" > keys
 
 # The report without its date, time and the time the fit took.

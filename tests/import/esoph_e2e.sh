@@ -40,7 +40,7 @@ awk '$4 == 1 { cases++ } $4 == 0 { controls++ } END { exit !(cases == 200 && con
 # Convergence 0.00000001: the standard errors are those of the last cycle's start.
 keys='ESOPH.DAT\rESOPH.DIC\rFreport.txt\r'
 keys+='5\r2\0330.00000001\r8'            # the criterion
-keys+='1\rAGEGP ALCGP TOBGP\r  13\rN'     # the fit; two MORE boxes
+keys+='1\rAGEGP ALCGP TOBGP\r   13\rN'    # the fit; three MORE boxes
 printf "$keys" | "$program" --results results.csv > screens.txt 2> errors.txt
 status=$?
 [ "$status" -eq 0 ] || { cat errors.txt >&2; tail -30 screens.txt >&2; fail "exit status $status"; }

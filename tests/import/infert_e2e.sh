@@ -34,11 +34,11 @@ keys='INFERT.DAT\rINFERT.DIC\rFreport.txt\r'
 # Convergence 0.000001: the covariance is the one of the last cycle's start, so the
 # standard errors (and the P-values of large Z) agree with R to about the criterion.
 keys+='5\r2\0330.000001\r7 8'                # the criterion, the sweep of all-nines codes (a key after its list)
-keys+='1\rAGE EDUCATIO SPONTANE INDUCED\r  '  # the factor fit; two MORE boxes
+keys+='1\rAGE EDUCATIO SPONTANE INDUCED\r   ' # the factor fit; three MORE boxes
 # Automatic mode: main effects EDUCATIO (variable 1) and SPONTANE (6), control INDUCED (4).
 keys+='3\r \033[C\033[C\033[C\033[C\033[C \033Y\033[C\033[C\033[C \033Y'
 keys+='5\r6STRATUM\r8'                         # conditional on the matched sets
-keys+='1\rSPONTANE INDUCED\r  13\rN'
+keys+='1\rSPONTANE INDUCED\r   13\rN'
 printf "$keys" | "$program" --results results.csv > screens.txt 2> errors.txt
 status=$?
 [ "$status" -eq 0 ] || { cat errors.txt >&2; tail -30 screens.txt >&2; fail "exit status $status"; }

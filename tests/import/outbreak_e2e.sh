@@ -52,7 +52,7 @@ grep -qF "OUTBREAK: 80 records, 4 variables, 2 factors, 3 missing values, no set
 # Convergence 0.000001, then the fit, with no missing-value step (the code of WATER is
 # declared at load from OUTBREAK.VAL); one MORE box.
 keys='OUTBREAK.DAT\rOUTBREAK.DIC\rFreport.txt\r5\r2\0330.000001\r8'
-keys+='1\rAGE_BAND SALAD WATER\r  13\rN'
+keys+='1\rAGE_BAND SALAD WATER\r   13\rN'
 printf "$keys" | "$program" --results results.csv > screens.txt 2> errors.txt
 status=$?
 [ "$status" -eq 0 ] || { cat errors.txt >&2; tail -30 screens.txt >&2; fail "exit status $status"; }

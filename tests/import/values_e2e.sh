@@ -37,7 +37,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # The data file, the dictionary, a report file, the criterion 0.000001 (as the infert
 # test sets it), then at once the fit: no choice 7, no sweep of all-nines codes.
 keys='INFERT.DAT\rINFERT.DIC\rFreport.txt\r5\r2\0330.000001\r8'
-keys+='1\rAGE EDUCATIO SPONTANE INDUCED\r  13\rN'
+keys+='1\rAGE EDUCATIO SPONTANE INDUCED\r   13\rN'
 printf "$keys" | "$program" --results results.csv --plot plot.svg > screens.txt 2> errors.txt
 status=$?
 [ "$status" -eq 0 ] || { cat errors.txt >&2; tail -30 screens.txt >&2; fail "exit status $status"; }

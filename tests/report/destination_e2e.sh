@@ -9,7 +9,7 @@ source "$(dirname "$0")/../support/tmux.sh"
 source "$(dirname "$0")/../support/sample.sh"
 program=$(realpath "$1")
 
-# A fit of SMOKE with a printed destination: two result screens, then the menu.
+# A fit of SMOKE with a printed destination: three result screens, then the menu.
 fit_smoke() {
     menu_choice 1
     wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
@@ -18,6 +18,7 @@ fit_smoke() {
     keys Enter
     wait_for "REF.CATEG." 20 || fail "no odds-ratio screen"
     keys Enter
+    close_closing_screen
 }
 
 # change_destination KEY [NAME]: parameters menu, item 4.
@@ -78,6 +79,7 @@ wait_for "MORE" 30 || fail "the fit did not go on"
 keys Enter
 wait_for "REF.CATEG." 20 || fail "no odds-ratio screen"
 keys Enter
+close_closing_screen
 wait_for "Enter choice?" 20 || fail "no main menu after the failed report"
 
 change_destination F "second.txt"

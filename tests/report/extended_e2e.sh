@@ -35,9 +35,8 @@ wrapper() {
     echo "$SAMPLE_DIR/run.sh"
 }
 
-# fit_model: choice 1 with the model, then through the three results screens; the last
-# one waits for a key unless it is the last of a report to a file (argument "last"),
-# which the menu replaces at once.
+# fit_model: choice 1 with the model, then through the three results screens, each of
+# which waits for a key whatever the destination.
 fit_model() {
     menu_choice 1
     wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
@@ -46,7 +45,6 @@ fit_model() {
     keys Enter
     wait_for "O.R." || fail "no odds-ratio screen"
     keys Enter
-    [ "${1:-}" = last ] && return
     wait_for "CRITERIA AND MODEL-BUILDING CHARACTERISTICS:" || fail "no closing screen"
     keys Enter
 }
@@ -120,10 +118,10 @@ grep -qE '^ +SINGLE +SMOKE +1\.2993 .* 3\.667 +1\.023 +13\.142$' <<< "$printed" 
     fail "the results report's 99% limits of SMOKE are not those of 2.576"
 e2e_cleanup
 
-# --- Neither: no section in the file, and the menu follows the closing screen.
+# --- Neither: no section in the file, and the menu follows the closing screen's key.
 rm -f "$SAMPLE_DIR/OUT.TXT" "$SAMPLE_DIR/out.txt"
 reach_main_menu "$program" F out.txt || fail "no main menu"
-fit_model last
+fit_model
 quit_program
 report="$SAMPLE_DIR/OUT.TXT"
 [ -f "$report" ] || report="$SAMPLE_DIR/out.txt"

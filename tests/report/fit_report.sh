@@ -88,7 +88,8 @@ keys Enter
 quit_program
 e2e_cleanup
 
-# --- File destination: the printed layout, two MORE boxes per fit on the screen.
+# --- File destination: the printed layout; on the screen the same three MORE boxes per
+# fit, the closing screen with the tests (and the test of the added term) included.
 rm -f "$SAMPLE_DIR/terminal.log"
 E2E_SOCKET="braxel-e2e-$$-$RANDOM-file"
 open_sample F
@@ -99,12 +100,20 @@ expect_lines "${screen1_a[@]}"
 keys Enter
 expect_lines "${screen2_a[@]}"
 keys Enter
+expect_lines "LOG-LIKELIHOOD (CYCLE  1) =    -233.3035" \
+    "SCORE                     15.5367      4     0.0037" \
+    "LIKELIHOOD RATIO          14.9112      4     0.0049" \
+    "ERROR OR WARNING MESSAGES ...            NONE" "MORE"
+keys Enter
 menu_choice 2
 wait_for "Enter variable names using blanks as separators" || fail "no addition prompt"
 text "CHOL"; keys Enter
 expect_lines "      SINGLE              CHOL      0.0091      0.0034"
 keys Enter
 expect_lines "              CHOL       1.009       1.003       1.016"
+keys Enter
+expect_lines "LIKELIHOOD RATIO          22.4943      5     0.0004" \
+    "LIKELIHOOD RATIO           7.5831      1     0.0059     CHOL" "MORE"
 keys Enter
 quit_program
 

@@ -79,7 +79,7 @@ END {
 }' table.csv || fail "the results table differs from R"
 
 # Without the option the additional columns stay empty and no other rows are written.
-printf 'casectl.dat\rcasectl.dic\rFr3.txt\r1\rSMOKE AGEGRP SMOKE*AGEGRP\r  13\rN' |
+printf 'casectl.dat\rcasectl.dic\rFr3.txt\r1\rSMOKE AGEGRP SMOKE*AGEGRP\r   13\rN' |
     "$program" --results plain.csv > /dev/null 2> err.txt || fail "plain session: $(cat err.txt)"
 [ "$(wc -l < plain.csv)" -eq 9 ] || fail "rows without the option: $(wc -l < plain.csv)"
 awk -F, 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == "profile_lower") c = i; next } $c != "" { exit 1 }' plain.csv ||

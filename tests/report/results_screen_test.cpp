@@ -120,14 +120,15 @@ TEST(ScreenResults, ThreeScreensWithMoreBoxesOnTheScreenDestination)
     EXPECT_EQ(toDouble(state.previousLikelihoodRatio), toDouble(Real(2) * (Real(-100.724) - Real(-117.336))));
 }
 
-TEST(ScreenResults, FileDestinationShowsTheScreensAndPrintsWithoutAThirdWait)
+TEST(ScreenResults, FileDestinationShowsTheClosingScreenAndWaitsBeforePrinting)
 {
     loadUnconditionalFixture();
-    typeKeys("abZ");   // two MORE boxes only
+    typeKeys("abcZ");   // the closing screen waits like the other two
     std::string text = printedReport(true, 1000, 3500, -100.724, 30.1234, 5);
     EXPECT_EQ(readKey(), 'Z');
-    EXPECT_EQ(rowText(1), "");   // no MORE box on the third screen
+    EXPECT_EQ(rowText(1), moreRow);
     EXPECT_EQ(rowText(3), "LOG-LIKELIHOOD (CYCLE  1) =    -117.3360");
+    EXPECT_EQ(rowText(12), "LIKELIHOOD RATIO          33.2240      8     0.0001");
     EXPECT_NE(text.find("CRITERIA AND MODEL-BUILDING CHARACTERISTICS:"), std::string::npos);
 }
 

@@ -41,7 +41,7 @@ render() {
 # Reports to REPORT.TXT (file names are typed in upper case); the results screens of each fit: estimates, odds ratios (the
 # third screen waits for no key with a file destination). Choice 5, 6, SET, 8: the
 # conditional method.
-printf 'casectl.dat\rcasectl.dic\rFreport.txt\r1\rSMOKE AGEGRP CHOL EXPYRS\r\r\r1\rSMOKE AGEGRP SMOKE*AGEGRP\r\r\r5\r6SET\r81\rSMOKE CHOL\r\r\r13\rN' |
+printf 'casectl.dat\rcasectl.dic\rFreport.txt\r1\rSMOKE AGEGRP CHOL EXPYRS\r\r\r\r1\rSMOKE AGEGRP SMOKE*AGEGRP\r\r\r\r5\r6SET\r81\rSMOKE CHOL\r\r\r\r13\rN' |
     "$program" --plot fit.svg > session.out 2> session.err
 rc=$?
 [ "$rc" = 0 ] || fail "exit status $rc: $(cat session.err)"
@@ -64,7 +64,7 @@ awk 'BEGIN { for (i = 0; i < 60; i++) { c = (i % 3 == 0); x = (!c && i % 4 == 1)
       z = 50 + 8 * c + (i * 37 % 21) - 10; w = 20 - 3 * c + (i * 11 % 9) - 4;
       print c, x, z, w } }' > sep.dat
 sep_title='A&B <SEP> "Q"'
-printf 'sep.dat\r\r4\rCASE\rX\rZ\rW\rYCASE\r%s\rFsep.txt\r1\rX Z W\r\r\r13\rN' "$sep_title" |
+printf 'sep.dat\r\r4\rCASE\rX\rZ\rW\rYCASE\r%s\rFsep.txt\r1\rX Z W\r\r\r\r13\rN' "$sep_title" |
     "$program" --plot=sep.svg > sep.out 2> sep.err || fail "sep session: $(cat sep.err)"
 python3 "$here/check_svg.py" sep.svg SEP.TXT 1 --title "$sep_title" --diverging X || fail "sep.svg"
 render sep.svg

@@ -145,6 +145,13 @@ fit_through_results() {
     wait_for "ERROR OR WARNING MESSAGES" || fail "no closing screen for $1"
 }
 
+# close_closing_screen: waits for the closing screen of a fit's results (log-likelihoods,
+# tests, criteria), which waits for a key whatever the destination, and closes it.
+close_closing_screen() {
+    wait_for "TIME (SECONDS)" 20 || fail "no closing screen of the results"
+    keys Space
+}
+
 # menu_choice N: waits for the main menu's prompt and types choice N.
 menu_choice() {
     wait_for "Enter choice? " 20 || fail "no main menu before choice $1"

@@ -48,7 +48,7 @@ tighten_criterion() {
     text "8"
 }
 
-# fit_model METHOD TERMS: a new model, its two result screens paged.
+# fit_model METHOD TERMS: a new model, its three result screens paged.
 fit_model() {
     menu "$1" 1
     answer "Enter variable names using blanks as separators" "$2"
@@ -56,6 +56,7 @@ fit_model() {
     keys Space
     await "REF.CATEG." 30 || fail "no odds-ratio screen for $2"
     keys Space
+    close_closing_screen
 }
 
 # report_page FILE K: page K of the report file (from its page header on), CRs dropped.

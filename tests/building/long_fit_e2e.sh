@@ -1,0 +1,122 @@
+#!/bin/bash
+# A long fit in a real terminal: keys typed while it runs answer no MORE box that has not
+# been shown yet, and Esc stops it within a second. The stopped fit is reported as
+# stopped by the user, and the model fitted before stays the current one: choice 4
+# prints its covariance matrix.
+#
+# The data: 9000 records (the limit of braxel-soft) of CASE and 24 variables; with
+# 32767 iterations and a criterion of 1E-30 a fit runs for minutes.
+# usage: long_fit_e2e.sh PROGRAM_PATH PROGRAM_NAME
+source "$(dirname "$0")/../support/tmux.sh"
+program=$(realpath "$1")
+work=$(mktemp -d "${TMPDIR:-/tmp}/braxel-long.XXXXXX")
+trap 'e2e_cleanup; rm -rf "$work"' EXIT
+
+variables=24
+awk -v n=9000 -v k=$variables 'BEGIN {
+    seed = 12345
+    for (r = 1; r <= n; r++) {
+        line = ""; eta = -0.5
+        for (v = 1; v <= k; v++) {
+            seed = (seed * 1103515245 + 12345) % 2147483648
+            x = int(seed / 65536) % 100 / 10.0
+            eta += (v % 3 - 1) * 0.05 * x
+            line = line " " x
+        }
+        seed = (seed * 1103515245 + 12345) % 2147483648
+        print ((int(seed / 65536) % 1000) / 1000.0 < 1 / (1 + exp(-eta)) ? 1 : 0) line
+    }
+}' > "$work/long.dat"
+report="$work/LONG.TXT"
+terms=$(for ((v = 1; v <= variables; v++)); do printf 'X%d ' "$v"; done)
+
+answer() { wait_for "$1" 20 || fail "no prompt: $1"; text "$2"; keys Enter; }
+
+start_program "$program" "$work" || fail "not started"
+answer "Enter name of file? " long.dat
+wait_for "Name of dictionary file? ([ENTER] if none)" || fail "no dictionary prompt"
+keys Enter
+answer "How many variables in file? " $((variables + 1))
+answer "Name for variable    1? " CASE
+for ((v = 1; v <= variables; v++)); do answer "$(printf 'Name for variable %4d? ' $((v + 1)))" "X$v"; done
+wait_for "Data Ok? (Y/N)" || fail "no confirmation"
+text "Y"
+answer "Name for outcome variable? " CASE
+answer "Title ?" LONG
+wait_for "Output to Printer, Screen or File? (P/S/F)" 30 || fail "no destination prompt"
+text "F"
+wait_for "Enter name of file? ____" || fail "no report file prompt"
+text "long.txt"; keys Enter
+
+# The model that stays: X1 X2, fitted with the usual settings.
+menu_choice 1
+answer "Enter variable names using blanks as separators" "X1 X2"
+wait_for "Z-SCORE" 30 || fail "no estimates screen for X1 X2"
+keys Space
+wait_for "REF.CATEG." || fail "no odds-ratio screen"
+keys Space
+close_closing_screen
+
+menu_choice 5
+wait_for "PARAMETERS TO CHANGE" || fail "no parameters menu"
+text "1"
+wait_for "Enter new value for maximum iterations?" || fail "no iterations prompt"
+keys Escape
+wait_for "iterations? _______" || fail "iterations field not emptied"
+text "1000"; keys Enter
+wait_for "1. Maximum number of iterations (1000)" || fail "iterations not changed"
+text "2"
+wait_for "Enter new value for convergence criterion?" || fail "no criterion prompt"
+keys Escape
+wait_for "criterion? _______________" || fail "criterion field not emptied"
+text "1E-30"; keys Enter
+wait_for "2. Convergence criterion ( 0.000000000000)" || fail "criterion not changed"
+text "8"
+
+# Typeahead: Enters typed with the model line, while the 1000 cycles run, answer none of
+# the MORE boxes: the estimates screen waits for the key typed after it appeared.
+menu_choice 1
+wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
+tmux -L "$E2E_SOCKET" send-keys -l -- "$terms" \; send-keys Enter Enter Enter Enter Enter
+wait_for "Z-SCORE" 60 || fail "no estimates screen after the typeahead"
+wait_for "MORE" || fail "no MORE box"
+screen_text | grep -qF "P-VALUE" || fail "not the estimates screen"
+keys Space
+wait_for "CONSTANT" 20 || fail "the typed-ahead keys answered the MORE boxes"
+page_until "Enter choice? " || fail "no menu after the typed-ahead fit"
+
+# Back to X1 X2 with 15 iterations, then a fit of 32767 cycles to stop.
+menu_choice 1
+answer "Enter variable names using blanks as separators" "X1 X2"
+wait_for "Z-SCORE" 30 || fail "no estimates screen for X1 X2 again"
+page_until "Enter choice? " || fail "no menu after X1 X2"
+menu_choice 5
+wait_for "PARAMETERS TO CHANGE" || fail "no parameters menu"
+text "1"
+wait_for "Enter new value for maximum iterations?" || fail "no iterations prompt"
+keys Escape
+wait_for "iterations? _______" || fail "iterations field not emptied"
+text "32767"; keys Enter
+wait_for "1. Maximum number of iterations (32767)" || fail "iterations not changed"
+text "8"
+menu_choice 1
+answer "Enter variable names using blanks as separators" "$terms"
+wait_for "CYCLE    LOG-LIKELIHOOD" 30 || fail "no cycles"
+keys Escape
+wait_for "The previous model is still the current one. Press any key..." 2 || fail "Esc did not stop the fit within a second"
+wait_for "FIT STOPPED BY THE USER." || fail "the stop not shown"
+keys Space
+wait_file "$report" "FIT STOPPED BY THE USER. " 5 || fail "the stop not in the report"
+
+# The current model is X1 X2 again: choice 4 prints its covariance matrix.
+menu_choice 4
+wait_file "$report" "NO COVARIANCE MATRIX: THE LAST FIT FAILED." 2 && fail "the stopped fit left no model"
+deadline=$((SECONDS + 20))
+until tr -d '\r' < "$report" | awk '/FIT STOPPED BY THE USER/ { s = 1 } s && /COVARIANCE MATRIX/ { c = 1 } c && /^ +X1 +[-0-9]/ { ok = 1 } END { exit !ok }'; do
+    (( SECONDS < deadline )) || fail "no covariance matrix of X1 X2 after the stop"
+    sleep 0.1
+done
+tr -d '\r' < "$report" | awk '/FIT STOPPED BY THE USER/ { s = 1 } s && /^ +X3 +[-0-9]/' | grep -q . &&
+    fail "the covariance matrix is not that of X1 X2"
+wait_for "Enter choice? " 20 || fail "no menu after the covariance report"
+echo "PASS"
