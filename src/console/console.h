@@ -30,6 +30,9 @@ void detectDisplay();
 void buildMonochromeMap(std::uint8_t map[256]);
 
 void editLine(std::string& text, const std::string& allowed, int maxLength);
+// The keys every line editor shares: Home, End, Ins, Left, Right, Backspace and Del on
+// text with the cursor at position p (1-based); false for any other key.
+bool applyEditingKey(int k, std::string& text, int& p, bool& insert);
 std::int16_t readInteger(std::int16_t initial, std::int16_t low, std::int16_t high);
 // A real in a 15-character field that starts with initial shown with the given decimals
 // (halves away from zero, as the reports write them); refuseNegative refuses a value

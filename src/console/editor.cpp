@@ -19,6 +19,35 @@ void drawField(const std::string& text, int maxLength, int x0, int y0, int p)
 
 }  // namespace
 
+bool applyEditingKey(int k, std::string& text, int& p, bool& insert)
+{
+    const int length = int(text.size());
+    switch (k) {
+    case keyHome: p = 1; return true;
+    case keyEnd: p = length + 1; return true;
+    case keyInsert:
+        insert = !insert;
+        setEditCursor(insert);
+        return true;
+    case keyLeft:
+        if (p > 1) --p;
+        return true;
+    case keyRight:
+        if (p <= length) ++p;
+        return true;
+    case keyBackspace:
+        if (p > 1) {
+            text.erase(std::size_t(p - 2), 1);
+            --p;
+        }
+        return true;
+    case keyDelete:
+        if (p <= length) text.erase(std::size_t(p - 1), 1);
+        return true;
+    default: return false;
+    }
+}
+
 void editLine(std::string& text, const std::string& allowed, int maxLength)
 {
     std::string permitted = allowed.substr(0, maxEditText);
@@ -46,28 +75,8 @@ void editLine(std::string& text, const std::string& allowed, int maxLength)
         if (k == keyHome || k == keyEnd || k == keyInsert || k == keyLeft || k == keyRight || k == keyUp ||
             k == keyDown || k == keyBackspace || k == keyDelete || k == keyEscape)
             prefilled = false;
+        if (applyEditingKey(k, text, p, insert)) continue;
         switch (k) {
-        case keyHome: p = 1; break;
-        case keyEnd: p = length + 1; break;
-        case keyInsert:
-            insert = !insert;
-            setEditCursor(insert);
-            break;
-        case keyLeft:
-            if (p > 1) --p;
-            break;
-        case keyRight:
-            if (p <= length) ++p;
-            break;
-        case keyBackspace:
-            if (p > 1) {
-                text.erase(std::size_t(p - 2), 1);
-                --p;
-            }
-            break;
-        case keyDelete:
-            if (p <= length) text.erase(std::size_t(p - 1), 1);
-            break;
         case keyEscape:
             text.clear();
             p = 1;

@@ -67,6 +67,7 @@ bool editWrappedLine(std::string& text, int maxLength, const std::string history
             placeAt(x0, y0, length);
             return k == keyEnter;
         }
+        if (applyEditingKey(k, text, p, insert)) continue;
         switch (k) {
         case keyUp:
             if (recalled == 0) break;
@@ -79,27 +80,6 @@ bool editWrappedLine(std::string& text, int maxLength, const std::string history
             ++recalled;
             text = recalled == historyCount ? typed : history[recalled];
             p = int(text.size()) + 1;
-            break;
-        case keyHome: p = 1; break;
-        case keyEnd: p = length + 1; break;
-        case keyInsert:
-            insert = !insert;
-            setEditCursor(insert);
-            break;
-        case keyLeft:
-            if (p > 1) --p;
-            break;
-        case keyRight:
-            if (p <= length) ++p;
-            break;
-        case keyBackspace:
-            if (p > 1) {
-                text.erase(std::size_t(p - 2), 1);
-                --p;
-            }
-            break;
-        case keyDelete:
-            if (p <= length) text.erase(std::size_t(p - 1), 1);
             break;
         default:
             if (k < 32 || k > 126) break;
