@@ -116,21 +116,29 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width)
     return lines;
 }
 
+// The entity of one of the five XML specials, or null for any other byte.
+const char* xmlSpecial(unsigned char c)
+{
+    switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '"': return "&quot;";
+    case '\'': return "&apos;";
+    default: return nullptr;
+    }
+}
+
 // Text that is UTF-8 already (as braxel-import keeps a category's text, its control
 // bytes written out), with the five XML specials escaped.
 std::string utf8XmlText(const std::string& text)
 {
     std::string out;
     for (unsigned char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default:
-            if (c >= 0x20 && c != 0x7F) out += char(c);
-        }
+        if (const char* entity = xmlSpecial(c))
+            out += entity;
+        else if (c >= 0x20 && c != 0x7F)
+            out += char(c);
     }
     return out;
 }
@@ -145,20 +153,14 @@ std::string xmlText(const std::string& text)
 {
     std::string out;
     for (unsigned char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default:
-            if (c >= 0x20 && c < 0x7F) {
-                out += char(c);
-            } else {
-                char code[16];
-                auto r = std::to_chars(code, code + sizeof code, std::uint32_t(cp437ToUnicode(c)), 16);
-                out += "&#x" + std::string(code, r.ptr) + ";";
-            }
+        if (const char* entity = xmlSpecial(c)) {
+            out += entity;
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else {
+            char code[16];
+            auto r = std::to_chars(code, code + sizeof code, std::uint32_t(cp437ToUnicode(c)), 16);
+            out += "&#x" + std::string(code, r.ptr) + ";";
         }
     }
     return out;
