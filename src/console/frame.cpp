@@ -77,11 +77,13 @@ bool screenPagesSkipped() { return pagesSkipped; }
 void showMore()
 {
     if (pagesSkipped) return;
+    // Keys typed before the box is seen answer no page; the drop comes before the box is
+    // drawn, so that a key pressed once it shows is kept.
+    dropTerminalTypeahead();
     setTextAttribute(attrMore);
     gotoXY(statusColumn, 1);
     writeText(moreLabel);
     setTextAttribute(attrNormal);
-    dropTerminalTypeahead();
     if (moreKeySkipsPages() && pagingReport) pagesSkipped = true;
 }
 
