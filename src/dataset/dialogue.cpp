@@ -53,7 +53,7 @@ void askVariableCount()
     do {
         endLine();
         writeText("How many variables in file? ");
-        state.variableCount = std::uint16_t(readInteger(0, 0, 0));
+        state.variableCount = std::uint16_t(readInteger(0, minVariables, maxVariables));   // the range said when refused
     } while (state.variableCount < minVariables || state.variableCount > maxVariables);
 }
 

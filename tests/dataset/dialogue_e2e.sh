@@ -18,6 +18,11 @@ wait_for "Enter name of file? CASECTL.DAT" || fail "name not upper case"
 wait_for "Name of dictionary file? ([ENTER] if none) " || fail "file not found by its upper-case name"
 keys Enter
 wait_for "How many variables in file? " || fail "no count prompt"
+# A count outside the program's limits is refused in its field with the range.
+text "3"; keys Enter
+wait_for "How many variables in file? From 4 to " || fail "count: no range"
+keys Space
+wait_for "How many variables in file? 3" || fail "count not offered again"
 text "7"; keys Enter
 for i in 1 2 3 4 5 6 7; do
     wait_for "Name for variable    $i? " || fail "no name prompt $i"

@@ -61,13 +61,14 @@ TEST_F(DialogueTest, NoAtDataOkAsksAgainWithEarlierNames)
     EXPECT_EQ(state.outcomeVariable, 2);
 }
 
+// A count outside the limits is refused in its field, which shows the range and, after a
+// key, the count again to be replaced.
 TEST_F(DialogueTest, CountOutsideLimitsIsAskedAgain)
 {
     std::string tooMany = std::to_string(maxVariables + 1);
-    typeKeys("data.dat\r\r3\r" + tooMany + "\r4\rA\rB\rC\rD\rY" "a\r\r");
+    typeKeys("data.dat\r\r3\r " + tooMany + "\r 4\rA\rB\rC\rD\rY" "a\r\r");
     runDatasetDialogue();
-    EXPECT_NE(screenContains("How many variables in file? 3"), "");
-    EXPECT_NE(screenContains("How many variables in file? " + tooMany), "");
+    EXPECT_NE(screenContains("How many variables in file? 4"), "");
     EXPECT_EQ(state.variableCount, 4);
 }
 
