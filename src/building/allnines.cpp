@@ -88,13 +88,11 @@ void defineAllMissingValues()
 
 namespace {
 
-// True when value is 99, 999, ... or 9999999 exactly. 9 is left out: it is the top value
-// of many small counts and scores.
+// True when value is 99, 999, ... or 9999999 exactly: an all-nines code with no
+// fraction. 9 is left out: it is the top value of many small counts and scores.
 bool isWholeAllNinesCode(double value)
 {
-    for (double code = 99.0; code <= 9999999.0; code = code * 10.0 + 9.0)
-        if (value == code) return true;
-    return false;
+    return value > 9.0 && value == std::trunc(value) && isAllNinesCode(Real(value));
 }
 
 // True when variable v holds an active value below its largest.

@@ -43,17 +43,8 @@ double storedAbove(const BuildLimits& build, double x)
 
 }  // namespace
 
-// The 1-based column that text names: a heading, then a variable name; 0 when none.
-int findColumn(const Run& run, const std::string& text)
-{
-    for (std::size_t c = 0; c < run.columns.size(); ++c)
-        if (trimmed(run.columns[c].heading) == text) return int(c) + 1;
-    for (std::size_t c = 0; c < run.columns.size(); ++c)
-        if (sameWithoutCase(trimmed(run.columns[c].heading), text)) return int(c) + 1;
-    for (std::size_t c = 0; c < run.columns.size(); ++c)
-        if (sameWithoutCase(run.columns[c].name, text)) return int(c) + 1;
-    return 0;
-}
+// The 1-based column among those kept that text names; 0 when none.
+int findColumn(const Run& run, const std::string& text) { return findColumnIn(run.columns, text); }
 
 namespace {
 
