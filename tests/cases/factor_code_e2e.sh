@@ -16,20 +16,11 @@ reach_main_menu "$1" F codes.txt || fail "main menu not reached"
 # factor NAME CATEGORIES CUTPOINT...: choice 6 with baseline coding.
 factor() {
     enter_factor "$@"
-    wait_for "Select coding scheme (1=baseline, 2=preceding) ?" || fail "no scheme prompt"
-    text "1"
-    wait_for_count "Variable to be factored?  (c/r to quit) " 2 || fail "prompt not repeated"
-    keys Enter
+    end_factor_baseline
 }
 
 # code NAME SHOWN: choice 7 answered Y.
-code() {
-    menu_choice 7
-    wait_for "Enter variable name? " || fail "no missing-value prompt"
-    text "$1"; keys Enter
-    wait_for "Define missing value as $2? (Y/N)" || fail "no missing-value question"
-    text "Y"
-}
+code() { answer_missing_code "$1" "$2" Y; }
 
 fit() {
     menu_choice 1

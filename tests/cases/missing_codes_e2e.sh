@@ -38,21 +38,10 @@ factor() {
 }
 
 # end_factor: baseline coding and the end of choice 6.
-end_factor() {
-    wait_for "Select coding scheme (1=baseline, 2=preceding) ?" || fail "no scheme prompt"
-    text "1"
-    wait_for_count "Variable to be factored?  (c/r to quit) " 2 || fail "prompt not repeated"
-    keys Enter
-}
+end_factor() { end_factor_baseline; }
 
 # code NAME SHOWN Y|N: choice 7.
-code() {
-    menu_choice 7
-    wait_for "Enter variable name? " || fail "no missing-value prompt"
-    text "$1"; keys Enter
-    wait_for "Define missing value as $2? (Y/N)" || fail "no missing-value question"
-    text "$3"
-}
+code() { answer_missing_code "$@"; }
 
 # fit MODEL: choice 1 through the results screens, until the report file holds one more
 # finished report than before.

@@ -173,6 +173,23 @@ enter_factor() {
     done
 }
 
+# end_factor_baseline: baseline coding and the end of choice 6.
+end_factor_baseline() {
+    wait_for "Select coding scheme (1=baseline, 2=preceding) ?" || fail "no scheme prompt"
+    text "1"
+    wait_for_count "Variable to be factored?  (c/r to quit) " 2 || fail "prompt not repeated"
+    keys Enter
+}
+
+# answer_missing_code NAME SHOWN Y|N: choice 7 for NAME, its offered code SHOWN answered.
+answer_missing_code() {
+    menu_choice 7
+    wait_for "Enter variable name? " || fail "no missing-value prompt"
+    text "$1"; keys Enter
+    wait_for "Define missing value as $2? (Y/N)" || fail "no missing-value question"
+    text "$3"
+}
+
 # quit_program: choice 13, N, and an exit status of 0.
 quit_program() {
     menu_choice 13
