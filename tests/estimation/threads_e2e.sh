@@ -8,32 +8,15 @@
 set -u
 export LC_ALL=C.UTF-8
 program=$1
+source "$(dirname "$0")/../support/threads_sets.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/braxel-threads.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# SET CASE X1..X20: sums of uniforms written with three decimals, the cases shifted on
-# the first three terms.
-awk 'BEGIN {
-    srand(16)
-    for (s = 1; s <= 300; ++s)
-        for (j = 1; j <= 20; ++j) {
-            line = s " " (j <= 5)
-            for (v = 1; v <= 20; ++v) {
-                x = rand() + rand() + rand() - 1.5 + (j <= 5 && v <= 3 ? 0.3 : 0)
-                line = line " " sprintf("%.3f", x)
-            }
-            print line
-        }
-}' > sets.dat
-
-keys='sets.dat\r\r22\rSET\rCASE\r'
-for ((v = 1; v <= 20; v++)); do keys+="X$v\\r"; done
-keys+='YCASE\r\rFREPORT.TXT\r5\r6SET\r81\r'
-for ((v = 1; v <= 20; v++)); do keys+="X$v "; done
-keys+='\rxxx13\rN'
+write_thread_sets
+keys=$(thread_session_keys)
 
 for threads in 1 4; do
     rm -f REPORT.TXT

@@ -13,6 +13,7 @@ if ldd "$program" 2>/dev/null | grep -q 'libasan'; then
     echo "skipped: sanitizer build (its shadow memory does not fit an address-space limit)"
     exit 0
 fi
+source "$(dirname "$0")/../support/threads_sets.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/braxel-threads-limit.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -20,24 +21,8 @@ export BRAXEL_THREADS=64
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-awk 'BEGIN {
-    srand(16)
-    for (s = 1; s <= 300; ++s)
-        for (j = 1; j <= 20; ++j) {
-            line = s " " (j <= 5)
-            for (v = 1; v <= 20; ++v) {
-                x = rand() + rand() + rand() - 1.5 + (j <= 5 && v <= 3 ? 0.3 : 0)
-                line = line " " sprintf("%.3f", x)
-            }
-            print line
-        }
-}' > sets.dat
-
-keys='sets.dat\r\r22\rSET\rCASE\r'
-for ((v = 1; v <= 20; v++)); do keys+="X$v\\r"; done
-keys+='YCASE\r\rFREPORT.TXT\r5\r6SET\r81\r'
-for ((v = 1; v <= 20; v++)); do keys+="X$v "; done
-keys+='\rxxx13\rN'
+write_thread_sets
+keys=$(thread_session_keys)
 printf "$keys" > keys
 
 # The report without its date, time and the time the fit took.
