@@ -92,7 +92,15 @@ keys Space
 wait_for "  20      V20  single" || fail "no second page"
 [ "$(row 6)" = "  20      V20  single" ] || fail "page 2 does not start with V20 on row 6"
 [ "$(row 1 | cut -c1-19)" = "10 records in file." ] || fail "page 2 without its first line"
-for ((k = 3; k <= 8; ++k)); do keys Space; done   # pages 3 to 8
+# Pages 3 to 8, a key for each once its page shows: keys typed before a MORE box is
+# drawn answer no page.
+for ((k = 3; k <= 8; ++k)); do
+    before=$(screen_text)
+    keys Space
+    deadline=$((SECONDS + 10))
+    while [ "$(screen_text)" = "$before" ] && (( SECONDS < deadline )); do sleep 0.1; done
+    wait_for "MORE" || fail "no MORE box on page $k"
+done
 wait_for " 150     V150  single" || fail "no last page"
 [ "$(row 6)" = " 134     V134  single" ] || fail "last page does not start with V134: '$(row 6)'"
 keys Space
