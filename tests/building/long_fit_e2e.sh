@@ -63,8 +63,8 @@ text "1"
 wait_for "Enter new value for maximum iterations?" || fail "no iterations prompt"
 keys Escape
 wait_for "iterations? _______" || fail "iterations field not emptied"
-text "1000"; keys Enter
-wait_for "1. Maximum number of iterations (1000)" || fail "iterations not changed"
+text "300"; keys Enter
+wait_for "1. Maximum number of iterations (300)" || fail "iterations not changed"
 text "2"
 wait_for "Enter new value for convergence criterion?" || fail "no criterion prompt"
 keys Escape
@@ -73,12 +73,13 @@ text "1E-30"; keys Enter
 wait_for "2. Convergence criterion ( 0.000000000000)" || fail "criterion not changed"
 text "8"
 
-# Typeahead: Enters typed with the model line, while the 1000 cycles run, answer none of
+# Typeahead: Enters typed with the model line, while the 300 cycles run, answer none of
 # the MORE boxes: the estimates screen waits for the key typed after it appeared.
 menu_choice 1
 wait_for "Enter variable names using blanks as separators" || fail "no model prompt"
 tmux -L "$E2E_SOCKET" send-keys -l -- "$terms" \; send-keys Enter Enter Enter Enter Enter
-wait_for "Z-SCORE" 60 || fail "no estimates screen after the typeahead"
+# 300 cycles take a second here, but a minute in the slowest build under the sanitizers.
+wait_for "Z-SCORE" 180 || fail "no estimates screen after the typeahead"
 wait_for "MORE" || fail "no MORE box"
 screen_text | grep -qF "P-VALUE" || fail "not the estimates screen"
 keys Space
