@@ -24,12 +24,13 @@
 #include <immintrin.h>
 #include <vector>
 
+#include "building/building.h"
 #include "core/state.h"
 #include "estimation/conditional.h"
 #include "estimation/conditional_levels.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
-#include "estimation/fit_design.h"
+#include "estimation/fit_work.h"
 #include "estimation/outer_products.h"
 #include "model/model.h"
 #include "bench_dataset.h"
@@ -48,13 +49,13 @@ void unconditionalCycle(benchmark::State& bench)
     const int n = int(bench.range(0)), terms = int(bench.range(1));
     Dataset data(n, terms, 0, 0);
     const int p = terms + 1;
-    centreDesignColumns(p);   // as the fit does: centres and the rows kept for every cycle
+    centreDesignColumns(work(), sessionProblem(), p);   // as the fit does: centres and the rows kept for every cycle
     for (auto _ : bench) {
         clearCycleSums(sums, p);
         addUnconditionalContributions(sums, p);
         benchmark::DoNotOptimize(sums.information[1]);
     }
-    clearDesignCentres();
+    clearDesignCentres(work());
     bench.SetItemsProcessed(bench.iterations() * n);
 }
 
@@ -68,13 +69,13 @@ void unconditionalCycleParts(benchmark::State& bench)
     threadedCycleWork = bench.range(2) != 0 ? 0.0 : 1e300;
     Dataset data(n, terms, 0, 0);
     const int p = terms + 1;
-    centreDesignColumns(p);
+    centreDesignColumns(work(), sessionProblem(), p);
     for (auto _ : bench) {
         clearCycleSums(sums, p);
         addUnconditionalContributions(sums, p);
         benchmark::DoNotOptimize(sums.information[1]);
     }
-    clearDesignCentres();
+    clearDesignCentres(work());
     threadedCycleWork = threshold;
     bench.SetItemsProcessed(bench.iterations() * n);
 }
@@ -94,7 +95,7 @@ void conditionalCycle(benchmark::State& bench, int setSize, int casesPerSet, int
 {
     int records = sets * setSize;
     Dataset data(records, terms, setSize, casesPerSet);
-    keepFitDesign(terms, false);   // as the fit does: the rows kept for every cycle
+    keepFitDesign(work(), sessionProblem(), terms, false);   // as the fit does: the rows kept for every cycle
     const double programWork = conditionalPartedWork;
     if (partedWork >= 0.0) conditionalPartedWork = partedWork;
     for (auto _ : bench) {
@@ -103,7 +104,7 @@ void conditionalCycle(benchmark::State& bench, int setSize, int casesPerSet, int
         benchmark::DoNotOptimize(sums.information[1]);
     }
     conditionalPartedWork = programWork;
-    releaseFitDesign();
+    releaseFitDesign(work());
     bench.counters["work"] = conditionalCycleWork(terms);
     bench.SetItemsProcessed(bench.iterations() * records);
 }
@@ -277,7 +278,7 @@ void unconditionalFit(benchmark::State& bench)
     Dataset data(benchRecords, 59, 0, 0);
     for (auto _ : bench) {
         state.parameterCount = 59;
-        CycleOutcome out = iterateFit();
+        FitResult out = fitSessionModel();
         benchmark::DoNotOptimize(out.logLikelihood);
         bench.counters["cycles"] = out.cycles;
     }

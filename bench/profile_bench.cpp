@@ -9,6 +9,7 @@
 
 #include <chrono>
 
+#include "building/building.h"
 #include "bench_dataset.h"
 #include "core/state.h"
 #include "estimation/estimation.h"
@@ -31,7 +32,7 @@ void limitsInFits(benchmark::State& bench, int setSize, int casesPerSet)
     for (auto _ : bench) {
         auto start = std::chrono::steady_clock::now();
         state.parameterCount = terms;
-        CycleOutcome out = iterateFit();
+        FitResult out = fitSessionModel();
         double fitSeconds = secondsSince(start);
 
         start = std::chrono::steady_clock::now();

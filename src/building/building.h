@@ -8,6 +8,18 @@
 #include "core/config.h"
 #include "estimation/estimation.h"
 
+// The session's records, model and options as one problem (session_fit.cpp); a fit's
+// result stored as the session's current fit (coefficients, covariance, information,
+// the unconditional constant's label); and the two together.
+FitProblem sessionProblem();
+void storeSessionFit(const FitProblem& problem, const FitResult& result);
+FitResult fitSessionModel();
+// After a completed fit of an extended model on other records than the previous
+// reported fit: fits the previous model (terms 1..previousTermCount) on this fit's
+// records and puts its likelihood-ratio statistic in previousLikelihoodRatio, or sets
+// additionUntested when that model cannot be fitted (added_terms.cpp).
+void refitPreviousModel();
+
 void changeParameters();
 void defineAllMissingValues();
 bool isAllNinesCode(Real value);
@@ -23,7 +35,7 @@ void fitAutomaticModel();
 // iterateFitShowingCycles runs the Newton-Raphson cycles under a heading and lists the
 // log-likelihood of each; fitModel runs them and, when the fit completes, writes its
 // results report (else a short error report).
-CycleOutcome iterateFitShowingCycles();
+FitResult iterateFitShowingCycles();
 void fitModel(bool resultsOnScreen);
 // WAIT, missing-value exclusion for this fit, the matched-set preparation of the
 // conditional method, the fit and its report, and the record count restored: the fit

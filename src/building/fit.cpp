@@ -27,7 +27,7 @@
 #include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
-#include "estimation/fit_snapshot.h"
+#include "building/kept_model.h"
 #include "estimation/separation.h"
 #include "model/model.h"
 #include "report/report.h"
@@ -117,7 +117,7 @@ void showCycle(int cycles, Real logLikelihood)
     ++cycleRow;
 }
 
-const char* failureText(const CycleOutcome& outcome)
+const char* failureText(const FitResult& outcome)
 {
     switch (outcome.dataProblem) {
     case dataNoRecords: return "ERROR: NO RECORDS IN ANALYSIS. ";
@@ -128,7 +128,7 @@ const char* failureText(const CycleOutcome& outcome)
 }
 
 // The parameter that made the matrix singular, named in a line of its own.
-std::string dependenceText(const CycleOutcome& outcome)
+std::string dependenceText(const FitResult& outcome)
 {
     const int k = outcome.dependentParameter;
     if (outcome.dataProblem != 0 || k < 1 || k > maxFitParameters) return "";
@@ -179,14 +179,15 @@ void writeStopReport()
 
 }  // namespace
 
-CycleOutcome iterateFitShowingCycles()
+FitResult iterateFitShowingCycles()
 {
     showHeading();
     // Above the cycles, where the fit's screen keeps it in view.
     if (warnUndeclaredCodes()) cycleRow = whereY();
     showWait(true);
-    FitIteration fit;
-    startFitIteration(fit);
+    const FitProblem problem = sessionProblem();
+    static FitIteration fit;
+    startFitIteration(fit, problem);
     stoppedByUser = false;
     while (fit.status == fitIterating) {
         fitNextCycle(fit);
@@ -198,13 +199,14 @@ CycleOutcome iterateFitShowingCycles()
     }
     showWait(false);
     if (fit.status != fitConverged) gotoXY(1, cycleRow);
+    storeSessionFit(problem, fit.outcome);
     return fit.outcome;
 }
 
 void fitModel(bool resultsOnScreen)
 {
     std::int32_t startMillis = millisecondsOfDay();
-    CycleOutcome outcome = iterateFitShowingCycles();
+    FitResult outcome = iterateFitShowingCycles();
     if (stoppedByUser) {
         writeStopReport();
         restoreCurrentModel();
@@ -220,7 +222,8 @@ void fitModel(bool resultsOnScreen)
     state.additionUntested = false;
     if (state.extendingModel && state.recordCount != state.previousRecordCount) refitPreviousModel();
     // Which estimates run off, for the report's warning line, its tests and the plots.
-    checkReportedFit(std::uint16_t(outcome.cycles) != std::uint16_t(state.maxIterations));
+    keepReportedSeparation(checkReportedFit(
+        sessionProblem(), outcome, std::uint16_t(outcome.cycles) != std::uint16_t(state.maxIterations)));
     writeResultsReport(resultsOnScreen, startMillis, endMillis, outcome.logLikelihood,
                        outcome.scoreStatistic, outcome.cycles);
     state.previousParameterCount = std::int16_t(state.parameterCount);

@@ -2,7 +2,6 @@
 // multiplier, or at a given normal quantile.
 #include <cmath>
 
-#include "core/state.h"
 #include "estimation/estimation.h"
 
 // Returns e^x, 0 for x below expLowerBound and expOverflowValue for x above
@@ -23,6 +22,4 @@ Real upperOddsLimit(Real b, Real se, Real z) { return boundedExp(b + z * se); }
 
 Real lowerOddsLimit(Real b, Real se, Real z) { return boundedExp(b - z * se); }
 
-Real upperOddsLimit(Real b, Real se) { return upperOddsLimit(b, se, state.confidenceZ); }
 
-Real lowerOddsLimit(Real b, Real se) { return lowerOddsLimit(b, se, state.confidenceZ); }

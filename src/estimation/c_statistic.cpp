@@ -15,18 +15,17 @@
 #include <cmath>
 #include <vector>
 
-#include "core/state.h"
 #include "estimation/extended.h"
 
-void cStatistic(const double* fitted, Real& c, Real& se)
+void cStatistic(const FitRecords& records, const double* fitted, Real& c, Real& se)
 {
-    const int n = state.recordCount;
+    const int n = records.count;
     std::vector<int> order(std::size_t(n), 0);
     std::vector<bool> isCase(std::size_t(n), false);
     int cases = 0;
     for (int i = 0; i < n; ++i) {
         order[std::size_t(i)] = i;
-        isCase[std::size_t(i)] = toDouble(cellAt(i + 1, state.outcomeVariable)) == 1.0;
+        isCase[std::size_t(i)] = records.isCase(i + 1);
         if (isCase[std::size_t(i)]) ++cases;
     }
     const int controls = n - cases;

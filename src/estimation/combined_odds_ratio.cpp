@@ -13,21 +13,20 @@
 // no limits; defined is then false.
 #include <cmath>
 
-#include "core/state.h"
 #include "estimation/effect_modification.h"
 #include "estimation/estimation.h"
 
-CombinedOddsRatio combinedOddsRatio(const Real* a, int p)
+CombinedOddsRatio combinedOddsRatio(const Real* a, int p, const Real* coefficients, const Real* covariance, Real z)
 {
     CombinedOddsRatio r{};
     Real estimate = Real(0.0);
     Real variance = Real(0.0);
     for (int i = 1; i <= p; ++i) {
         if (toDouble(a[i]) == 0.0) continue;
-        estimate += a[i] * Real(state.coefficients[i]);
+        estimate += a[i] * coefficients[i];
         for (int j = 1; j < i; ++j)
-            if (toDouble(a[j]) != 0.0) variance += Real(2.0) * a[i] * a[j] * state.covariance[packedIndex(i, j)];
-        variance += a[i] * a[i] * state.covariance[packedIndex(i, i)];
+            if (toDouble(a[j]) != 0.0) variance += Real(2.0) * a[i] * a[j] * covariance[packedIndex(i, j)];
+        variance += a[i] * a[i] * covariance[packedIndex(i, i)];
     }
     r.logOdds = estimate;
     r.oddsRatio = boundedExp(estimate);
@@ -35,7 +34,7 @@ CombinedOddsRatio combinedOddsRatio(const Real* a, int p)
     r.defined = v > 0.0 && std::isfinite(v);
     if (!r.defined) return r;
     r.standardError = realSqrt(variance);
-    r.lower = lowerOddsLimit(estimate, r.standardError, exactConfidenceZ());
-    r.upper = upperOddsLimit(estimate, r.standardError, exactConfidenceZ());
+    r.lower = lowerOddsLimit(estimate, r.standardError, z);
+    r.upper = upperOddsLimit(estimate, r.standardError, z);
     return r;
 }

@@ -1,10 +1,11 @@
 // Conditional contributions of the matched sets.
 //
-// addConditionalContributions(sums, p) adds, for the current coefficients beta, the
-// log-likelihood, score and packed information of every matched set s = 1..setCount
+// addConditionalContributions(sums, problem, work, p, beta) adds, for the coefficients
+// beta, the log-likelihood, score and packed information of every matched set of the
+// problem's records, s = 1..setCount
 // (records ordered by set, set s holding setSizes[s] consecutive records) to sums. A set
 // whose records are all cases or all controls carries no information and adds nothing.
-// During a fit the design rows of every record are built once (fitDesign); otherwise they
+// During a fit the design rows of every record are built once (the fit's work); otherwise they
 // are built for as many whole sets as a block of designBlockRows records holds, and a
 // larger set is read over several blocks with the same sums. Sums are not cleared.
 //
@@ -83,7 +84,7 @@
 #include "estimation/conditional.h"
 #include "estimation/conditional_levels.h"
 #include "estimation/contributions.h"
-#include "estimation/fit_design.h"
+#include "estimation/fit_work.h"
 #include "estimation/outer_products.h"
 #include "model/model.h"
 #include "platform/parallel.h"
@@ -336,6 +337,7 @@ void closeSet(CycleSums& sums, const OpenSet& set, const Levels& lv, int p)
 // What one pass over sets works with: the sums it adds to, its levels and its own
 // batch of outer products.
 struct SetPass {
+    const FitRecords* records = nullptr;
     CycleSums* sums = nullptr;
     int p = 0;
     Levels lv;
@@ -414,8 +416,8 @@ void addSets(SetPass& pass, int s, int after, const Real* rows, int stride, cons
     // same sums to the bit.
     int blockFill = 0;
     for (; s < after; ++s) {
-        const int n = state.setSizes[s];
-        const int m = state.setCases[s];
+        const int n = pass.records->setSizes[s];
+        const int m = pass.records->setCases[s];
         if (blockFill + n > designBlockRows) {
             flushOuterProducts(pass.sums->information, pass.p, pass.batch);
             blockFill = 0;
@@ -439,23 +441,23 @@ void addSets(SetPass& pass, int s, int after, const Real* rows, int stride, cons
 }
 
 // The deepest recursion of sets s..after-1 (at least 1).
-int deepestOf(int s, int after)
+int deepestOf(const FitRecords& records, int s, int after)
 {
     int deepest = 1;
     for (; s < after; ++s) {
-        const int m = state.setCases[s];
-        deepest = std::max(deepest, std::min(m, state.setSizes[s] - m));
+        const int m = records.setCases[s];
+        deepest = std::max(deepest, std::min(m, records.setSizes[s] - m));
     }
     return deepest;
 }
 
 // Multiply-adds of a set in one cycle, roughly: the weighted covariance of its rows for
 // one case, else the levels it updates.
-double workOfSet(int s, int p)
+double workOfSet(const FitRecords& records, int s, int p)
 {
-    const double n = state.setSizes[s];
-    const int m = state.setCases[s];
-    const double depth = std::min(m, state.setSizes[s] - m);
+    const double n = records.setSizes[s];
+    const int m = records.setCases[s];
+    const double depth = std::min(m, records.setSizes[s] - m);
     if (depth <= 0) return 0.0;
     const double level = 1.0 + p + packedSize(p);
     return depth == 1 ? n * packedSize(p) : n * depth * level;
@@ -466,6 +468,8 @@ constexpr double workOfPart = 5.0e5;
 constexpr int mostParts = 256;
 
 struct Parts {
+    const FitRecords* records = nullptr;
+    const FitDesign* design = nullptr;
     int count = 0;
     int p = 0;
     const Real* beta = nullptr;
@@ -479,48 +483,52 @@ void runPart(int q, void* context)
 {
     Parts& parts = *static_cast<Parts*>(context);
     SetPass pass;
+    pass.records = parts.records;
     pass.sums = &parts.sums[q];
     pass.p = parts.p;
     clearCycleSums(*pass.sums, parts.p);
     const int s = parts.firstSet[q], after = parts.firstSet[q + 1];
-    if (!allocateLevels(pass.lv, deepestOf(s, after), parts.p)) {
+    if (!allocateLevels(pass.lv, deepestOf(*parts.records, s, after), parts.p)) {
         releaseLevels(pass.lv);
         parts.failed = true;
         return;
     }
     const int r = parts.firstRecord[q];
-    addSets(pass, s, after, fitDesign.row(r), fitDesign.stride, fitDesign.isCase + (r - 1), parts.p, parts.beta);
+    const FitDesign& design = *parts.design;
+    addSets(pass, s, after, design.row(r), design.stride, design.isCase + (r - 1), parts.p, parts.beta);
     releaseLevels(pass.lv);
 }
 
 // Cuts the sets into parts of about workOfPart (more where mostParts would not do) and
 // sums them over the threads; false when the work is too small for parts.
-bool addSetsInParts(CycleSums& sums, int p, const Real* beta)
+bool addSetsInParts(CycleSums& sums, const FitRecords& records, const FitDesign& design, int p, const Real* beta)
 {
-    const double total = conditionalCycleWork(p);
-    if (total < conditionalPartedWork || state.setCount < 2) return false;
+    const double total = conditionalCycleWork(records, p);
+    if (total < conditionalPartedWork || records.setCount < 2) return false;
     const double target = std::max(workOfPart, total / mostParts);
     static Parts parts;
+    parts.records = &records;
+    parts.design = &design;
     parts.p = p;
     parts.beta = beta;
     parts.failed = false;
     parts.count = 0;
     double work = 0.0;
     int r = 1;
-    for (int s = 1; s <= state.setCount; ++s) {
+    for (int s = 1; s <= records.setCount; ++s) {
         if (work == 0.0) {
             parts.firstSet[parts.count] = s;
             parts.firstRecord[parts.count] = r;
         }
-        work += workOfSet(s, p);
-        r += state.setSizes[s];
+        work += workOfSet(records, s, p);
+        r += records.setSizes[s];
         if (work >= target && parts.count < mostParts - 1) {
             ++parts.count;
             work = 0.0;
         }
     }
     if (work > 0.0 || parts.count == 0) ++parts.count;
-    parts.firstSet[parts.count] = state.setCount + 1;
+    parts.firstSet[parts.count] = records.setCount + 1;
     parts.firstRecord[parts.count] = r;
     parts.sums = new (std::nothrow) CycleSums[std::size_t(parts.count)];
     if (parts.sums == nullptr) stopForMemory();
@@ -534,18 +542,18 @@ bool addSetsInParts(CycleSums& sums, int p, const Real* beta)
     return true;
 }
 
-// designBlock's rows 1..count at the working precision, with their outcomes.
+// A block of design rows, and its rows 1..count at the working precision with their
+// outcomes.
+DesignRow designBlock[designBlockRows + 1];
 Real blockRows[designBlockRows][maxFitParameters + 1];
 std::uint8_t blockIsCase[designBlockRows];
 constexpr int blockStride = maxFitParameters + 1;
 
-bool isCaseRecord(int r) { return toDouble(cellAt(r, state.outcomeVariable)) == 1.0; }
-
-void widenBlock(int first, int count, int p)
+void widenBlock(const FitRecords& records, int first, int count, int p)
 {
     for (int j = 0; j < count; ++j) {
-        for (int i = 0; i <= p; ++i) blockRows[j][i] = Real(state.designBlock[j + 1][i]);
-        blockIsCase[j] = isCaseRecord(first + j) ? 1 : 0;
+        for (int i = 0; i <= p; ++i) blockRows[j][i] = Real(designBlock[j + 1][i]);
+        blockIsCase[j] = records.isCase(first + j) ? 1 : 0;
     }
 }
 
@@ -555,31 +563,33 @@ void widenBlock(int first, int count, int p)
 // bench/fit_bench.cpp) is where a second thread starts to pay.
 double conditionalPartedWork = 1.0e6;
 
-double conditionalCycleWork(int p)
+double conditionalCycleWork(const FitRecords& records, int p)
 {
     double total = 0.0;
-    for (int s = 1; s <= state.setCount; ++s) total += workOfSet(s, p);
+    for (int s = 1; s <= records.setCount; ++s) total += workOfSet(records, s, p);
     return total;
 }
 
-void addConditionalContributions(CycleSums& sums, int p)
+void addConditionalContributions(CycleSums& sums, const FitProblem& problem, const FitWork& work, int p,
+                                 const Real* beta)
 {
-    Real beta[maxFitParameters + 1];
-    for (int i = 1; i <= p; ++i) beta[i] = Real(state.coefficients[i]);
-
-    if (fitDesignServes(p) && addSetsInParts(sums, p, beta)) return;
+    const FitRecords& records = problem.records;
+    const bool kept = fitDesignServes(work, p, records.count);
+    if (kept && addSetsInParts(sums, records, work.design, p, beta)) return;
 
     // The deepest recursion any set needs, to size the levels once per cycle.
     SetPass pass;
+    pass.records = &records;
     pass.sums = &sums;
     pass.p = p;
-    if (!allocateLevels(pass.lv, deepestOf(1, state.setCount + 1), p)) {
+    if (!allocateLevels(pass.lv, deepestOf(records, 1, records.setCount + 1), p)) {
         releaseLevels(pass.lv);
         stopForMemory();
     }
 
-    if (fitDesignServes(p)) {
-        addSets(pass, 1, state.setCount + 1, fitDesign.row(1), fitDesign.stride, fitDesign.isCase, p, beta);
+    if (kept) {
+        const FitDesign& design = work.design;
+        addSets(pass, 1, records.setCount + 1, design.row(1), design.stride, design.isCase, p, beta);
         releaseLevels(pass.lv);
         return;
     }
@@ -589,15 +599,15 @@ void addConditionalContributions(CycleSums& sums, int p)
     Levels& lv = pass.lv;
     int s = 1;
     int r = 1;   // first record of set s
-    while (s <= state.setCount) {
-        const int size = state.setSizes[s];
+    while (s <= records.setCount) {
+        const int size = records.setSizes[s];
         if (size > designBlockRows) {
-            openSet(set, lv, size, state.setCases[s], p);
+            openSet(set, lv, size, records.setCases[s], p);
             for (int blockFirst = r; blockFirst < r + size; blockFirst += designBlockRows) {
                 int blockLast = std::min(blockFirst + designBlockRows - 1, r + size - 1);
-                buildDesignRows(blockFirst, blockLast);
+                buildModelRows(problem.model, records, designBlock, blockFirst, blockLast);
                 if (!set.informative) continue;
-                widenBlock(blockFirst, blockLast - blockFirst + 1, p);
+                widenBlock(records, blockFirst, blockLast - blockFirst + 1, p);
                 for (int q = blockFirst; q <= blockLast; ++q)
                     addSetMember(set, lv, blockRows[q - blockFirst], blockIsCase[q - blockFirst] != 0, p, beta);
             }
@@ -608,11 +618,11 @@ void addConditionalContributions(CycleSums& sums, int p)
         }
         int count = 0;
         int after = s;   // first set beyond the block
-        while (after <= state.setCount && count + state.setSizes[after] <= designBlockRows)
-            count += state.setSizes[after++];
+        while (after <= records.setCount && count + records.setSizes[after] <= designBlockRows)
+            count += records.setSizes[after++];
         if (count > 0) {
-            buildDesignRows(r, r + count - 1);
-            widenBlock(r, count, p);
+            buildModelRows(problem.model, records, designBlock, r, r + count - 1);
+            widenBlock(records, r, count, p);
         }
         addSets(pass, s, after, blockRows[0], blockStride, blockIsCase, p, beta);
         r += count;

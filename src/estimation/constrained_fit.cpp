@@ -23,7 +23,6 @@
 // fit whose step would gain less than 1e-7 takes it and stops there.
 #include <cmath>
 
-#include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
@@ -67,7 +66,7 @@ bool holdVanishingParameters(int* freeIndex, int& nf, const Real* information)
 
 }  // namespace
 
-ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool penalised, int maxCycles,
+ConstrainedOutcome fitConstrained(const FitProblem& problem, int p, const bool* held, Real* beta, bool penalised, int maxCycles,
                                   bool holdVanishing)
 {
     ConstrainedOutcome out{};
@@ -90,7 +89,7 @@ ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool pena
     Real gradient[maxFitParameters + 1];
     while (out.cycles < maxCycles) {
         ++out.cycles;
-        sumsAt(sums, p, beta);
+        sumsAt(sums, problem, p, beta);
         Real objective = sums.logLikelihood;
         for (int i = 1; i <= p; ++i) out.score[i] = sums.score[i];
         // A penalised step can land where the information has lost the weights of the
@@ -99,7 +98,7 @@ ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool pena
         bool lost = false;
         if (penalised) {
             Real half = Real(0.0);
-            if (!penaltyAt(p, beta, sums.information, wanted, half, gradient)) {
+            if (!penaltyAt(problem, p, beta, sums.information, wanted, half, gradient)) {
                         if (!havePrevious || halvings >= maxHalvings) {
                     out.singular = true;
                     return out;
@@ -132,7 +131,7 @@ ConstrainedOutcome fitConstrained(int p, const bool* held, Real* beta, bool pena
                 for (int g = 1; g <= f; ++g)
                     freeInformation[packedIndex(f, g)] = sums.information[packedIndex(freeIndex[f], freeIndex[g])];
             status = 0;
-            invertPacked(freeInformation, nf, state.inversionTolerance, status);
+            invertPacked(freeInformation, nf, problem.options.inversionTolerance, status);
             if (status >= 0 || !holdVanishing || !holdVanishingParameters(freeIndex, nf, sums.information)) break;
         }
         if (status < 0) {

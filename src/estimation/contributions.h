@@ -3,11 +3,11 @@
 #pragma once
 
 #include "core/config.h"
-#include "core/state.h"
+#include "core/fit_values.h"
+#include "estimation/fit_work.h"
 
-// Log-likelihood, score vector and packed information matrix of the current
-// coefficients, summed at the working precision; the cycle stores the score and the
-// information at Cell width before the inversion.
+// Log-likelihood, score vector and packed information matrix of the given
+// coefficients, summed at the working precision.
 struct CycleSums {
     Real logLikelihood;
     Real score[maxFitParameters + 1];          // 1-based
@@ -20,32 +20,34 @@ void clearCycleSums(CycleSums& sums, int p);
 // score and the packed information entry by entry.
 void addCycleSums(CycleSums& sums, const CycleSums& part, int p);
 
-// Adds the records 1..recordCount, in blocks of designBlockRows, for a model of p
-// parameters whose last is the constant. The sums are those of the model whose design
-// columns are the rows less designCentre, at the coefficients of that model.
-void addUnconditionalContributions(CycleSums& sums, int p);
+// Adds the records of the problem, in blocks of designBlockRows, for a model of p
+// parameters whose last is the constant, at the coefficients beta (1-based). The sums
+// are those of the model whose design columns are the rows less work.centre, at the
+// coefficients of that model; the rows work keeps are read where they serve.
+void addUnconditionalContributions(CycleSums& sums, const FitProblem& problem, const FitWork& work, int p,
+                                   const Real* beta);
 // The work of a cycle, records times p(p+1)/2, from which braxel87 and braxel-large cut
 // the records into a fixed number of parts summed side by side on the threads of
 // runParts and added in part order: the figures then depend on the records and the
 // model alone, never on the number of threads. Smaller cycles run on one thread as one
 // sum. Benchmarks may move it.
 extern double threadedCycleWork;
-// True when a cycle of p parameters on the current records is summed in parts.
-bool cycleInParts(int p);
+// True when a cycle of p parameters on n records is summed in parts.
+bool cycleInParts(int n, int p);
 
-// Centre of each design column of an unconditional fit; the constant's is 0. Zero
-// unless a fit has set it.
-extern Real designCentre[maxFitParameters + 1];
-// Sets designCentre of columns 1..p-1 to their means over records 1..recordCount, and
-// keeps the fit's centred design rows (fitDesign) where memory allows.
-void centreDesignColumns(int p);
+// Sets work.centre of columns 1..p-1 to their means over the records, and keeps the
+// fit's centred design rows in work where memory allows.
+void centreDesignColumns(FitWork& work, const FitProblem& problem, int p);
 // Sets every centre back to 0 and gives back the kept design rows of the fit.
-void clearDesignCentres();
+void clearDesignCentres(FitWork& work);
 
-// Adds the matched sets 1..setCount (records ordered by set, setSizes filled) for a
-// model of p parameters without a constant.
-void addConditionalContributions(CycleSums& sums, int p);
+// Adds the matched sets of the problem (records ordered by set) for a model of p
+// parameters without a constant, at the coefficients beta.
+void addConditionalContributions(CycleSums& sums, const FitProblem& problem, const FitWork& work, int p,
+                                 const Real* beta);
 
-// The cases and records of the analysis: why an unconditional fit cannot start.
-enum FitDataProblem { dataUsable = 0, dataNoRecords, dataNoCases, dataNoControls };
-FitDataProblem unconditionalDataProblem(int& cases);
+// The cases of the records: why an unconditional fit cannot start.
+FitDataProblem unconditionalDataProblem(const FitRecords& records, int& cases);
+
+// The sums of either method at beta, with the rows of work where they serve.
+void addContributions(CycleSums& sums, const FitProblem& problem, const FitWork& work, int p, const Real* beta);

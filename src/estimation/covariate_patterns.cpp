@@ -10,20 +10,21 @@
 #include <set>
 #include <vector>
 
-#include "core/state.h"
 #include "estimation/extended.h"
 #include "model/model.h"
 
-int covariatePatterns(int limit)
+int covariatePatterns(const FitProblem& problem, int limit)
 {
-    const int p = countParameters();
+    const int p = problem.model.parameterCount;
+    const int n = problem.records.count;
+    static DesignRow block[designBlockRows + 1];
     std::set<std::vector<double>> seen;
-    for (int first = 1; first <= state.recordCount; first += designBlockRows) {
-        int last = std::min(first + designBlockRows - 1, int(state.recordCount));
-        buildDesignRows(first, last);
+    for (int first = 1; first <= n; first += designBlockRows) {
+        int last = std::min(first + designBlockRows - 1, n);
+        buildModelRows(problem.model, problem.records, block, first, last);
         for (int j = 1; j <= last - first + 1; ++j) {
             std::vector<double> row(static_cast<std::size_t>(p));
-            for (int i = 1; i <= p; ++i) row[std::size_t(i - 1)] = toDouble(state.designBlock[j][i]);
+            for (int i = 1; i <= p; ++i) row[std::size_t(i - 1)] = toDouble(block[j][i]);
             seen.insert(row);
             if (int(seen.size()) > limit) return limit + 1;
         }

@@ -5,25 +5,26 @@
 // range  1-based, overwritten.
 #include <algorithm>
 
-#include "core/state.h"
 #include "estimation/extended.h"
 #include "model/model.h"
 
-void designRanges(int p, Real* range)
+void designRanges(const FitProblem& problem, int p, Real* range)
 {
-    const bool constant = state.analysisMethod != methodConditional;
+    const bool constant = !problem.model.conditional();
+    const int n = problem.records.count;
+    static DesignRow block[designBlockRows + 1];
     const int columns = constant ? p - 1 : p;
     double low[maxFitParameters + 1], high[maxFitParameters + 1];
     for (int i = 1; i <= p; ++i) {
         low[i] = 0.0;
         high[i] = 0.0;
     }
-    for (int first = 1; first <= state.recordCount; first += designBlockRows) {
-        int last = std::min(first + designBlockRows - 1, int(state.recordCount));
-        buildDesignRows(first, last);
+    for (int first = 1; first <= n; first += designBlockRows) {
+        int last = std::min(first + designBlockRows - 1, n);
+        buildModelRows(problem.model, problem.records, block, first, last);
         for (int j = 1; j <= last - first + 1; ++j)
             for (int i = 1; i <= columns; ++i) {
-                double x = toDouble(state.designBlock[j][i]);
+                double x = toDouble(block[j][i]);
                 if (first == 1 && j == 1) low[i] = high[i] = x;
                 low[i] = std::min(low[i], x);
                 high[i] = std::max(high[i], x);

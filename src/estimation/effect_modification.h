@@ -8,11 +8,11 @@
 #include <string>
 
 #include "core/config.h"
-#include "core/state.h"
+#include "core/fit_values.h"
 #include "model/model.h"
 
-// An odds ratio from a linear combination a'b of the coefficients of the last fit, with
-// the variance a'Va from its covariance matrix (covariances included).
+// An odds ratio from a linear combination a'b of the coefficients of a fit, with the
+// variance a'Va from its covariance matrix (covariances included).
 struct CombinedOddsRatio {
     Real logOdds;         // a'b
     bool defined;         // a'Va is positive and finite, so the limits exist
@@ -22,20 +22,15 @@ struct CombinedOddsRatio {
     Real upper;           // of boundedExp where the exponent is beyond its bound)
 };
 
-// a holds one weight per parameter 1..p of the last fit (1-based).
-CombinedOddsRatio combinedOddsRatio(const Real* a, int p);
+// a holds one weight per parameter 1..p of the fit (1-based), whose coefficients and
+// packed covariance are given; limits at z.
+CombinedOddsRatio combinedOddsRatio(const Real* a, int p, const Real* coefficients, const Real* covariance, Real z);
 
-// Where the parameters of term t begin (1-based); their count is termParameterCount.
-int termFirstParameter(int t);
-// The term of the model that is variable v alone (a single variable or a factor); 0
-// when the model has none.
-int mainEffectTerm(int v);
-
-// The percent-th percentile (0..100) of variable v over records 1..recordCount, by
+// The percent-th percentile (0..100) of variable v over the records, by
 // linear interpolation between order statistics: with the n values sorted ascending,
 // h = (n - 1) percent / 100 and the value x[floor h] + (h - floor h)(x[floor h + 1] -
 // x[floor h]). 0 when there are no records.
-Real recordPercentile(int v, int percent);
+Real recordPercentile(const FitRecords& records, int v, int percent);
 
 // One row of odds ratios within levels.
 struct LevelOddsRow {
@@ -62,7 +57,10 @@ struct LevelOddsTable {
     int rowCount;
     LevelOddsRow rows[maxLevelRows + 1];   // 1-based
 };
-void levelOddsRatios(LevelOddsTable& table);
+// The fit is that of the problem; names are the variables' names (labels of the rows);
+// limits at z.
+void levelOddsRatios(LevelOddsTable& table, const FitProblem& problem, const FitResult& fit,
+                     const std::string* names, Real z);
 
 // The test for trend of one factor.
 struct TrendTest {
@@ -86,14 +84,16 @@ struct TrendTest {
 // that model against the fitted one, whose maximised log-likelihood is
 // fittedLogLikelihood. In a model where v interacts, the trend is the slope at the first
 // category of each factor and at 0 of each single variable it interacts with. The
-// fit's records, coefficients, covariance, labels and model are as before on return.
-// False when v is not a factor with a term of its own and at least two categories.
-bool trendTest(int v, Real fittedLogLikelihood, TrendTest& out);
+// trend model is another model value fitted to the same records; limits at z. False
+// when v is not a factor with a term of its own and at least two categories, or is the
+// outcome or the matched-set variable (matchedSetVariable, 0 for none).
+bool trendTest(const FitProblem& problem, int v, int matchedSetVariable, Real fittedLogLikelihood, Real z,
+               TrendTest& out);
 
 // The degrees of freedom term t of the fitted model adds to the departure from linear
 // trend of factor v: its parameters less those it keeps in the trend model (k - 2 for
 // v's own term; 0 for a term without v). They add up to departureDegrees.
-int trendDepartureDegrees(int v, int t);
+int trendDepartureDegrees(const FitModel& model, int v, int t);
 
 // The test for every factor of the model that has a term of its own and at least three
 // categories, in term order (with two, the trend is the factor's own coefficient).
@@ -101,4 +101,5 @@ struct TrendTable {
     int count;
     TrendTest tests[maxTerms + 1];   // 1-based
 };
-void trendTests(Real fittedLogLikelihood, TrendTable& table);
+void trendTests(const FitProblem& problem, int matchedSetVariable, Real fittedLogLikelihood, Real z,
+                TrendTable& table);

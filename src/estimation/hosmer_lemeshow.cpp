@@ -14,12 +14,11 @@
 #include <cmath>
 #include <vector>
 
-#include "core/state.h"
 #include "estimation/extended.h"
 
-int hosmerLemeshow(const double* fitted, Real& statistic)
+int hosmerLemeshow(const FitRecords& records, const double* fitted, Real& statistic)
 {
-    const int n = state.recordCount;
+    const int n = records.count;
     statistic = Real(0.0);
     if (n < 1) return 0;
     std::vector<double> sorted(fitted, fitted + n);
@@ -42,7 +41,7 @@ int hosmerLemeshow(const double* fitted, Real& statistic)
         g = std::clamp(g, 0, groups - 1);
         count[std::size_t(g)] += 1.0;
         expected[std::size_t(g)] += f;
-        if (toDouble(cellAt(r, state.outcomeVariable)) == 1.0) observed[std::size_t(g)] += 1.0;
+        if (records.isCase(r)) observed[std::size_t(g)] += 1.0;
     }
     double sum = 0.0;
     int used = 0;

@@ -1,5 +1,5 @@
-// levelOddsRatios(table): the odds ratios within levels of every interaction term of
-// the last fit, from sums of its coefficients and their covariance matrix.
+// levelOddsRatios(table, problem, fit, names, z): the odds ratios within levels of every
+// interaction term of a fit, from sums of its coefficients and their covariance matrix.
 //
 // With the design value D_f(c) of category c of a factor under its coding scheme (the
 // reference category 1 has every D_f = 0):
@@ -18,42 +18,19 @@
 #include <string>
 
 #include "core/format.h"
-#include "core/state.h"
 #include "estimation/effect_modification.h"
 #include "model/model.h"
 
 namespace {
 
-Real weights[maxFitParameters + 1];   // the combination of the current row
-
-void clearWeights()
-{
-    for (int i = 0; i <= maxFitParameters; ++i) weights[i] = Real(0.0);
-}
-
-int designOf(int v, int category, int f)
-{
-    return state.codingScheme[v] == 1 ? state.baselineTable[category][f] : state.precedingTable[category][f];
-}
-
-// Adds the weights of the main effect of v at category c (a factor) or per unit (a
-// single variable, c = 0).
-void addMainEffect(int v, int category)
-{
-    int t = mainEffectTerm(v);
-    if (t == 0) return;
-    int p = termFirstParameter(t);
-    if (state.termKind[t] == termSingle) {
-        weights[p] += Real(1.0);
-        return;
-    }
-    for (int f = 1; f <= termParameterCount(t); ++f) weights[p + f - 1] += Real(designOf(v, category, f));
-}
-
-std::string level(const std::string& name, int category) { return name + "(" + std::to_string(category) + ")"; }
-
+// Where the rows go, with the fit they come from and the combination of the current row.
 struct RowWriter {
     LevelOddsTable& table;
+    const FitProblem& problem;
+    const FitResult& fit;
+    const std::string* names;
+    Real z;
+    Real weights[maxFitParameters + 1];
 
     LevelOddsRow* next()
     {
@@ -63,49 +40,80 @@ struct RowWriter {
         return row;
     }
 
-    void finish(LevelOddsRow* row) { row->figures = combinedOddsRatio(weights, state.parameterCount); }
+    void clearWeights()
+    {
+        for (int i = 0; i <= maxFitParameters; ++i) weights[i] = Real(0.0);
+    }
+
+    int designOf(int v, int category, int f) const
+    {
+        const FitModel& m = problem.model;
+        return m.codingScheme[v] == 1 ? m.baselineTable[category][f] : m.precedingTable[category][f];
+    }
+
+    // Adds the weights of the main effect of v at category c (a factor) or per unit (a
+    // single variable, c = 0).
+    void addMainEffect(int v, int category)
+    {
+        const FitModel& m = problem.model;
+        int t = modelMainEffectTerm(m, v);
+        if (t == 0) return;
+        int p = modelTermFirstParameter(m, t);
+        if (m.termKind[t] == termSingle) {
+            weights[p] += Real(1.0);
+            return;
+        }
+        for (int f = 1; f <= modelTermParameters(m, t); ++f) weights[p + f - 1] += Real(designOf(v, category, f));
+    }
+
+    void finish(LevelOddsRow* row)
+    {
+        row->figures = combinedOddsRatio(weights, fit.parameters, fit.coefficients, fit.covariance, z);
+    }
 };
+
+std::string level(const std::string& name, int category) { return name + "(" + std::to_string(category) + ")"; }
 
 // X per unit in each category of factor f; the interaction parameters start at p.
 void singleByFactor(RowWriter& out, int t, int x, int factor, int p)
 {
-    int k = state.categoryCount[factor];
+    int k = out.problem.model.categoryCount[factor];
     for (int c = 1; c <= k; ++c) {
         LevelOddsRow* row = out.next();
         if (row == nullptr) return;
-        clearWeights();
-        addMainEffect(x, 0);
-        for (int f = 1; f < k; ++f) weights[p + f - 1] += Real(designOf(factor, c, f));
+        out.clearWeights();
+        out.addMainEffect(x, 0);
+        for (int f = 1; f < k; ++f) out.weights[p + f - 1] += Real(out.designOf(factor, c, f));
         row->term = t;
         row->group = 1;
         row->exposure = x;
         row->modifier = factor;
         row->level = c;
-        row->label = level(state.variableNames[factor], c);
+        row->label = level(out.names[factor], c);
         out.finish(row);
     }
 }
 
 void factorByFactor(RowWriter& out, int t, int a, int b, int p)
 {
-    int ka = state.categoryCount[a], kb = state.categoryCount[b];
+    int ka = out.problem.model.categoryCount[a], kb = out.problem.model.categoryCount[b];
     for (int i = 1; i <= ka; ++i)
         for (int j = 1; j <= kb; ++j) {
             LevelOddsRow* row = out.next();
             if (row == nullptr) return;
-            clearWeights();
-            addMainEffect(a, i);
-            addMainEffect(b, j);
+            out.clearWeights();
+            out.addMainEffect(a, i);
+            out.addMainEffect(b, j);
             for (int f = 1; f < ka; ++f)
                 for (int g = 1; g < kb; ++g)
-                    weights[p + (f - 1) * (kb - 1) + g - 1] += Real(designOf(a, i, f) * designOf(b, j, g));
+                    out.weights[p + (f - 1) * (kb - 1) + g - 1] += Real(out.designOf(a, i, f) * out.designOf(b, j, g));
             row->term = t;
             row->group = 1;
             row->modifier = a;
             row->level = i;
             row->secondLevel = j;
             row->reference = i == 1 && j == 1;
-            row->label = level(state.variableNames[a].substr(0, 5), i) + level(state.variableNames[b].substr(0, 5), j);
+            row->label = level(out.names[a].substr(0, 5), i) + level(out.names[b].substr(0, 5), j);
             out.finish(row);
         }
 }
@@ -117,10 +125,10 @@ void singleBySingle(RowWriter& out, int t, int group, int x, int z, int p)
     for (int percent : percents) {
         LevelOddsRow* row = out.next();
         if (row == nullptr) return;
-        Real at = recordPercentile(z, percent);
-        clearWeights();
-        addMainEffect(x, 0);
-        weights[p] += at;
+        Real at = recordPercentile(out.problem.records, z, percent);
+        out.clearWeights();
+        out.addMainEffect(x, 0);
+        out.weights[p] += at;
         row->term = t;
         row->group = group;
         row->exposure = x;
@@ -134,17 +142,19 @@ void singleBySingle(RowWriter& out, int t, int group, int x, int z, int p)
 
 }  // namespace
 
-void levelOddsRatios(LevelOddsTable& table)
+void levelOddsRatios(LevelOddsTable& table, const FitProblem& problem, const FitResult& fit,
+                     const std::string* names, Real z)
 {
     table.rowCount = 0;
-    RowWriter out{table};
-    for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
-        int a = state.termFirstVariable[t], b = state.termSecondVariable[t];
-        if (b == 0 || a == b || termParameterCount(t) == 0) continue;
-        int p = termFirstParameter(t);
+    RowWriter out{table, problem, fit, names, z, {}};
+    const FitModel& m = problem.model;
+    for (int t = 1; t <= m.termCount && t <= maxTerms; ++t) {
+        int a = m.termFirstVariable[t], b = m.termSecondVariable[t];
+        if (b == 0 || a == b || modelTermParameters(m, t) == 0) continue;
+        int p = modelTermFirstParameter(m, t);
         // The parameters of a model refused for their number are not all there.
-        if (p + termParameterCount(t) - 1 > maxParameters) break;
-        switch (state.termKind[t]) {
+        if (p + modelTermParameters(m, t) - 1 > maxParameters) break;
+        switch (m.termKind[t]) {
         case termSingleByFactor: singleByFactor(out, t, a, b, p); break;
         case termFactorBySingle: singleByFactor(out, t, b, a, p); break;
         case termFactorByFactor: factorByFactor(out, t, a, b, p); break;

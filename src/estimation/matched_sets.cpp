@@ -4,19 +4,18 @@
 // controls, how many carry no information, and the size of the largest.
 #include <algorithm>
 
-#include "core/state.h"
 #include "estimation/extended.h"
 
-MatchedSetCounts countMatchedSets()
+MatchedSetCounts countMatchedSets(const FitRecords& records)
 {
     MatchedSetCounts c{};
-    c.sets = state.setCount;
+    c.sets = records.setCount;
     int r = 1;
-    for (int s = 1; s <= state.setCount; ++s) {
-        int n = state.setSizes[s];
+    for (int s = 1; s <= records.setCount; ++s) {
+        int n = records.setSizes[s];
         int m = 0;
         for (int k = r; k < r + n; ++k)
-            if (toDouble(cellAt(k, state.outcomeVariable)) == 1.0) ++m;
+            if (records.isCase(k)) ++m;
         if (m > 0 && m < n) {
             ++c.informative;
             c.cases += m;

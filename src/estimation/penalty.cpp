@@ -52,7 +52,7 @@ bool halfLogDeterminant(const Real* a, int p, Real& half)
 
 }  // namespace
 
-bool penaltyAt(int p, const Real* beta, const Real* information, const bool* wanted, Real& halfLogDet,
+bool penaltyAt(const FitProblem& problem, int p, const Real* beta, const Real* information, const bool* wanted, Real& halfLogDet,
                Real* gradient)
 {
     static CycleSums sums;
@@ -78,10 +78,10 @@ bool penaltyAt(int p, const Real* beta, const Real* information, const bool* wan
             Real down = storedCoefficient(beta[k] - step);
             Real halfUp = Real(0.0), halfDown = Real(0.0);
             shifted[k] = up;
-            sumsAt(sums, p, shifted);
+            sumsAt(sums, problem, p, shifted);
             bool ok = halfLogDeterminant(sums.information, p, halfUp);
             shifted[k] = down;
-            sumsAt(sums, p, shifted);
+            sumsAt(sums, problem, p, shifted);
             ok = ok && halfLogDeterminant(sums.information, p, halfDown);
             shifted[k] = beta[k];
             if (!ok || !(up > down)) return false;

@@ -41,7 +41,6 @@
 // limit then says which of these stopped it, and where.
 #include <cmath>
 
-#include "core/state.h"
 #include "estimation/extended.h"
 
 namespace {
@@ -53,6 +52,7 @@ constexpr double penalisedReach = 1.0e5;
 constexpr int constrainedCycles = 100;
 
 struct Side {
+    const FitProblem* problem;
     int p, j, direction;
     const Real* beta;
     double maximum;
@@ -74,7 +74,7 @@ struct Side {
 // lower bound of the profile there, which the caller may use on one side only.
 double constrainedValue(Side& s, Real* x, ConstrainedOutcome& out)
 {
-    out = fitConstrained(s.p, s.held, x, s.penalised, constrainedCycles, !s.penalised);
+    out = fitConstrained(*s.problem, s.p, s.held, x, s.penalised, constrainedCycles, !s.penalised);
     double objective = toDouble(out.objective);
     if (!std::isfinite(objective) || (out.singular && s.penalised)) return -HUGE_VAL;
     return objective;
@@ -129,11 +129,12 @@ bool evaluate(Side& s, double& t, double& r, double& drdt)
     return true;
 }
 
-ProfileLimit searchSide(int p, int j, int direction, const Real* beta, Real maximum, Real se, Real scale,
-                        Real z, bool penalised, const Real* slope)
+ProfileLimit searchSide(const FitProblem& problem, int p, int j, int direction, const Real* beta, Real maximum,
+                        Real se, Real scale, Real z, bool penalised, const Real* slope)
 {
     ProfileLimit limit{limitNotFound, Real(0.0), failedTrials, beta[j]};
     static Side s;
+    s.problem = &problem;
     s.p = p;
     s.j = j;
     s.direction = direction;
@@ -233,7 +234,7 @@ ProfileLimit searchSide(int p, int j, int direction, const Real* beta, Real maxi
 
 }  // namespace
 
-ProfileLimits profileLimits(int p, int j, const Real* beta, Real maximum, Real se, Real scale, Real z,
+ProfileLimits profileLimits(const FitProblem& problem, int p, int j, const Real* beta, Real maximum, Real se, Real scale, Real z,
                             bool penalised, const Real* covariance)
 {
     // How the other estimates move with b_j near the maximum.
@@ -246,7 +247,7 @@ ProfileLimits profileLimits(int p, int j, const Real* beta, Real maximum, Real s
         slope[i] = Real(std::isfinite(vij) ? vij : 0.0);
     }
     ProfileLimits limits;
-    limits.lower = searchSide(p, j, -1, beta, maximum, se, scale, z, penalised, slope);
-    limits.upper = searchSide(p, j, +1, beta, maximum, se, scale, z, penalised, slope);
+    limits.lower = searchSide(problem, p, j, -1, beta, maximum, se, scale, z, penalised, slope);
+    limits.upper = searchSide(problem, p, j, +1, beta, maximum, se, scale, z, penalised, slope);
     return limits;
 }

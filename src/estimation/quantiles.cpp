@@ -13,7 +13,6 @@
 // the lower tail, alpha / 2 = (100 - level) / 200, where the argument rounds least.
 #include <cmath>
 
-#include "core/state.h"
 #include "estimation/estimation.h"
 #include "estimation/tails.h"
 
@@ -75,4 +74,4 @@ double normalQuantile(double p)
     return q < 0.0 ? -x : x;
 }
 
-Real exactConfidenceZ() { return Real(-normalQuantile((100.0 - state.confidenceLevel) / 200.0)); }
+Real exactConfidenceZ(int level) { return Real(-normalQuantile((100.0 - level) / 200.0)); }

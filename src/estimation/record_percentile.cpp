@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/state.h"
 #include "estimation/effect_modification.h"
 
 namespace {
@@ -18,12 +17,12 @@ RecordTable<double> sortedTable;   // the values of the records of the fit, from
 
 }  // namespace
 
-Real recordPercentile(int v, int percent)
+Real recordPercentile(const FitRecords& records, int v, int percent)
 {
-    int n = std::min(int(state.recordCount), maxRecords);
+    int n = std::min(records.count, maxRecords);
     if (n == 0) return Real(0.0);
     double* sorted = sortedTable.fit(n);
-    for (int r = 1; r <= n; ++r) sorted[r - 1] = toDouble(cellAt(r, v));
+    for (int r = 1; r <= n; ++r) sorted[r - 1] = toDouble(records.cell(r, v));
     std::sort(sorted, sorted + n);
     double h = double(n - 1) * double(percent) / 100.0;
     int j = int(std::floor(h));

@@ -1,10 +1,7 @@
 // checkSeparation: the continuation of a fit and the parameters that run off (see
 // separation.h for the rule).
 #include <cmath>
-#include <cstring>
-#include <vector>
 
-#include "core/state.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
 #include "estimation/separation.h"
@@ -26,20 +23,18 @@ constexpr double extremeProbability = 2.2e-15;
 
 }  // namespace
 
-ConstrainedOutcome checkSeparation(SeparationCheck& check, int p, const Real* range, Real* beta, double* fitted)
+ConstrainedOutcome checkSeparation(SeparationCheck& check, const FitProblem& problem, const Real* coefficients,
+                                   int p, const Real* range, Real* beta, double* fitted)
 {
     check = SeparationCheck{};
-    const bool conditional = state.analysisMethod == methodConditional;
-    auto saved = std::vector<unsigned char>(sizeof state.coefficients);
-    std::memcpy(saved.data(), state.coefficients, sizeof state.coefficients);
-
+    const bool conditional = problem.model.conditional();
     Real start[maxFitParameters + 1];
     bool none[maxFitParameters + 1];
     for (int i = 1; i <= p; ++i) {
-        start[i] = beta[i] = Real(state.coefficients[i]);
+        start[i] = beta[i] = coefficients[i];
         none[i] = false;
     }
-    ConstrainedOutcome more = fitConstrained(p, none, beta, false, continuationCycles);
+    ConstrainedOutcome more = fitConstrained(problem, p, none, beta, false, continuationCycles);
     Real reached[maxFitParameters + 1];
     for (int i = 1; i <= p; ++i) reached[i] = beta[i];
     if (more.singular)
@@ -49,8 +44,8 @@ ConstrainedOutcome checkSeparation(SeparationCheck& check, int p, const Real* ra
     // (in braxel-soft well before it is so in double) let a coefficient stand still.
     bool roundedRecords = false;
     if (!conditional && fitted != nullptr) {
-        fittedProbabilities(p, beta, fitted);
-        for (int r = 0; r < state.recordCount; ++r) {
+        fittedProbabilities(problem, p, beta, fitted);
+        for (int r = 0; r < problem.records.count; ++r) {
             double nearer = std::fmin(fitted[r], 1.0 - fitted[r]);
             if (nearer < extremeProbability) ++check.extremeRecords;
             if (toDouble(Real(1.0) + Real(nearer)) == 1.0) roundedRecords = true;
@@ -71,7 +66,5 @@ ConstrainedOutcome checkSeparation(SeparationCheck& check, int p, const Real* ra
         if (check.diverging[i]) ++check.divergingCount;
     }
     check.separation = check.divergingCount > 0 || check.extremeRecords > 0;
-
-    std::memcpy(state.coefficients, saved.data(), sizeof state.coefficients);
     return more;
 }

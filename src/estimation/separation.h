@@ -21,18 +21,16 @@ struct SeparationCheck {
     int extremeRecords;                       // unconditional: fitted probability 0 or 1
 };
 
-// The check of the fit in the state (p parameters, design column ranges range), its
-// coefficients restored at the end. beta receives the point the continuation reached
-// (the fit's coefficients where the information became singular on the way), fitted
-// (unconditional, records 1..recordCount, or null) the fitted probabilities there.
-// Returns the outcome of the continuation.
-ConstrainedOutcome checkSeparation(SeparationCheck& check, int p, const Real* range, Real* beta, double* fitted);
+// The check of the fit of the problem at its coefficients (p parameters, design column
+// ranges range). beta receives the point the continuation reached (the fit's
+// coefficients where the information became singular on the way), fitted
+// (unconditional, one per record, or null) the fitted probabilities there. Returns the
+// outcome of the continuation.
+ConstrainedOutcome checkSeparation(SeparationCheck& check, const FitProblem& problem, const Real* coefficients,
+                                   int p, const Real* range, Real* beta, double* fitted);
 
-// The check of the fit just reported, for its warning line, its tests and its plots.
-// It runs only when the fit shows signs of estimates running off (the cycle limit
-// reached, a coefficient or standard error beyond 10 units of log odds across its
-// column's range, or a variance that is not positive); otherwise nothing diverges.
-void checkReportedFit(bool converged);
-const SeparationCheck& reportedSeparation();
-// Whether the term's parameters include one that runs off.
-bool termDiverges(int term);
+// The check of a fit for its report's warning line, its tests and its plots. It runs
+// only when the fit shows signs of estimates running off (the cycle limit reached, a
+// coefficient or standard error beyond 10 units of log odds across its column's range,
+// or a variance that is not positive); otherwise nothing diverges.
+SeparationCheck checkReportedFit(const FitProblem& problem, const FitResult& fit, bool converged);

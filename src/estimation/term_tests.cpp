@@ -11,7 +11,6 @@
 // from the full fit's other coefficients.
 #include <cmath>
 
-#include "core/state.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
 #include "estimation/tails.h"
@@ -19,9 +18,9 @@
 
 namespace {
 
-bool tested(int t, int width)
+bool tested(const FitModel& model, int t, int width)
 {
-    switch (state.termKind[t]) {
+    switch (model.termKind[t]) {
     case termFactor: return width >= 1;
     case termSingleByFactor:
     case termFactorBySingle:
@@ -31,22 +30,15 @@ bool tested(int t, int width)
 }
 
 // Parameters of terms 1..t, by the model's own count.
-int parametersUpTo(int t)
-{
-    std::uint16_t terms = state.termCount;
-    state.termCount = std::uint16_t(t);
-    int count = countParameters();
-    state.termCount = terms;
-    return count;
-}
+int parametersUpTo(const FitModel& model, int t) { return modelTermFirstParameter(model, t + 1) - 1; }
 
-void waldTest(TermTest& test, const Real* beta)
+void waldTest(TermTest& test, const Real* covariance, const Real* beta)
 {
     Real block[maxPacked + 1];
     const int k = test.degrees;
     for (int a = 1; a <= k; ++a)
         for (int b = 1; b <= a; ++b)
-            block[packedIndex(a, b)] = state.covariance[packedIndex(test.first + a - 1, test.first + b - 1)];
+            block[packedIndex(a, b)] = covariance[packedIndex(test.first + a - 1, test.first + b - 1)];
     int status = 0;
     invertPacked(block, k, Real(0.0), status);
     test.waldDefined = status >= 0;
@@ -63,20 +55,22 @@ void waldTest(TermTest& test, const Real* beta)
 
 }  // namespace
 
-int testTerms(TermTest* tests, int p, const Real* beta, Real maximum)
+int testTerms(TermTest* tests, const FitProblem& problem, const Real* covariance, int p, const Real* beta,
+              Real maximum)
 {
+    const FitModel& model = problem.model;
     int count = 0;
     int before = 0;
-    for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
-        int upTo = parametersUpTo(t);
+    for (int t = 1; t <= model.termCount && t <= maxTerms; ++t) {
+        int upTo = parametersUpTo(model, t);
         int width = upTo - before;
-        if (tested(t, width) && upTo <= p) {
+        if (tested(model, t, width) && upTo <= p) {
             TermTest& test = tests[++count];
             test = TermTest{};
             test.term = t;
             test.first = before + 1;
             test.degrees = width;
-            waldTest(test, beta);
+            waldTest(test, covariance, beta);
 
             bool held[maxFitParameters + 1];
             Real start[maxFitParameters + 1];
@@ -84,7 +78,7 @@ int testTerms(TermTest* tests, int p, const Real* beta, Real maximum)
                 held[i] = i >= test.first && i < test.first + width;
                 start[i] = held[i] ? Real(0.0) : beta[i];
             }
-            ConstrainedOutcome out = fitConstrained(p, held, start, false, 50);
+            ConstrainedOutcome out = fitConstrained(problem, p, held, start, false, 50);
             test.ratioDefined = out.converged;
             if (out.converged) {
                 double lr = 2.0 * toDouble(maximum - out.objective);

@@ -1,5 +1,6 @@
-// trendTest(v, fittedLogLikelihood, out): the test for a linear trend over the
-// categories of factor v, by a refit of the model on the records of the last fit.
+// trendTest(problem, v, matchedSetVariable, fittedLogLikelihood, z, out): the test for a
+// linear trend over the categories of factor v, by a fit of the trend model on the
+// records of the fitted one.
 //
 // The trend model is the fitted model with the design variables of v, in every term
 // that holds v, replaced by one variable holding the category number less one, 0..k-1,
@@ -14,11 +15,9 @@
 // interacts with (its reference under baseline coding) and at 0 of each single
 // variable. The refit runs the ordinary fit (iterateFit, the same design rows,
 // contributions, inversion and stopping rule, without the cycle display) on the same
-// records in the same order, so matched sets keep their preparation. For it the column
-// of v in records 1..recordCount holds the scores and v counts as a variable without
-// design variables; afterwards the column, v's categories, the term kinds, the
-// parameter count, labels and roles, coefficients, covariance, information matrix and
-// the initial log-likelihood are put back as they were.
+// records in the same order, so matched sets keep their preparation. The trend model is
+// a model value of its own (trendModelOf: v scored 0..k-1 and counted as a variable
+// without design variables); the data and the fitted model are not touched.
 //
 // Reported: the coefficient of v's own term in the trend model, its standard error and
 // odds ratio per category with limits, Z and the two-sided Wald P-value; and the
@@ -31,111 +30,76 @@
 // Returns false, with out untouched, when v has no term of its own, fewer than two
 // categories, or is the outcome or the matched-set variable (its values are then needed
 // as they are).
-#include <type_traits>
-
-#include "core/state.h"
 #include "estimation/effect_modification.h"
 #include "estimation/estimation.h"
-#include "estimation/fit_snapshot.h"
 #include "estimation/tails.h"
 #include "model/model.h"
 
-namespace {
-
-// The fitted model while the trend model is fitted: its results and the factor's
-// column, which the trend model holds the category numbers in.
-FitSnapshot saved;
-RecordTable<Cell> savedColumn;   // the factor's column over the records of the fit
-std::remove_reference_t<decltype(AnalysisState::categoryCount[0])> savedCategories;
-
-void saveFit(int v, int n)
+bool trendTest(const FitProblem& problem, int v, int matchedSetVariable, Real fittedLogLikelihood, Real z,
+               TrendTest& out)
 {
-    Cell* column = savedColumn.fit(n);
-    for (int r = 1; r <= n; ++r) column[r] = cellAt(r, v);
-    savedCategories = state.categoryCount[v];
-    keepFit(saved);
-}
-
-void restoreFit(int v, int n)
-{
-    Cell* column = savedColumn.fit(n);
-    for (int r = 1; r <= n; ++r) cellAt(r, v) = column[r];
-    state.categoryCount[v] = savedCategories;
-    restoreFit(saved);
-}
-
-}  // namespace
-
-bool trendTest(int v, Real fittedLogLikelihood, TrendTest& out)
-{
-    int own = mainEffectTerm(v);
-    if (own == 0 || state.termKind[own] != termFactor || state.categoryCount[v] < 2) return false;
-    if (v == state.outcomeVariable || v == state.matchedSetVariable) return false;
-
-    const int n = state.recordCount;
-    const int fittedParameters = state.parameterCount;
-    saveFit(v, n);
+    const FitModel& fitted = problem.model;
+    int own = modelMainEffectTerm(fitted, v);
+    if (own == 0 || fitted.termKind[own] != termFactor || fitted.categoryCount[v] < 2) return false;
+    if (v == problem.records.outcome || v == matchedSetVariable) return false;
 
     TrendTest t{};
     t.variable = v;
-    t.categories = state.categoryCount[v];
-    const Cell* column = savedColumn.fit(n);
-    for (int r = 1; r <= n; ++r) cellAt(r, v) = Cell(double(categoryOf(toDouble(column[r]), v) - 1));
-    state.categoryCount[v] = 0;
-    deriveTermKinds();
-    state.parameterCount = std::uint16_t(countParameters());
-    buildParameterLabels();
-    t.parameter = termFirstParameter(own);
+    t.categories = fitted.categoryCount[v];
+    FitProblem trend = problem;
+    trend.model = trendModelOf(fitted, v);
+    t.parameter = modelTermFirstParameter(trend.model, own);
 
-    CycleOutcome fit = iterateFit();
-    t.fitted = !fit.singular;
-    t.cycles = fit.cycles;
-    t.converged = std::uint16_t(fit.cycles) != std::uint16_t(state.maxIterations);
+    FitResult result = fit(trend);
+    t.fitted = !result.singular;
+    t.cycles = result.cycles;
+    t.converged = std::uint16_t(result.cycles) != std::uint16_t(problem.options.maxIterations);
     if (t.fitted) {
         Real a[maxFitParameters + 1] = {};
         a[t.parameter] = Real(1.0);
-        t.logLikelihood = fit.logLikelihood;
-        t.perCategory = combinedOddsRatio(a, state.parameterCount);
+        t.logLikelihood = result.logLikelihood;
+        t.perCategory = combinedOddsRatio(a, result.parameters, result.coefficients, result.covariance, z);
         if (t.perCategory.defined) {
             t.zScore = t.perCategory.logOdds / t.perCategory.standardError;
             t.pValue = Real(2) * Real(normalTailProbability(toDouble(t.zScore)));
         }
-        t.departureDegrees = fittedParameters - state.parameterCount;
+        t.departureDegrees = fitted.fitParameters() - result.parameters;
         // With two categories the trend model is the fitted model itself; the two fits'
         // last log-likelihoods differ only by their stopping points.
-        t.departure = t.departureDegrees == 0 ? Real(0.0) : Real(2) * (fittedLogLikelihood - fit.logLikelihood);
+        t.departure = t.departureDegrees == 0 ? Real(0.0) : Real(2) * (fittedLogLikelihood - result.logLikelihood);
         t.departurePValue = Real(chiSquareTailProbability(toDouble(t.departure), t.departureDegrees));
     }
-    restoreFit(v, n);
     out = t;
     return true;
 }
 
-int trendDepartureDegrees(int v, int t)
+int trendDepartureDegrees(const FitModel& model, int v, int t)
 {
-    int a = state.termFirstVariable[t], b = state.termSecondVariable[t];
+    int a = model.termFirstVariable[t], b = model.termSecondVariable[t];
     if (a != v && b != v) return 0;
     // In the trend model v is one variable; any other factor of the term keeps its
     // design variables.
     int trendWidth = 1;
     if (b != 0 && a != b) {
         int other = a == v ? b : a;
-        if (state.categoryCount[other] != 0) trendWidth = int(state.categoryCount[other]) - 1;
+        if (model.categoryCount[other] != 0) trendWidth = int(model.categoryCount[other]) - 1;
     }
-    return termParameterCount(t) - trendWidth;
+    return modelTermParameters(model, t) - trendWidth;
 }
 
-void trendTests(Real fittedLogLikelihood, TrendTable& table)
+void trendTests(const FitProblem& problem, int matchedSetVariable, Real fittedLogLikelihood, Real z,
+                TrendTable& table)
 {
+    const FitModel& model = problem.model;
     table.count = 0;
-    for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
-        if (state.termKind[t] != termFactor || state.termSecondVariable[t] != 0) continue;
-        int v = state.termFirstVariable[t];
-        if (mainEffectTerm(v) != t) continue;   // the same factor twice is tested once
+    for (int t = 1; t <= model.termCount && t <= maxTerms; ++t) {
+        if (model.termKind[t] != termFactor || model.termSecondVariable[t] != 0) continue;
+        int v = model.termFirstVariable[t];
+        if (modelMainEffectTerm(model, v) != t) continue;   // the same factor twice is tested once
         // Two categories: the score is the one design variable, the trend model the
         // fitted model, and the departure has no degree of freedom.
-        if (state.categoryCount[v] < 3) continue;
+        if (model.categoryCount[v] < 3) continue;
         TrendTest test;
-        if (trendTest(v, fittedLogLikelihood, test)) table.tests[++table.count] = test;
+        if (trendTest(problem, v, matchedSetVariable, fittedLogLikelihood, z, test)) table.tests[++table.count] = test;
     }
 }

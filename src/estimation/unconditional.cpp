@@ -1,14 +1,14 @@
 // Unconditional contributions: ordinary logistic regression with a constant term.
 //
-// addUnconditionalContributions(sums, p) adds, for the current coefficients beta and
-// every record r = 1..recordCount with design row x (p values, the constant last) and
+// addUnconditionalContributions(sums, problem, work, p, beta) adds, for the coefficients
+// beta and every record r of the problem with design row x (p values, the constant last) and
 // outcome y,
 //     log-likelihood  y ln(pi) + (1 - y) ln(1 - pi),   pi = 1 / (1 + e^-eta), eta = beta.x
 //     score           (y - pi) x
 //     information     pi (1 - pi) x x'  (packed lower triangle)
 // to sums. The design rows are built designBlockRows records at a time; the constant
 // column p is set to 1 here. Sums are not cleared. During a fit the rows are built once
-// (centreDesignColumns keeps them in fitDesign) and read from there.
+// (centreDesignColumns keeps them in the fit's work) and read from there.
 //
 // A cycle of threadedCycleWork or more (braxel87 and braxel-large) is cut into
 // cycleParts parts of consecutive records, a number fixed by the records alone. Each
@@ -17,8 +17,8 @@
 // runParts; their sums are then added to the cycle's in part order, so that one thread
 // or many give the same figures. A smaller cycle is one sum over the records in order.
 //
-// Centred columns. x is the design row less designCentre (the column means, set by the
-// fit), so the sums are those of the model with centred columns, whose constant is the
+// Centred columns. x is the design row less the work's centre (the column means, set by
+// the fit), so the sums are those of the model with centred columns, whose constant is the
 // log odds at the mean design row; the coefficients are that model's. The two models
 // have the same likelihood and the same coefficients apart from the constant, and the
 // fit transforms its step, constant and covariance back. The centred information shows
@@ -36,7 +36,7 @@
 #include <new>
 
 #include "estimation/contributions.h"
-#include "estimation/fit_design.h"
+#include "estimation/fit_work.h"
 #include "estimation/outer_products.h"
 #include "model/model.h"
 #include "platform/parallel.h"
@@ -74,9 +74,10 @@ Probability probabilityOf(Real eta)
 #if BRAXEL_SOFT
 // The rows the fit kept, already centred: the same sums as the per-cycle path, term for
 // term, without building or copying a row.
-void addKeptRows(CycleSums& sums, int p, const Real* beta)
+void addKeptRows(CycleSums& sums, const FitProblem& problem, const FitWork& work, int p, const Real* beta)
 {
-    const int n = state.recordCount;
+    const int n = problem.records.count;
+    const FitDesign& fitDesign = work.design;
     Real* __restrict info = sums.information;
     Real* __restrict score = sums.score;
     static OuterProductBatch batch;
@@ -97,9 +98,11 @@ void addKeptRows(CycleSums& sums, int p, const Real* beta)
     flushOuterProducts(info, p, batch);
 }
 
-void addBuiltRows(CycleSums& sums, int p, const Real* beta)
+void addBuiltRows(CycleSums& sums, const FitProblem& problem, const FitWork& work, int p, const Real* beta)
 {
-    const int n = state.recordCount;
+    const int n = problem.records.count;
+    const Real* designCentre = work.centre;
+    static DesignRow designBlock[designBlockRows + 1];
     // Rows are gathered in batches for the information matrix.
     static OuterProductBatch batch;
     batch.pending = 0;
@@ -107,11 +110,11 @@ void addBuiltRows(CycleSums& sums, int p, const Real* beta)
     Real* __restrict score = sums.score;
     for (int first = 1; first <= n; first += designBlockRows) {
         int last = std::min(first + designBlockRows - 1, n);
-        buildDesignRows(first, last);
-        for (int j = 1; j <= last - first + 1; ++j) state.designBlock[j][p] = Cell(1.0);
+        buildModelRows(problem.model, problem.records, designBlock, first, last);
+        for (int j = 1; j <= last - first + 1; ++j) designBlock[j][p] = Cell(1.0);
 
         for (int j = 1; j <= last - first + 1; ++j) {
-            const Cell* row = state.designBlock[j];
+            const Cell* row = designBlock[j];
             Real* xr = nextBatchRow(batch);
             Real eta = Real(0.0);
             for (int i = 1; i <= p; ++i) {
@@ -119,7 +122,7 @@ void addBuiltRows(CycleSums& sums, int p, const Real* beta)
                 eta += beta[i] * xr[i];
             }
             Probability f = probabilityOf(eta);
-            bool isCase = toDouble(cellAt(first + j - 1, state.outcomeVariable)) == 1.0;
+            bool isCase = problem.records.isCase(first + j - 1);
 
             Real residual = (isCase ? Real(1.0) : Real(0.0)) - f.pi;
             for (int i = 1; i <= p; ++i) score[i] += residual * xr[i];
@@ -170,7 +173,8 @@ struct RowGather {
     int pending = 0;
 };
 
-void gatherRow(RowGather& g, CycleSums& sums, int p, const Real* beta, const Cell* row, bool isCase)
+void gatherRow(RowGather& g, CycleSums& sums, int p, const Real* beta, const Cell* row, bool isCase,
+               const Real* designCentre)
 {
     Real* to = g.rows[g.pending];
     for (int i = 1; i < p; ++i) to[i] = Real(row[i]) - designCentre[i];
@@ -190,7 +194,7 @@ void flushGather(RowGather& g, CycleSums& sums, int p, const Real* beta)
 }
 
 // Records first..last from the rows the fit kept.
-void addKeptRange(CycleSums& sums, int p, const Real* beta, int first, int last)
+void addKeptRange(CycleSums& sums, const FitDesign& fitDesign, int p, const Real* beta, int first, int last)
 {
     const Real* x[outerProductRows];
     bool isCase[outerProductRows];
@@ -206,14 +210,15 @@ void addKeptRange(CycleSums& sums, int p, const Real* beta, int first, int last)
 
 // Records first..last with their rows built here, block by block, into block (rows
 // 1..designBlockRows).
-void addBuiltRange(CycleSums& sums, int p, const Real* beta, int first, int last, DesignRow* block, RowGather& g)
+void addBuiltRange(CycleSums& sums, const FitProblem& problem, const FitWork& work, int p, const Real* beta,
+                   int first, int last, DesignRow* block, RowGather& g)
 {
     g.pending = 0;
     for (int from = first; from <= last; from += designBlockRows) {
         int to = std::min(from + designBlockRows - 1, last);
-        buildDesignRowsInto(block, from, to);
+        buildModelRows(problem.model, problem.records, block, from, to);
         for (int r = from; r <= to; ++r)
-            gatherRow(g, sums, p, beta, block[r - from + 1], toDouble(cellAt(r, state.outcomeVariable)) == 1.0);
+            gatherRow(g, sums, p, beta, block[r - from + 1], problem.records.isCase(r), work.centre);
     }
     flushGather(g, sums, p, beta);
 }
@@ -225,13 +230,15 @@ constexpr int cycleParts = 64;
 
 // Consecutive records of a part, a multiple of the batch: the last parts may be short
 // or empty.
-int recordsPerPart()
+int recordsPerPart(int n)
 {
-    int perPart = (int(state.recordCount) + cycleParts - 1) / cycleParts;
+    int perPart = (n + cycleParts - 1) / cycleParts;
     return (perPart + outerProductRows - 1) / outerProductRows * outerProductRows;
 }
 
 struct CycleJob {
+    const FitProblem* problem;
+    const FitWork* work;
     int p;
     const Real* beta;
     int recordsPerPart;
@@ -245,15 +252,15 @@ void runCyclePart(int part, void* context)
     CycleSums& sums = job.parts[part];
     clearCycleSums(sums, job.p);
     const int first = part * job.recordsPerPart + 1;
-    const int last = std::min(int(state.recordCount), first + job.recordsPerPart - 1);
+    const int last = std::min(job.problem->records.count, first + job.recordsPerPart - 1);
     if (first > last) return;
     if (job.kept) {
-        addKeptRange(sums, job.p, job.beta, first, last);
+        addKeptRange(sums, job.work->design, job.p, job.beta, first, last);
         return;
     }
     DesignRow block[designBlockRows + 1];
     RowGather g;
-    addBuiltRange(sums, job.p, job.beta, first, last, block, g);
+    addBuiltRange(sums, *job.problem, *job.work, job.p, job.beta, first, last, block, g);
 }
 
 CycleSums* partSums()
@@ -263,11 +270,12 @@ CycleSums* partSums()
 }
 
 // False when the part sums cannot be had; the cycle then runs on one thread.
-bool addInParts(CycleSums& sums, int p, const Real* beta, bool kept)
+bool addInParts(CycleSums& sums, const FitProblem& problem, const FitWork& work, int p, const Real* beta,
+                bool kept)
 {
     CycleSums* parts = partSums();
     if (parts == nullptr) return false;
-    CycleJob job{p, beta, recordsPerPart(), kept, parts};
+    CycleJob job{&problem, &work, p, beta, recordsPerPart(problem.records.count), kept, parts};
     runParts(cycleParts, runCyclePart, &job);
     // One pass on the caller: a second job for the threads costs more than it saves.
     for (int part = 0; part < cycleParts; ++part) addCycleSums(sums, parts[part], p);
@@ -276,6 +284,7 @@ bool addInParts(CycleSums& sums, int p, const Real* beta, bool kept)
 
 // The column sums of the design rows, part by part, for centres summed in part order.
 struct CentreJob {
+    const FitProblem* problem;
     int p;
     int recordsPerPart;
     Real (*sums)[maxFitParameters + 1];
@@ -287,23 +296,23 @@ void runCentrePart(int part, void* context)
     Real* sum = job.sums[part];
     for (int i = 0; i <= job.p; ++i) sum[i] = Real(0.0);
     const int first = part * job.recordsPerPart + 1;
-    const int last = std::min(int(state.recordCount), first + job.recordsPerPart - 1);
+    const int last = std::min(job.problem->records.count, first + job.recordsPerPart - 1);
     DesignRow block[designBlockRows + 1];
     for (int from = first; from <= last; from += designBlockRows) {
         int to = std::min(from + designBlockRows - 1, last);
-        buildDesignRowsInto(block, from, to);
+        buildModelRows(job.problem->model, job.problem->records, block, from, to);
         for (int j = 1; j <= to - from + 1; ++j)
             for (int i = 1; i < job.p; ++i) sum[i] += Real(block[j][i]);
     }
 }
 
-void centresInParts(int p)
+void centresInParts(FitWork& work, const FitProblem& problem, int p)
 {
     static Real sums[cycleParts][maxFitParameters + 1];
-    CentreJob job{p, recordsPerPart(), sums};
+    CentreJob job{&problem, p, recordsPerPart(problem.records.count), sums};
     runParts(cycleParts, runCentrePart, &job);
     for (int part = 0; part < cycleParts; ++part)
-        for (int i = 1; i < p; ++i) designCentre[i] += sums[part][i];
+        for (int i = 1; i < p; ++i) work.centre[i] += sums[part][i];
 }
 #endif
 
@@ -311,64 +320,63 @@ void centresInParts(int p)
 
 double threadedCycleWork = 1e7;
 
-bool cycleInParts(int p)
+bool cycleInParts(int n, int p)
 {
-    return !softBuild && double(state.recordCount) * double(packedSize(p)) >= threadedCycleWork;
+    return !softBuild && double(n) * double(packedSize(p)) >= threadedCycleWork;
 }
 
-void addUnconditionalContributions(CycleSums& sums, int p)
+void addUnconditionalContributions(CycleSums& sums, const FitProblem& problem, const FitWork& work, int p,
+                                   const Real* beta)
 {
-    Real beta[maxFitParameters + 1];
-    for (int i = 1; i <= p; ++i) beta[i] = Real(state.coefficients[i]);
-    const bool kept = fitDesignServes(p);
+    const int n = problem.records.count;
+    const bool kept = fitDesignServes(work, p, n);
 #if BRAXEL_SOFT
     if (kept)
-        addKeptRows(sums, p, beta);
+        addKeptRows(sums, problem, work, p, beta);
     else
-        addBuiltRows(sums, p, beta);
+        addBuiltRows(sums, problem, work, p, beta);
 #else
-    if (cycleInParts(p) && addInParts(sums, p, beta, kept)) return;
+    if (cycleInParts(n, p) && addInParts(sums, problem, work, p, beta, kept)) return;
     if (kept) {
-        addKeptRange(sums, p, beta, 1, state.recordCount);
+        addKeptRange(sums, work.design, p, beta, 1, n);
         return;
     }
     static DesignRow block[designBlockRows + 1];
     static RowGather g;
-    addBuiltRange(sums, p, beta, 1, state.recordCount, block, g);
+    addBuiltRange(sums, problem, work, p, beta, 1, n, block, g);
 #endif
 }
 
-Real designCentre[maxFitParameters + 1];
-
-void centreDesignColumns(int p)
+void centreDesignColumns(FitWork& work, const FitProblem& problem, int p)
 {
-    const int n = state.recordCount;
-    clearDesignCentres();
+    const int n = problem.records.count;
+    clearDesignCentres(work);
     if (n == 0) return;
 #if !BRAXEL_SOFT
-    if (cycleInParts(p)) {
-        centresInParts(p);
-        for (int i = 1; i < p; ++i) designCentre[i] = designCentre[i] / Real(n);
+    if (cycleInParts(n, p)) {
+        centresInParts(work, problem, p);
+        for (int i = 1; i < p; ++i) work.centre[i] = work.centre[i] / Real(n);
         // braxel-large builds the rows in every cycle, part by part, rather than hold a
         // second copy of the data.
-        if (!largeBuild) keepFitDesign(p, true);
+        if (!largeBuild) keepFitDesign(work, problem, p, true);
         return;
     }
 #endif
+    static DesignRow block[designBlockRows + 1];
     for (int first = 1; first <= n; first += designBlockRows) {
         int last = std::min(first + designBlockRows - 1, n);
-        buildDesignRows(first, last);
+        buildModelRows(problem.model, problem.records, block, first, last);
         for (int j = 1; j <= last - first + 1; ++j)
-            for (int i = 1; i < p; ++i) designCentre[i] += Real(state.designBlock[j][i]);
+            for (int i = 1; i < p; ++i) work.centre[i] += Real(block[j][i]);
     }
-    for (int i = 1; i < p; ++i) designCentre[i] = designCentre[i] / Real(n);
-    keepFitDesign(p, true);   // where memory allows; else rows are built in each cycle
+    for (int i = 1; i < p; ++i) work.centre[i] = work.centre[i] / Real(n);
+    keepFitDesign(work, problem, p, true);   // where memory allows; else rows are built in each cycle
 }
 
-void clearDesignCentres()
+void clearDesignCentres(FitWork& work)
 {
-    releaseFitDesign();
-    for (int i = 0; i <= maxFitParameters; ++i) designCentre[i] = Real(0.0);
+    releaseFitDesign(work);
+    for (int i = 0; i <= maxFitParameters; ++i) work.centre[i] = Real(0.0);
 }
 
 void clearCycleSums(CycleSums& sums, int p)
@@ -386,13 +394,13 @@ void addCycleSums(CycleSums& sums, const CycleSums& part, int p)
     for (int k = 1; k <= packedSize(p); ++k) info[k] += part.information[k];
 }
 
-FitDataProblem unconditionalDataProblem(int& cases)
+FitDataProblem unconditionalDataProblem(const FitRecords& records, int& cases)
 {
     cases = 0;
-    for (int r = 1; r <= state.recordCount; ++r)
-        if (toDouble(cellAt(r, state.outcomeVariable)) == 1.0) ++cases;
-    if (state.recordCount == 0) return dataNoRecords;
+    for (int r = 1; r <= records.count; ++r)
+        if (records.isCase(r)) ++cases;
+    if (records.count == 0) return dataNoRecords;
     if (cases == 0) return dataNoCases;
-    if (cases == state.recordCount) return dataNoControls;
+    if (cases == records.count) return dataNoControls;
     return dataUsable;
 }

@@ -8,16 +8,20 @@
 
 #include "core/state.h"
 
-int categoryAmong(double x, int v, int cutpointCount)
+int categoryAmongCutpoints(double x, const Cell (*cutpoints)[maxVariables + 1], int v, int cutpointCount)
 {
     if (cutpointCount < 1) return 1;
     // The cutpoint and coding tables stop at 9 cutpoints and 10 categories.
     if (cutpointCount > maxCategories) cutpointCount = maxCategories;
-    if (x <= toDouble(state.cutpoints[1][v])) return 1;
+    if (x <= toDouble(cutpoints[1][v])) return 1;
     for (int i = 2; i <= cutpointCount; ++i)
-        if (toDouble(state.cutpoints[i - 1][v]) < x && x <= toDouble(state.cutpoints[i][v]))
-            return i;
+        if (toDouble(cutpoints[i - 1][v]) < x && x <= toDouble(cutpoints[i][v])) return i;
     return cutpointCount + 1;
+}
+
+int categoryAmong(double x, int v, int cutpointCount)
+{
+    return categoryAmongCutpoints(x, state.cutpoints, v, cutpointCount);
 }
 
 int categoryOf(double x, int v)

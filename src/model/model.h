@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/fit_values.h"
 #include "core/state.h"
 
 // How a term enters the model, from its second variable and from which of its variables
@@ -38,6 +39,8 @@ void defineDummyVariables();
 int categoryOf(double x, int v);
 // The same rule with the first cutpointCount cutpoints of v (used while defining them).
 int categoryAmong(double x, int v, int cutpointCount);
+// The rule on a table of cutpoints of its own ([k][v]).
+int categoryAmongCutpoints(double x, const Cell (*cutpoints)[maxVariables + 1], int v, int cutpointCount);
 // Design value f of factor v for value x, by its coding scheme.
 int designValue(int v, int f, double x);
 // Writes the distinct values of variable v over the active records (at most 10 listed).
@@ -59,6 +62,11 @@ bool checkModelTerms();
 // The kind of every term from its variables; the kinds past termCount are cleared.
 void deriveTermKinds();
 int countParameters();
+// Where the parameters of term t begin (1-based); their count is termParameterCount.
+int termFirstParameter(int t);
+// The term of the model that is variable v alone (a single variable or a factor); 0
+// when the model has none.
+int mainEffectTerm(int v);
 // Parameters of term t: 0 for a factor left with one category (a missing code on its
 // top category), which then drops out of the model.
 int termParameterCount(int t);
@@ -74,3 +82,30 @@ void buildDesignRows(int first, int last);
 // several blocks can be built at once; designBlock is left alone.
 using DesignRow = Cell[maxFitParameters + 1];
 void buildDesignRowsInto(DesignRow* block, int first, int last);
+
+// The model as a value (model_value.cpp). sessionModel takes the current model of the
+// session: its terms, kinds, method and the dictionary's tables; the functions after it
+// read the value alone, never the session.
+FitModel sessionModel();
+// The kind of every term of model from its variables (a scored variable counts as a
+// single one) and its parameter count.
+void deriveModelKinds(FitModel& model);
+int modelTermParameters(const FitModel& model, int t);
+int modelParameters(const FitModel& model);
+// The first parameter of term t of model (1-based).
+int modelTermFirstParameter(const FitModel& model, int t);
+// The term of model that is v alone, or 0.
+int modelMainEffectTerm(const FitModel& model, int v);
+// Category 1..categoryCount[v] of value x of factor v of model.
+int modelCategoryOf(const FitModel& model, double x, int v);
+// The model of terms 1..terms of model.
+FitModel modelOfFirstTerms(const FitModel& model, int terms);
+// The model with term t left out.
+FitModel modelWithoutTerm(const FitModel& model, int t);
+// The trend model of factor v: its design variables, in every term that holds it,
+// replaced by one variable, its category number less one.
+FitModel trendModelOf(const FitModel& model, int v);
+// Design rows 1..last-first+1 of block for records first..last of records (at most
+// designBlockRows); the columns of the model's parameters and the one after them are
+// cleared first.
+void buildModelRows(const FitModel& model, const FitRecords& records, DesignRow* block, int first, int last);

@@ -27,6 +27,7 @@
 #include "console/console.h"
 #include "core/state.h"
 #include "estimation/effect_modification.h"
+#include "estimation/estimation.h"
 #include "model/model.h"
 #include "report/report.h"
 #include "report/results_layout.h"
@@ -225,7 +226,7 @@ std::vector<std::string> trendNote(const TrendTest& t)
     for (int u = 1; u <= state.termCount && u <= maxTerms; ++u) {
         int a = state.termFirstVariable[u], b = state.termSecondVariable[u];
         if ((a != v && b != v) || termParameterCount(u) == 0) continue;
-        int degrees = trendDepartureDegrees(v, u);
+        int degrees = trendDepartureDegrees(sessionModel(), v, u);
         if (b != 0) {
             int other = a == v ? b : a;
             at.push_back(state.variableNames[other] + (state.categoryCount[other] != 0 ? "(1)" : " = 0"));
@@ -288,8 +289,10 @@ const TrendTable& lastTrendTable() { return trends; }
 void writeEffectModificationSection(Real fittedLogLikelihood)
 {
     // The odds ratios read the fit itself, so they come before the refits of the trend.
-    levelOddsRatios(levels);
-    trendTests(fittedLogLikelihood, trends);
+    FitProblem problem{sessionRecords(), sessionModel(), sessionOptions()};
+    const Real z = exactConfidenceZ(state.confidenceLevel);
+    levelOddsRatios(levels, problem, sessionFit(), state.variableNames, z);
+    trendTests(problem, state.matchedSetVariable, fittedLogLikelihood, z, trends);
     if (levels.rowCount == 0 && trends.count == 0) return;
     startSection();
     writeLevelOddsRatios(levels);

@@ -7,7 +7,9 @@
 // page waits for a key too, so that every page can be read.
 #include "console/console.h"
 #include "core/state.h"
+#include "estimation/estimation.h"
 #include "estimation/extended.h"
+#include "model/model.h"
 #include "report/extended_report.h"
 #include "report/report.h"
 
@@ -42,7 +44,8 @@ const ExtendedFigures& lastExtendedFigures() { return figures; }
 void writeExtendedSection(bool resultsOnScreen, Real logLikelihood)
 {
     if (resultsOnScreen) showWait(true);
-    computeExtendedFigures(figures, logLikelihood);
+    FitProblem problem{sessionRecords(), sessionModel(), sessionOptions()};
+    computeExtendedFigures(figures, problem, sessionFit(), logLikelihood, exactConfidenceZ(state.confidenceLevel));
     if (resultsOnScreen) showWait(false);
     std::vector<std::string> lines = extendedLines(figures);
     if (resultsOnScreen) writeScreens(lines);

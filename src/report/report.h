@@ -48,6 +48,15 @@ void writeRecordNotes();
 
 void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,
                         Real logLikelihood, Real scoreStatistic, int cycles);
+// The separation check of the fit about to be reported (of the session's current fit),
+// for its warning line, its tests and its plots; reportedSeparation finds nothing
+// diverging for any other fit (reported_separation.cpp).
+struct SeparationCheck;
+void keepReportedSeparation(const SeparationCheck& check);
+const SeparationCheck& reportedSeparation();
+// Whether the term's parameters include one that runs off.
+bool termDiverges(int term);
+
 // The odds ratios within levels of the interaction terms and the test for trend of the
 // factors of the last fit, whose maximised log-likelihood is given; after the results
 // report, last of the additional statistics.

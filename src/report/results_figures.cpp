@@ -28,8 +28,8 @@ ParameterFigures parameterFigures(int p)
     f.standardError = realSqrt(Real(variance));
     f.zScore = f.coefficient / f.standardError;
     f.pValue = Real(2) * Real(normalTailProbability(toDouble(f.zScore)));
-    f.lower = lowerOddsLimit(f.coefficient, f.standardError);
-    f.upper = upperOddsLimit(f.coefficient, f.standardError);
+    f.lower = lowerOddsLimit(f.coefficient, f.standardError, state.confidenceZ);
+    f.upper = upperOddsLimit(f.coefficient, f.standardError, state.confidenceZ);
     return f;
 }
 

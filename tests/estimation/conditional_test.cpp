@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "building/building.h"
 #include "estimation/conditional.h"
-#include "estimation/fit_design.h"
+#include "estimation/fit_work.h"
 #include "estimation/fit_fixture.h"
 
 namespace {
@@ -114,7 +115,7 @@ TEST_F(ConditionalSets, StartingLogLikelihoodCountsTheSubsets)
 {
     std::vector<std::vector<Member>> sets(100, {{1, 1, 0}, {0, 2, 1}, {0, 0, 1}, {0, 3, 0}});
     makeSets(sets);
-    CycleOutcome out = iterateFit();
+    FitResult out = fitSessionModel();
     EXPECT_NEAR(toDouble(state.initialLogLikelihood), -100 * std::log(4.0), 1e-8);
     EXPECT_EQ(int(state.parameterCount), 2);   // no constant in the conditional method
 
@@ -198,7 +199,7 @@ TEST_F(ConditionalSets, SetsWithoutBothOutcomesAddNothing)
     EXPECT_EQ(toDouble(s.logLikelihood), 0.0);
     for (int i = 1; i <= 2; ++i) EXPECT_EQ(toDouble(s.score[i]), 0.0);
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(toDouble(s.information[k]), 0.0);
-    EXPECT_TRUE(iterateFit().singular);
+    EXPECT_TRUE(fitSessionModel().singular);
 }
 
 }  // namespace
@@ -211,9 +212,9 @@ TEST_F(ConditionalSets, KeptDesignRowsGiveTheSumsOfRowsBuiltPerCycle)
     makeSets({pseudoSet(4, 1, 11, 1), pseudoSet(6, 5, 12, 1), pseudoSet(9, 4, 13, 2), pseudoSet(150, 3, 14, 1),
               pseudoSet(40, 2, 15, 1), pseudoSet(40, 20, 16, 1)});
     setBeta(0.6, -0.3);
-    ASSERT_TRUE(keepFitDesign(2, false));
+    ASSERT_TRUE(keepFitDesign(work(), sessionProblem(), 2, false));
     CycleSums kept = sumsAt(2);
-    releaseFitDesign();
+    releaseFitDesign(work());
     CycleSums built = sumsAt(2);
     EXPECT_EQ(toDouble(kept.logLikelihood), toDouble(built.logLikelihood));
     for (int i = 1; i <= 2; ++i) EXPECT_EQ(toDouble(kept.score[i]), toDouble(built.score[i])) << i;
@@ -232,9 +233,9 @@ TEST_F(ConditionalSets, KeptRowsOfALargeSetWithOneCase)
         makeSets({set});
         setBeta(0.4, -0.7);
         Exact e = enumerate(set, toDouble(state.coefficients[1]), toDouble(state.coefficients[2]));
-        ASSERT_TRUE(keepFitDesign(2, false));
+        ASSERT_TRUE(keepFitDesign(work(), sessionProblem(), 2, false));
         CycleSums s = sumsAt(2);
-        releaseFitDesign();
+        releaseFitDesign(work());
         const double tol = softBuild ? 1e-9 : 1e-11;
         EXPECT_NEAR(toDouble(s.logLikelihood), double(e.ll), tol * (1 + std::fabs(double(e.ll))));
         for (int i = 1; i <= 2; ++i)
@@ -257,14 +258,14 @@ TEST_F(ConditionalSets, SetsSummedInPartsGiveTheSumsOfOnePass)
     sets.push_back(pseudoSet(120, 40, 7, 1));
     makeSets(sets);
     setBeta(0.5, -0.8);
-    ASSERT_TRUE(keepFitDesign(2, false));
+    ASSERT_TRUE(keepFitDesign(work(), sessionProblem(), 2, false));
     const double programWork = conditionalPartedWork;
     conditionalPartedWork = 1e300;
     CycleSums one = sumsAt(2);
     conditionalPartedWork = 0.0;
     CycleSums parted = sumsAt(2);
     conditionalPartedWork = programWork;
-    releaseFitDesign();
+    releaseFitDesign(work());
     const double tol = softBuild ? 1e-9 : 1e-12;
     auto near = [&](Real a, Real b) { return std::fabs(toDouble(a) - toDouble(b)) <= tol * (1 + std::fabs(toDouble(a))); };
     EXPECT_TRUE(near(one.logLikelihood, parted.logLikelihood))

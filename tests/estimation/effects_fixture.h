@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "building/building.h"
 #include "estimation/effect_modification.h"
 #include "estimation/fit_fixture.h"
 #include "report/report.h"
@@ -125,7 +126,7 @@ protected:
         load(d);
         for (const FactorDefinition& f : factors) makeFactor(f.variable, f.cutpoints, f.scheme);
         setTerms(terms);
-        CycleOutcome out = iterateFit();
+        FitResult out = fitSessionModel();
         EXPECT_FALSE(out.singular);
         EXPECT_LT(out.cycles, state.maxIterations);
         return out.logLikelihood;

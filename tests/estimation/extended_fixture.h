@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "building/building.h"
 #include "core/state.h"
 #include "dataset/dataset.h"
 #include "estimation/estimation.h"
@@ -78,7 +79,7 @@ protected:
     // Fits the model in the state; its log-likelihood.
     static Real fit()
     {
-        CycleOutcome out = iterateFit();
+        FitResult out = fitSessionModel();
         EXPECT_FALSE(out.singular);
         return out.logLikelihood;
     }
@@ -87,7 +88,7 @@ protected:
     {
         Real ll = fit();
         static ExtendedFigures x;
-        computeExtendedFigures(x, ll);
+        computeExtendedFigures(x, sessionProblem(), sessionFit(), ll, exactConfidenceZ(state.confidenceLevel));
         return x;
     }
 };

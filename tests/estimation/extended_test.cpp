@@ -258,7 +258,7 @@ TEST_F(ExtendedFigureTest, MatchedSetsCountTheInformativeOnes)
     state.outcomeVariable = 2;
     state.matchedSetVariable = 1;
     countSets();
-    MatchedSetCounts c = countMatchedSets();
+    MatchedSetCounts c = countMatchedSets(sessionRecords());
     EXPECT_EQ(c.sets, 4);
     EXPECT_EQ(c.informative, 2);
     EXPECT_EQ(c.cases, 3);

@@ -44,7 +44,7 @@ TEST_F(FitDriver, CycleListRestartsBelowAFreshHeading)
     makeSeparated();
     setTerms({{2, 0}, {2, 3}});
     state.maxIterations = 30;
-    CycleOutcome out = iterateFitShowingCycles();
+    FitResult out = iterateFitShowingCycles();
     ASSERT_EQ(out.cycles, 30);
     EXPECT_EQ(rowText(5), "X X*Y");
     EXPECT_EQ(rowText(6), "CYCLE    LOG-LIKELIHOOD");
@@ -169,8 +169,8 @@ TEST(BoundedExp, BoundsAndLimits)
         EXPECT_EQ(toDouble(boundedExp(Real(800.0))), 1.0e30);
     }
     // Limits at z = 1.96: e^(0.5 + 0.196) and e^(0.5 - 0.196).
-    EXPECT_NEAR(toDouble(upperOddsLimit(Real(0.5), Real(0.1))), 2.0057137852037, 1e-9);
-    EXPECT_NEAR(toDouble(lowerOddsLimit(Real(0.5), Real(0.1))), 1.3552690560897, 1e-9);
+    EXPECT_NEAR(toDouble(upperOddsLimit(Real(0.5), Real(0.1), Real(1.96))), 2.0057137852037, 1e-9);
+    EXPECT_NEAR(toDouble(lowerOddsLimit(Real(0.5), Real(0.1), Real(1.96))), 1.3552690560897, 1e-9);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "building/building.h"
 #include "core/state.h"
 #include "estimation/contributions.h"
 #include "estimation/estimation.h"
@@ -62,11 +63,15 @@ protected:
     {
         static CycleSums s;
         clearCycleSums(s, p);
-        if (state.analysisMethod == methodConditional)
-            addConditionalContributions(s, p);
-        else
-            addUnconditionalContributions(s, p);
+        addContributions(s, sessionProblem(), work(), p, state.coefficients);
         return s;
+    }
+
+    // The work space of the sums above: rows kept for a fit, and centres.
+    static FitWork& work()
+    {
+        static FitWork w;
+        return w;
     }
 
     static double coefficient(int i) { return toDouble(state.coefficients[i]); }

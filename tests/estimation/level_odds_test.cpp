@@ -73,7 +73,7 @@ TEST_F(LevelOdds, AgreeWithRAtPrintedPrecision)
     for (const LevelCase& c : levelCases) {
         SCOPED_TRACE(c.model);
         fit(c.data, c.factors, c.terms);
-        levelOddsRatios(table);
+        levelOddsRatios(table, sessionProblem(), sessionFit(), state.variableNames, exactConfidenceZ(state.confidenceLevel));
         expectRows(table, figures[c.model]);
     }
 }
@@ -98,7 +98,7 @@ TEST_F(LevelOdds, LimitsTakeTheExactQuantileOfTheLevel)
             fit(c.data, c.factors, c.terms);
             state.confidenceLevel = std::int16_t(l.level);
             state.confidenceZ = Real(l.roundedZ);
-            levelOddsRatios(table);
+            levelOddsRatios(table, sessionProblem(), sessionFit(), state.variableNames, exactConfidenceZ(state.confidenceLevel));
             expectRows(table, figures[model]);
         }
 }
@@ -123,14 +123,14 @@ TEST_F(LevelOdds, PercentilesOfTheRecordsOfTheFit)
         std::vector<std::vector<double>> records;
         for (double v : c.values) records.push_back({0, v});
         makeDataset({"CASE", "X"}, records);
-        EXPECT_DOUBLE_EQ(toDouble(recordPercentile(2, c.percent)), c.expected) << c.percent;
+        EXPECT_DOUBLE_EQ(toDouble(recordPercentile(sessionRecords(), 2, c.percent)), c.expected) << c.percent;
     }
     // Only the records of the fit count: the last one is outside.
     makeDataset({"CASE", "X"}, {{0, 1}, {0, 2}, {0, 100}});
     state.recordCount = 2;
-    EXPECT_DOUBLE_EQ(toDouble(recordPercentile(2, 75)), 1.75);
+    EXPECT_DOUBLE_EQ(toDouble(recordPercentile(sessionRecords(), 2, 75)), 1.75);
     state.recordCount = 0;
-    EXPECT_DOUBLE_EQ(toDouble(recordPercentile(2, 50)), 0.0);
+    EXPECT_DOUBLE_EQ(toDouble(recordPercentile(sessionRecords(), 2, 50)), 0.0);
 }
 
 // The variance of a sum takes the covariance: with V = [[4, -1.5], [-1.5, 1]] the sum
@@ -151,7 +151,7 @@ TEST_F(LevelOdds, VarianceOfTheSumIncludesTheCovariance)
         Real a[maxFitParameters + 1] = {};
         a[1] = c.a1;
         a[2] = c.a2;
-        CombinedOddsRatio r = combinedOddsRatio(a, 2);
+        CombinedOddsRatio r = combinedOddsRatio(a, 2, state.coefficients, state.covariance, exactConfidenceZ(state.confidenceLevel));
         ASSERT_TRUE(r.defined);
         EXPECT_NEAR(toDouble(r.logOdds), c.estimate, 1e-12);
         EXPECT_NEAR(toDouble(r.standardError), std::sqrt(c.variance), 1e-9);
@@ -159,7 +159,7 @@ TEST_F(LevelOdds, VarianceOfTheSumIncludesTheCovariance)
         EXPECT_NEAR(toDouble(r.upper), std::exp(c.estimate + 1.959963984540054 * std::sqrt(c.variance)), 1e-6);
     }
     Real zero[maxFitParameters + 1] = {};
-    EXPECT_FALSE(combinedOddsRatio(zero, 2).defined);
+    EXPECT_FALSE(combinedOddsRatio(zero, 2, state.coefficients, state.covariance, exactConfidenceZ(state.confidenceLevel)).defined);
 }
 
 // Terms that modify nothing give no rows: a variable with itself, and a factor whose
@@ -170,7 +170,7 @@ TEST_F(LevelOdds, NoRowsWithoutAModification)
     nameVariables({"CASE", "X", "F"});
     state.categoryCount[3] = 1;
     setTerms({{2, 0}, {2, 2}, {2, 3}, {3, 3}});
-    levelOddsRatios(table);
+    levelOddsRatios(table, sessionProblem(), sessionFit(), state.variableNames, exactConfidenceZ(state.confidenceLevel));
     EXPECT_EQ(table.rowCount, 0);
 }
 

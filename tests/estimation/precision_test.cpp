@@ -17,6 +17,7 @@
 
 #include <cstdio>
 
+#include "building/building.h"
 #include "estimation/fit_fixture.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST_F(SampleFit, ZScoresOfAnIllConditionedFitAgreeWithR)
     state.analysisMethod = methodUnconditional;
     makeFactor(3, {1.5, 2.5, 3.5}, 1);
     setTerms({{3, 0}, {4, 0}, {6, 0}});
-    CycleOutcome out = iterateFit();
+    FitResult out = fitSessionModel();
     ASSERT_FALSE(out.singular);
     const double z[] = {0, 0.0288622, 0.3252414, -0.3088031, 3.9422336, 2.7153065, -4.1751492};
     ASSERT_EQ(state.parameterCount, 6);

@@ -60,7 +60,7 @@ TEST(ExactConfidenceZ, IsTheNormalQuantileOfTheLevel)
     for (const Case& c : cases) {
         state.confidenceLevel = std::int16_t(c.level);
         state.confidenceZ = Real(c.roundedZ);
-        double z = toDouble(exactConfidenceZ());
+        double z = toDouble(exactConfidenceZ(state.confidenceLevel));
         // The working real's own rounding of the figure, and a few units of a double.
         double tolerance = std::fabs(roundToReal(c.z) - c.z) + 4.0 * std::ldexp(c.z, -52);
         EXPECT_NEAR(z, c.z, tolerance) << c.level;

@@ -4,6 +4,7 @@
 // figure must agree at the decimals the results report prints.
 #include <cstdio>
 
+#include "building/building.h"
 #include "estimation/fit_fixture.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST_F(ReferenceFits, AgreeWithRAtPrintedPrecision)
     for (const ReferenceModel& m : models) {
         SCOPED_TRACE(m.name);
         load(m);
-        CycleOutcome out = iterateFit();
+        FitResult out = fitSessionModel();
         const Figures& f = figures[m.name];
         ASSERT_FALSE(out.singular);
         EXPECT_LT(out.cycles, state.maxIterations);

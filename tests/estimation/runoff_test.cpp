@@ -11,6 +11,7 @@
 // the profile is the higher.
 #include <cmath>
 
+#include "building/building.h"
 #include "estimation/extended_fixture.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(RunOffTest, PenalisedLikelihoodHasOneMaximumAndFallsAlongTheSeparation)
         for (int start = 0; start < 2; ++start) {
             for (int j = 1; j <= 3; ++j) beta[j] = Real(start == 0 ? firth[j] * v / firth[1] : firth[j]);
             beta[1] = Real(v);
-            ConstrainedOutcome out = fitConstrained(3, held, beta, true, 200);
+            ConstrainedOutcome out = fitConstrained(sessionProblem(), 3, held, beta, true, 200);
             if (!out.singular) best = std::fmax(best, toDouble(out.objective));
         }
         expectFigure("CS firthprofile " + std::to_string(v), best);
@@ -154,7 +155,7 @@ TEST_F(RunOffTest, PenalisedLikelihoodHasOneMaximumAndFallsAlongTheSeparation)
     beta[1] = Real(40.0 * firth[1]);
     beta[2] = Real(firth[2]);
     beta[3] = Real(firth[3] - 39.0 * 31.0 * firth[1]);
-    ConstrainedOutcome out = fitConstrained(3, none, beta, true, 200);
+    ConstrainedOutcome out = fitConstrained(sessionProblem(), 3, none, beta, true, 200);
     EXPECT_LE(toDouble(out.objective), top + 1.0e-8);
 }
 

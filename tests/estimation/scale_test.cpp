@@ -11,6 +11,7 @@
 //          (S.E. 484.951193687226), log-likelihood -63.791934956555, 93 records
 #include <cstdio>
 
+#include "building/building.h"
 #include "estimation/fit_fixture.h"
 
 namespace {
@@ -72,7 +73,7 @@ TEST_F(CalendarFits, ConvergeAndAgreeWithR)
         auto& f = figures[c.model];
         ASSERT_EQ(double(state.recordCount), f["records"]);
 
-        CycleOutcome out = iterateFit();
+        FitResult out = fitSessionModel();
         ASSERT_FALSE(out.singular);
         EXPECT_LE(out.cycles, 8);
         ASSERT_EQ(state.parameterCount, 2);

@@ -83,7 +83,7 @@ TEST_F(Trend, AgreesWithRAndLeavesTheFitAsItWas)
         Real ll = fit(c.data, c.factors, c.terms);
         Snapshot before = Snapshot::of(c.factor);
         TrendTest t;
-        ASSERT_TRUE(trendTest(c.factor, ll, t));
+        ASSERT_TRUE(trendTest(sessionProblem(), c.factor, state.matchedSetVariable, ll, exactConfidenceZ(state.confidenceLevel), t));
         EXPECT_TRUE(Snapshot::of(c.factor) == before);
 
         const std::vector<double>& e = trend[c.model].at(0).values;
@@ -103,9 +103,9 @@ TEST_F(Trend, AgreesWithRAndLeavesTheFitAsItWas)
         // The terms' shares of the degrees of freedom, as reference.R states them: k - 2
         // for the factor's own term, the rest from its interactions.
         int shares = 0;
-        for (int u = 1; u <= state.termCount; ++u) shares += trendDepartureDegrees(c.factor, u);
+        for (int u = 1; u <= state.termCount; ++u) shares += trendDepartureDegrees(sessionModel(), c.factor, u);
         EXPECT_EQ(shares, t.departureDegrees);
-        EXPECT_EQ(trendDepartureDegrees(c.factor, mainEffectTerm(c.factor)), t.categories - 2);
+        EXPECT_EQ(trendDepartureDegrees(sessionModel(), c.factor, mainEffectTerm(c.factor)), t.categories - 2);
         if (t.departureDegrees > 0) {
             EXPECT_EQ(fixed4(toDouble(t.departurePValue)), fixed4(d[2]));
         }
@@ -132,7 +132,7 @@ TEST_F(Trend, LimitsTakeTheExactQuantileOfTheLevel)
         state.confidenceLevel = std::int16_t(l.level);
         state.confidenceZ = Real(l.roundedZ);
         TrendTest t;
-        ASSERT_TRUE(trendTest(c.factor, ll, t));
+        ASSERT_TRUE(trendTest(sessionProblem(), c.factor, state.matchedSetVariable, ll, exactConfidenceZ(state.confidenceLevel), t));
         ASSERT_TRUE(t.fitted && t.perCategory.defined);
         const std::vector<double>& e = trend[model].at(0).values;
         EXPECT_EQ(oddsLimitText(t.perCategory.lower), oddsText(e[3]));
@@ -148,17 +148,17 @@ TEST_F(Trend, FactorsWithoutATermOfTheirOwnAreNotTested)
     fit(birthwt, {{4, {1.5, 2.5}, 1}}, {{2, 0}, {5, 4}});
     TrendTest t{};
     t.variable = -1;
-    EXPECT_FALSE(trendTest(4, Real(0), t));   // RACE only in SMOKE*RACE
-    EXPECT_FALSE(trendTest(2, Real(0), t));   // AGE is no factor
+    EXPECT_FALSE(trendTest(sessionProblem(), 4, state.matchedSetVariable, Real(0), exactConfidenceZ(state.confidenceLevel), t));   // RACE only in SMOKE*RACE
+    EXPECT_FALSE(trendTest(sessionProblem(), 2, state.matchedSetVariable, Real(0), exactConfidenceZ(state.confidenceLevel), t));   // AGE is no factor
     EXPECT_EQ(t.variable, -1);
     static TrendTable table;
-    trendTests(Real(0), table);
+    trendTests(sessionProblem(), state.matchedSetVariable, Real(0), exactConfidenceZ(state.confidenceLevel), table);
     EXPECT_EQ(table.count, 0);
 
     // SMOKE of two categories has its test (0 on 0 degrees of freedom, above) but no row
     // in the table: its trend is its own coefficient.
     fit(birthwt, {{4, {1.5, 2.5}, 1}, {5, {0.5}, 1}}, {{2, 0}, {4, 0}, {5, 0}, {4, 5}});
-    trendTests(Real(0), table);
+    trendTests(sessionProblem(), state.matchedSetVariable, Real(0), exactConfidenceZ(state.confidenceLevel), table);
     ASSERT_EQ(table.count, 1);
     EXPECT_EQ(table.tests[1].variable, 4);
 }

@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "estimation/fit_design.h"
+#include "building/building.h"
+#include "estimation/fit_work.h"
 #include "estimation/fit_fixture.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(UnconditionalFit, ConstantAloneStartsAtTheLogOddsAndStopsAfterOneCycle)
     makeDataset({"CASE", "X"}, {{1, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 0}});
     state.outcomeVariable = 1;
     setTerms({});
-    CycleOutcome out = iterateFit();
+    FitResult out = fitSessionModel();
     EXPECT_FALSE(out.singular);
     EXPECT_EQ(out.cycles, 1);
     EXPECT_EQ(int(state.parameterCount), 1);
@@ -50,7 +51,7 @@ TEST_F(UnconditionalFit, IterationLimit)
     makeOverlapping(40);
     setTerms({{2, 0}});
     state.maxIterations = 15;
-    int needed = iterateFit().cycles;
+    int needed = fitSessionModel().cycles;
     ASSERT_GT(needed, 2);
     ASSERT_LT(needed, 15);
     struct Case { int limit; int cycles; } cases[] = {
@@ -59,7 +60,7 @@ TEST_F(UnconditionalFit, IterationLimit)
     for (const Case& c : cases) {
         setTerms({{2, 0}});
         state.maxIterations = std::int16_t(c.limit);
-        EXPECT_EQ(iterateFit().cycles, c.cycles) << "limit " << c.limit;
+        EXPECT_EQ(fitSessionModel().cycles, c.cycles) << "limit " << c.limit;
     }
 }
 
@@ -156,7 +157,7 @@ TEST_F(UnconditionalFit, SeparationStaysFinite)
         state.outcomeVariable = 1;
         setTerms({{2, 0}});
         state.maxIterations = std::int16_t(limit);
-        CycleOutcome out = iterateFit();
+        FitResult out = fitSessionModel();
         EXPECT_TRUE(std::isfinite(toDouble(out.logLikelihood)));
         EXPECT_TRUE(std::isfinite(toDouble(state.initialLogLikelihood)));
         EXPECT_TRUE(std::isfinite(toDouble(out.scoreStatistic)));
@@ -181,7 +182,7 @@ TEST_F(UnconditionalFit, IdenticalColumnsAreSingularInTheFirstCycle)
     makeOverlapping(30);
     for (int r = 1; r <= 30; ++r) cellAt(r, 3) = cellAt(r, 2);
     setTerms({{2, 0}, {3, 0}});
-    CycleOutcome out = iterateFit();
+    FitResult out = fitSessionModel();
     EXPECT_TRUE(out.singular);
     EXPECT_EQ(out.cycles, 1);
     EXPECT_NE(out.inversionStatus, 0);
@@ -213,7 +214,7 @@ TEST_F(UnconditionalFit, SixtyParametersAndTheConstant)
     for (int v = 2; v <= 61; ++v) terms.push_back({v, 0});
     setTerms(terms);
     ASSERT_EQ(int(state.parameterCount), 60);
-    CycleOutcome out = iterateFit();
+    FitResult out = fitSessionModel();
     EXPECT_FALSE(out.singular);
     EXPECT_EQ(int(state.parameterCount), 61);
     EXPECT_EQ(state.parameterLabel[61], "CONSTANT");
@@ -237,12 +238,12 @@ TEST_F(UnconditionalFit, KeptDesignRowsGiveTheSumsOfRowsBuiltPerCycle)
         state.coefficients[1] = Cell(0.25);
         state.coefficients[2] = Cell(-0.5);
         state.coefficients[3] = Cell(0.125);
-        centreDesignColumns(p);
-        ASSERT_TRUE(fitDesignServes(p));
+        centreDesignColumns(work(), sessionProblem(), p);
+        ASSERT_TRUE(fitDesignServes(work(), p, state.recordCount));
         CycleSums kept = sumsAt(p);
-        releaseFitDesign();   // the centres stay
+        releaseFitDesign(work());   // the centres stay
         CycleSums built = sumsAt(p);
-        clearDesignCentres();
+        clearDesignCentres(work());
         EXPECT_EQ(toDouble(kept.logLikelihood), toDouble(built.logLikelihood));
         for (int i = 1; i <= p; ++i) EXPECT_EQ(toDouble(kept.score[i]), toDouble(built.score[i])) << i;
         for (int k = 1; k <= packedSize(p); ++k)
@@ -267,19 +268,19 @@ TEST_F(UnconditionalFit, SumsInPartsAgreeWithOneSumInRecordOrder)
         state.coefficients[2] = Cell(-0.5);
         state.coefficients[3] = Cell(0.125);
         threadedCycleWork = 1e300;
-        centreDesignColumns(p);
-        ASSERT_FALSE(cycleInParts(p));
+        centreDesignColumns(work(), sessionProblem(), p);
+        ASSERT_FALSE(cycleInParts(state.recordCount, p));
         CycleSums one = sumsAt(p);
-        clearDesignCentres();
+        clearDesignCentres(work());
 
         threadedCycleWork = 0.0;
-        EXPECT_EQ(cycleInParts(p), !softBuild);
-        centreDesignColumns(p);
-        ASSERT_TRUE(keepFitDesign(p, true));
+        EXPECT_EQ(cycleInParts(state.recordCount, p), !softBuild);
+        centreDesignColumns(work(), sessionProblem(), p);
+        ASSERT_TRUE(keepFitDesign(work(), sessionProblem(), p, true));
         CycleSums kept = sumsAt(p);
-        releaseFitDesign();   // the centres stay
+        releaseFitDesign(work());   // the centres stay
         CycleSums built = sumsAt(p);
-        clearDesignCentres();
+        clearDesignCentres(work());
         threadedCycleWork = threshold;
 
         auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * (1.0 + std::fabs(b)); };

@@ -7,6 +7,7 @@
 // its pages on the screen and its place after the printed results.
 #include <algorithm>
 
+#include "building/building.h"
 #include "estimation/extended_fixture.h"
 #include "report/extended_report.h"
 #include "report/report.h"
@@ -131,7 +132,7 @@ TEST_F(ExtendedReportTest, ScreenPagesWaitForAKeyEach)
     Real ll = fit();
     state.destinationName = "CON";
     ExtendedFigures x;
-    computeExtendedFigures(x, ll);
+    computeExtendedFigures(x, sessionProblem(), sessionFit(), ll, exactConfidenceZ(state.confidenceLevel));
     const int count = int(extendedLines(x).size());
     const int pages = (count + 22) / 23;
     ASSERT_GE(pages, 2);
@@ -155,10 +156,10 @@ TEST_F(ExtendedReportTest, FileDestinationGetsTheSectionAfterThePrintedResults)
     state.destinationName = path;
     state.extendedReport = true;
     passRunHeader();
-    CycleOutcome out = iterateFit();
+    FitResult out = fitSessionModel();
     ASSERT_FALSE(out.singular);
     ExtendedFigures x;
-    computeExtendedFigures(x, out.logLikelihood);
+    computeExtendedFigures(x, sessionProblem(), sessionFit(), out.logLikelihood, exactConfidenceZ(state.confidenceLevel));
     const int pages = (int(extendedLines(x).size()) + 22) / 23;
     // Two results screens, then one key before the section and one for each page.
     typeKeys(std::string(std::size_t(3 + pages), ' ') + "Z");

@@ -1,6 +1,6 @@
 // keepFit and restoreFit: the fitted model's terms, parameters, labels and results
 // copied aside and back.
-#include "estimation/fit_snapshot.h"
+#include "building/kept_model.h"
 
 #include <cstring>
 

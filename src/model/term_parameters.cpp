@@ -5,7 +5,6 @@
 // the parameters of terms 1..t-1. mainEffectTerm(v) is the first term whose first
 // variable is v and that has no second variable, or 0.
 #include "core/state.h"
-#include "estimation/effect_modification.h"
 #include "model/model.h"
 
 int termFirstParameter(int t)

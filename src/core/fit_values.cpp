@@ -1,0 +1,36 @@
+// The session's records and options as the values a fit is handed.
+#include "core/fit_values.h"
+
+#include <cstring>
+
+FitRecords sessionRecords()
+{
+    FitRecords r;
+    r.rows = state.rows;
+    r.count = int(state.recordCount);
+    r.outcome = state.outcomeVariable;
+    r.setCount = int(state.setCount);
+    r.setSizes = state.setSizes;
+    r.setCases = state.setCases;
+    return r;
+}
+
+FitOptions sessionOptions()
+{
+    FitOptions o;
+    o.maxIterations = state.maxIterations;
+    o.convergenceCriterion = state.convergenceCriterion;
+    o.inversionTolerance = state.inversionTolerance;
+    return o;
+}
+
+FitResult sessionFit()
+{
+    FitResult f;
+    f.parameters = state.parameterCount;
+    std::memcpy(f.coefficients, state.coefficients, sizeof f.coefficients);
+    std::memcpy(f.covariance, state.covariance, sizeof f.covariance);
+    std::memcpy(f.information, state.informationMatrix, sizeof f.information);
+    f.initialLogLikelihood = state.initialLogLikelihood;
+    return f;
+}
