@@ -415,9 +415,14 @@ void addSets(SetPass& pass, int s, int after, const Real* rows, int stride, cons
     // would end, so that rows kept for the fit and rows built block by block give the
     // same sums to the bit.
     int blockFill = 0;
+    int sinceAsked = 0;
     for (; s < after; ++s) {
         const int n = pass.records->setSizes[s];
         const int m = pass.records->setCases[s];
+        if ((sinceAsked += n) >= stopCheckRecords) {
+            sinceAsked = 0;
+            if (cycleStopAsked(*pass.sums)) return;
+        }
         if (blockFill + n > designBlockRows) {
             flushOuterProducts(pass.sums->information, pass.p, pass.batch);
             blockFill = 0;
@@ -468,6 +473,8 @@ constexpr double workOfPart = 5.0e5;
 constexpr int mostParts = 256;
 
 struct Parts {
+    CycleSums* whole = nullptr;        // the cycle's sums, whose stopWanted the main thread asks
+    std::atomic<bool> stop{false};     // a part saw the stop: the others are skipped
     const FitRecords* records = nullptr;
     const FitDesign* design = nullptr;
     int count = 0;
@@ -487,6 +494,11 @@ void runPart(int q, void* context)
     pass.sums = &parts.sums[q];
     pass.p = parts.p;
     clearCycleSums(*pass.sums, parts.p);
+    if (parts.stop.load(std::memory_order_relaxed)) return;
+    if (onMainThread() && cycleStopAsked(*parts.whole)) {
+        parts.stop.store(true, std::memory_order_relaxed);
+        return;
+    }
     const int s = parts.firstSet[q], after = parts.firstSet[q + 1];
     if (!allocateLevels(pass.lv, deepestOf(*parts.records, s, after), parts.p)) {
         releaseLevels(pass.lv);
@@ -509,6 +521,8 @@ bool addSetsInParts(CycleSums& sums, const FitRecords& records, const FitDesign&
     static Parts parts;
     parts.records = &records;
     parts.design = &design;
+    parts.whole = &sums;
+    parts.stop = false;
     parts.p = p;
     parts.beta = beta;
     parts.failed = false;
@@ -600,6 +614,7 @@ void addConditionalContributions(CycleSums& sums, const FitProblem& problem, con
     int s = 1;
     int r = 1;   // first record of set s
     while (s <= records.setCount) {
+        if (cycleStopAsked(sums)) break;
         const int size = records.setSizes[s];
         if (size > designBlockRows) {
             openSet(set, lv, size, records.setCases[s], p);

@@ -12,9 +12,18 @@ struct CycleSums {
     Real logLikelihood;
     Real score[maxFitParameters + 1];          // 1-based
     Real information[maxPacked + 1];           // packed lower triangle, 1-based
+    // Asked now and then while the sums run, on the main thread (the one that may read
+    // the keyboard); true stops the cycle, with stopped set and the sums unfinished.
+    bool (*stopWanted)() = nullptr;
+    bool stopped = false;
 };
 
-// Sets every sum of sums to zero for a model of p parameters.
+// The records summed between two questions of stopWanted within a cycle.
+constexpr int stopCheckRecords = 4096;
+// Asks sums.stopWanted (on the main thread only) and remembers a yes.
+bool cycleStopAsked(CycleSums& sums);
+
+// Sets every sum of sums to zero for a model of p parameters (and forgets a stop).
 void clearCycleSums(CycleSums& sums, int p);
 // Adds the sums of a part of the records to the cycle's: the log-likelihood, then the
 // score and the packed information entry by entry.

@@ -153,10 +153,18 @@ void fitNextCycle(FitIteration& fit)
     const bool centred = fit.centred;
     CycleSums& sums = fit.sums;
     clearCycleSums(sums, p);
+    sums.stopWanted = problem.options.stopWanted;
     if (centred)
         addUnconditionalContributions(sums, problem, fit.work, p, out.coefficients);
     else
         addConditionalContributions(sums, problem, fit.work, p, out.coefficients);
+    sums.stopWanted = nullptr;
+    if (sums.stopped) {
+        // Asked to stop within the cycle: its sums are unfinished, the coefficients
+        // those of the cycle before.
+        abandonFitIteration(fit);
+        return;
+    }
     for (int k = 1; k <= packedSize(p); ++k) out.information[k] = sums.information[k];
 
     out.logLikelihood = sums.logLikelihood;

@@ -29,7 +29,7 @@ ConstrainedOutcome checkSeparation(SeparationCheck& check, const FitProblem& pro
     check = SeparationCheck{};
     const bool conditional = problem.model.conditional();
     Real start[maxFitParameters + 1];
-    bool none[maxFitParameters + 1];
+    bool none[maxFitParameters + 1] = {};
     for (int i = 1; i <= p; ++i) {
         start[i] = beta[i] = coefficients[i];
         none[i] = false;

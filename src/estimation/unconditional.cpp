@@ -31,6 +31,7 @@
 // linear predictor of any size gives finite figures: a record whose fitted probability
 // is 0 or 1 adds its (finite, possibly large) log-likelihood term and nothing else.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -83,6 +84,7 @@ void addKeptRows(CycleSums& sums, const FitProblem& problem, const FitWork& work
     static OuterProductBatch batch;
     batch.pending = 0;
     for (int r = 1; r <= n; ++r) {
+        if (r % stopCheckRecords == 0 && cycleStopAsked(sums)) return;
         const Real* xr = fitDesign.row(r);
         Real eta = Real(0.0);
         for (int i = 1; i <= p; ++i) eta += beta[i] * xr[i];
@@ -109,6 +111,7 @@ void addBuiltRows(CycleSums& sums, const FitProblem& problem, const FitWork& wor
     Real* __restrict info = sums.information;
     Real* __restrict score = sums.score;
     for (int first = 1; first <= n; first += designBlockRows) {
+        if (cycleStopAsked(sums)) return;
         int last = std::min(first + designBlockRows - 1, n);
         buildModelRows(problem.model, problem.records, designBlock, first, last);
         for (int j = 1; j <= last - first + 1; ++j) designBlock[j][p] = Cell(1.0);
@@ -199,6 +202,7 @@ void addKeptRange(CycleSums& sums, const FitDesign& fitDesign, int p, const Real
     const Real* x[outerProductRows];
     bool isCase[outerProductRows];
     for (int r = first; r <= last; r += outerProductRows) {
+        if ((r - first) % stopCheckRecords == 0 && cycleStopAsked(sums)) return;
         int k = std::min(outerProductRows, last - r + 1);
         for (int j = 0; j < k; ++j) {
             x[j] = fitDesign.row(r + j);
@@ -215,6 +219,7 @@ void addBuiltRange(CycleSums& sums, const FitProblem& problem, const FitWork& wo
 {
     g.pending = 0;
     for (int from = first; from <= last; from += designBlockRows) {
+        if (cycleStopAsked(sums)) return;
         int to = std::min(from + designBlockRows - 1, last);
         buildModelRows(problem.model, problem.records, block, from, to);
         for (int r = from; r <= to; ++r)
@@ -244,6 +249,8 @@ struct CycleJob {
     int recordsPerPart;
     bool kept;
     CycleSums* parts;
+    CycleSums* whole;                 // the cycle's sums, whose stopWanted the main thread asks
+    mutable std::atomic<bool> stop;   // a part saw the stop: the others are skipped
 };
 
 void runCyclePart(int part, void* context)
@@ -251,6 +258,11 @@ void runCyclePart(int part, void* context)
     const CycleJob& job = *static_cast<const CycleJob*>(context);
     CycleSums& sums = job.parts[part];
     clearCycleSums(sums, job.p);
+    if (job.stop.load(std::memory_order_relaxed)) return;
+    if (onMainThread() && cycleStopAsked(*job.whole)) {
+        job.stop.store(true, std::memory_order_relaxed);
+        return;
+    }
     const int first = part * job.recordsPerPart + 1;
     const int last = std::min(job.problem->records.count, first + job.recordsPerPart - 1);
     if (first > last) return;
@@ -275,8 +287,9 @@ bool addInParts(CycleSums& sums, const FitProblem& problem, const FitWork& work,
 {
     CycleSums* parts = partSums();
     if (parts == nullptr) return false;
-    CycleJob job{&problem, &work, p, beta, recordsPerPart(problem.records.count), kept, parts};
+    CycleJob job{&problem, &work, p, beta, recordsPerPart(problem.records.count), kept, parts, &sums, {false}};
     runParts(cycleParts, runCyclePart, &job);
+    if (job.stop.load()) return true;
     // One pass on the caller: a second job for the threads costs more than it saves.
     for (int part = 0; part < cycleParts; ++part) addCycleSums(sums, parts[part], p);
     return true;
@@ -379,8 +392,15 @@ void clearDesignCentres(FitWork& work)
     for (int i = 0; i <= maxFitParameters; ++i) work.centre[i] = Real(0.0);
 }
 
+bool cycleStopAsked(CycleSums& sums)
+{
+    if (!sums.stopped && sums.stopWanted != nullptr && onMainThread() && sums.stopWanted()) sums.stopped = true;
+    return sums.stopped;
+}
+
 void clearCycleSums(CycleSums& sums, int p)
 {
+    sums.stopped = false;
     sums.logLikelihood = Real(0.0);
     for (int i = 0; i <= p; ++i) sums.score[i] = Real(0.0);
     for (int k = 0; k <= packedSize(p); ++k) sums.information[k] = Real(0.0);

@@ -176,6 +176,15 @@ int runningThreads()
     return p.started + 1;
 }
 
+namespace {
+
+// Taken while the program starts, on its main thread.
+const std::thread::id mainThread = std::this_thread::get_id();
+
+}  // namespace
+
+bool onMainThread() { return std::this_thread::get_id() == mainThread; }
+
 void runParts(int parts, void (*work)(int part, void* context), void* context)
 {
     if (parts <= 0) return;

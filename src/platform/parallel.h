@@ -25,3 +25,6 @@ bool threadSettingValid();
 // every one has started, fewer when some could not be.
 int runningThreads();
 void runParts(int parts, void (*work)(int part, void* context), void* context);
+// True on the thread that started the program (the one that reads the keyboard), false
+// on the threads of runParts.
+bool onMainThread();
