@@ -22,7 +22,6 @@ void copyFitFields(To& to, const From& from)
     std::memcpy(to.parameterRole, from.parameterRole, sizeof to.parameterRole);
     std::memcpy(to.coefficients, from.coefficients, sizeof to.coefficients);
     std::memcpy(to.covariance, from.covariance, sizeof to.covariance);
-    std::memcpy(to.informationMatrix, from.informationMatrix, sizeof to.informationMatrix);
     to.initialLogLikelihood = from.initialLogLikelihood;
 }
 

@@ -15,7 +15,6 @@ struct FitSnapshot {
     decltype(AnalysisState::parameterRole) parameterRole;
     decltype(AnalysisState::coefficients) coefficients;
     decltype(AnalysisState::covariance) covariance;
-    decltype(AnalysisState::informationMatrix) informationMatrix;
     decltype(AnalysisState::initialLogLikelihood) initialLogLikelihood;
 };
 

@@ -27,7 +27,6 @@ void storeSessionFit(const FitProblem& problem, const FitResult& result)
         state.parameterRole[p] = roleConstant;
     }
     std::memcpy(state.coefficients, result.coefficients, sizeof state.coefficients);
-    std::memcpy(state.informationMatrix, result.information, sizeof state.informationMatrix);
     state.initialLogLikelihood = result.initialLogLikelihood;
     if (!result.singular && !result.abandoned) std::memcpy(state.covariance, result.covariance, sizeof state.covariance);
 }

@@ -30,7 +30,6 @@ FitResult sessionFit()
     f.parameters = state.parameterCount;
     std::memcpy(f.coefficients, state.coefficients, sizeof f.coefficients);
     std::memcpy(f.covariance, state.covariance, sizeof f.covariance);
-    std::memcpy(f.information, state.informationMatrix, sizeof f.information);
     f.initialLogLikelihood = state.initialLogLikelihood;
     return f;
 }

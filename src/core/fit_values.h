@@ -96,6 +96,6 @@ struct FitProblem {
 FitRecords sessionRecords();
 // The session's fit options.
 FitOptions sessionOptions();
-// The session's current fit: its coefficients, covariance and information, the
-// parameters with the constant of the unconditional method.
+// The session's current fit: its coefficients and covariance, the parameters with the
+// constant of the unconditional method (the information work matrix is not kept).
 FitResult sessionFit();

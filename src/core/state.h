@@ -75,12 +75,10 @@ struct AnalysisState {
     Cell designBlock[designBlockRows + 1][maxFitParameters + 1];  // design rows of a block
     std::uint8_t baselineTable[11][11];                     // [category][design variable]
     std::uint8_t precedingTable[11][11];                    // [category][design variable]
-    // The information matrix, its inverse and the estimates are kept at working
-    // precision: a Cell (a float in braxel87) would lose the printed decimals of
-    // ill-conditioned fits, and a coefficient of some hundreds could never move by less
-    // than the convergence criterion.
+    // The current fit's covariance and estimates, as the fit returned them (at working
+    // precision: a Cell, a float in braxel87, would lose the printed decimals of
+    // ill-conditioned fits).
     Real covariance[maxPacked + 1];                         // packed covariance of the fit
-    Real informationMatrix[maxPacked + 1];                  // packed work matrix of the fit
     Real coefficients[maxFitParameters + 1];                // estimates of the last fit
 
     // Data matrix handles (allocated per dataset)
