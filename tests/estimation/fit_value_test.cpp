@@ -125,7 +125,8 @@ TEST_F(FitValue, AStopAskedForAbandonsTheFitWhereItIs)
 
     // The same cycle cut into parts over the threads (braxel-soft sums on one thread):
     // the main thread asks before each part it takes, and the others skip theirs once
-    // it has heard the yes.
+    // it has heard the yes. When the other threads take every part of the first cycle,
+    // the yes comes in the second.
     const double threshold = threadedCycleWork;
     threadedCycleWork = 0.0;
     asked = 0;
@@ -133,7 +134,7 @@ TEST_F(FitValue, AStopAskedForAbandonsTheFitWhereItIs)
     FitResult parted = fit(problem);
     threadedCycleWork = threshold;
     EXPECT_TRUE(parted.abandoned);
-    EXPECT_EQ(parted.cycles, 1);
+    EXPECT_LE(parted.cycles, 2);
     EXPECT_EQ(asked, 2);
 }
 
