@@ -221,8 +221,9 @@ void fitModel(bool resultsOnScreen)
     if (state.extendingModel && state.recordCount != state.previousRecordCount) refitPreviousModel();
     // Which estimates run off, for the report's warning line, its tests and the plots.
     checkReportedFit(std::uint16_t(outcome.cycles) != std::uint16_t(state.maxIterations));
-    writeResultsReport(resultsOnScreen, startMillis, endMillis, outcome.logLikelihood,
-                       outcome.scoreStatistic, outcome.cycles);
-    state.previousParameterCount = std::int16_t(state.parameterCount);
+    const FitReport& report = buildFitReport(resultsOnScreen, startMillis, endMillis, outcome.logLikelihood,
+                                             outcome.scoreStatistic, outcome.cycles);
+    writeResultsReport(report, resultsOnScreen);
+    rememberReportedFit(report);
     keepCurrentModel();
 }
