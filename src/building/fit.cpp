@@ -2,8 +2,8 @@
 //
 // fitModel(resultsOnScreen) times the Newton-Raphson cycles, listing the log-likelihood
 // of every cycle on the screen as it runs them, and, when the
-// fit completes, hands the figures to the results report (which writes the screen
-// layout when resultsOnScreen is set) and records the parameter count for the test of
+// fit completes, builds its report value, hands it to the results report (which writes
+// the screen layout when resultsOnScreen is set) and keeps the fit for the test of
 // added terms. A fit that cannot be completed writes a short error report instead: after
 // the page header when the destination is not the console, a blank line, the terms and
 // the error line; on the console it beeps and waits for a key. No results report is

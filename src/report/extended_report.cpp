@@ -6,8 +6,8 @@
 // printer or file after the printed results, without a page break. The section's last
 // page waits for a key too, so that every page can be read.
 #include "console/console.h"
-#include "core/state.h"
 #include "core/fit_report.h"
+#include "core/state.h"
 #include "report/extended_report.h"
 #include "report/report.h"
 
