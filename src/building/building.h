@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/fit_report.h"
 #include "estimation/estimation.h"
+#include "estimation/separation.h"
 
 // The session's records, model and options as one problem (session_fit.cpp); a fit's
 // result stored as the session's current fit (coefficients, covariance, information,
@@ -45,3 +47,19 @@ void fitOnPreparedRecords(bool resultsOnScreen);
 // largest value is 99, 999, ... or 9999999 above its other values, which looks like an
 // undeclared code; true when there was one.
 bool warnUndeclaredCodes();
+
+// The report value of the fit just completed, from its figures in the state, the
+// outcome of its cycles and its clock readings: every writer of its report reads it.
+// With the additional statistics it computes them too (under the WAIT box when the
+// results go to the screen). separation is the check of which estimates run off
+// (checkReportedFit); without it none does. The value stays until the next call.
+const FitReport& buildFitReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,
+                                Real logLikelihood, Real scoreStatistic, int cycles,
+                                const SeparationCheck& separation = SeparationCheck{});
+// Its part for the effect modification section: the odds ratios within levels of the
+// fit in the state, the tests for trend (refits of its records) against its maximised
+// log-likelihood, and the figures the results table shows of both.
+void computeEffectModification(FitReport& report, Real logLikelihood);
+// After the report of that fit: its likelihood-ratio statistic, records and parameters,
+// which the next test of added terms compares against.
+void rememberReportedFit(const FitReport& reported);

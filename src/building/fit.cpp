@@ -2,8 +2,8 @@
 //
 // fitModel(resultsOnScreen) times the Newton-Raphson cycles, listing the log-likelihood
 // of every cycle on the screen as it runs them, and, when the
-// fit completes, hands the figures to the results report (which writes the screen
-// layout when resultsOnScreen is set) and records the parameter count for the test of
+// fit completes, builds its report value, hands it to the results report (which writes
+// the screen layout when resultsOnScreen is set) and keeps the fit for the test of
 // added terms. A fit that cannot be completed writes a short error report instead: after
 // the page header when the destination is not the console, a blank line, the terms and
 // the error line; on the console it beeps and waits for a key. No results report is
@@ -222,10 +222,11 @@ void fitModel(bool resultsOnScreen)
     state.additionUntested = false;
     if (state.extendingModel && state.recordCount != state.previousRecordCount) refitPreviousModel();
     // Which estimates run off, for the report's warning line, its tests and the plots.
-    keepReportedSeparation(checkReportedFit(
-        sessionProblem(), outcome, std::uint16_t(outcome.cycles) != std::uint16_t(state.maxIterations)));
-    writeResultsReport(resultsOnScreen, startMillis, endMillis, outcome.logLikelihood,
-                       outcome.scoreStatistic, outcome.cycles);
-    state.previousParameterCount = std::int16_t(state.parameterCount);
+    const bool converged = std::uint16_t(outcome.cycles) != std::uint16_t(state.maxIterations);
+    const SeparationCheck separation = checkReportedFit(sessionProblem(), outcome, converged);
+    const FitReport& report = buildFitReport(resultsOnScreen, startMillis, endMillis, outcome.logLikelihood,
+                                             outcome.scoreStatistic, outcome.cycles, separation);
+    writeResultsReport(report, resultsOnScreen);
+    rememberReportedFit(report);
     keepCurrentModel();
 }

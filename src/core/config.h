@@ -149,6 +149,10 @@ inline double toDouble(Cell48 x) { return x.value(); }
 inline double roundToCell(double x) { return toDouble(Cell(x)); }
 // Rounds a double to what the working real can hold.
 inline double roundToReal(double x) { return toDouble(Real(x)); }
+
+// The value of the bounded exponential beyond expUpperBound, in every build: an odds
+// ratio or limit that has no finite value carries it, and the reports show it as "ND".
+constexpr double expOverflowValue = 1.0E30;
 // The rule of every accumulated sum of products: the products and their sum at full
 // precision (double), then one rounding, on the store to the working real.
 // addRounded(w, exact) is w + exact so rounded; addProduct(w, x, y) is w + x * y.

@@ -8,19 +8,9 @@
 #include <string>
 
 #include "core/config.h"
+#include "core/effect_figures.h"
 #include "core/fit_values.h"
 #include "model/model.h"
-
-// An odds ratio from a linear combination a'b of the coefficients of a fit, with the
-// variance a'Va from its covariance matrix (covariances included).
-struct CombinedOddsRatio {
-    Real logOdds;         // a'b
-    bool defined;         // a'Va is positive and finite, so the limits exist
-    Real standardError;   // sqrt(a'Va)
-    Real oddsRatio;       // boundedExp(a'b)
-    Real lower;           // limits at the chosen confidence level (the overflow value
-    Real upper;           // of boundedExp where the exponent is beyond its bound)
-};
 
 // a holds one weight per parameter 1..p of the fit (1-based), whose coefficients and
 // packed covariance are given; limits at z.
@@ -32,52 +22,15 @@ CombinedOddsRatio combinedOddsRatio(const Real* a, int p, const Real* coefficien
 // x[floor h]). 0 when there are no records.
 Real recordPercentile(const FitRecords& records, int v, int percent);
 
-// One row of odds ratios within levels.
-struct LevelOddsRow {
-    int term;            // the interaction term
-    int group;           // 1; 2 for the rows of the second variable of a single x single term
-    int exposure;        // variable whose odds ratio per unit is given; 0 for a combination
-    int modifier;        // variable whose level or value the row belongs to
-    int level;           // category of the modifier (of the first factor for a combination);
-                         // the percentile (25, 50, 75) for a single x single term
-    int secondLevel;     // combination: category of the second factor; else 0
-    Real at;             // single x single: the modifier's value at that percentile
-    bool reference;      // the combination of both reference levels (odds ratio 1)
-    std::string label;   // which level or value the row belongs to
-    CombinedOddsRatio figures;
-};
-
 // Rows for every interaction term of the model, in term order: a single variable X with
 // a factor F gives the odds ratio of X per unit in each category of F; two factors give
 // each combination of categories against both reference categories; two single
 // variables X*Z give X per unit at the 25th, 50th and 75th percentiles of Z, then Z
 // per unit at those of X.
-constexpr int maxLevelRows = 6 * maxParameters;
-struct LevelOddsTable {
-    int rowCount;
-    LevelOddsRow rows[maxLevelRows + 1];   // 1-based
-};
 // The fit is that of the problem; names are the variables' names (labels of the rows);
 // limits at z.
 void levelOddsRatios(LevelOddsTable& table, const FitProblem& problem, const FitResult& fit,
                      const std::string* names, Real z);
-
-// The test for trend of one factor.
-struct TrendTest {
-    int variable;                  // the factor
-    int categories;                // its trend variable holds 0..categories-1
-    int parameter;                 // the trend variable's parameter in the refit
-    bool fitted;                   // the refit completed (no singular matrix)
-    bool converged;                // the refit stopped before the cycle limit
-    int cycles;
-    Real logLikelihood;            // maximised log-likelihood of the trend model
-    CombinedOddsRatio perCategory; // coefficient of the trend variable, odds ratio per category
-    Real zScore;
-    Real pValue;                   // two-sided Wald P-value
-    Real departure;                // 2 (LL of the fitted model - LL of the trend model)
-    int departureDegrees;          // parameters of the fitted model less those of the trend model
-    Real departurePValue;          // chi-square upper tail; -1 with no degree of freedom
-};
 
 // Refits the model with the design variables of factor v, in every term that holds it,
 // replaced by one variable holding its category number less one (0..k-1), and tests
@@ -97,9 +50,5 @@ int trendDepartureDegrees(const FitModel& model, int v, int t);
 
 // The test for every factor of the model that has a term of its own and at least three
 // categories, in term order (with two, the trend is the factor's own coefficient).
-struct TrendTable {
-    int count;
-    TrendTest tests[maxTerms + 1];   // 1-based
-};
 void trendTests(const FitProblem& problem, int matchedSetVariable, Real fittedLogLikelihood, Real z,
                 TrendTable& table);

@@ -39,9 +39,8 @@ void startFitIteration(FitIteration& fit, const FitProblem& problem);
 void fitNextCycle(FitIteration& fit);
 void abandonFitIteration(FitIteration& fit);
 
-// e^x, 0 below expLowerBound, and the overflow value 1.0E30 above expUpperBound or
-// wherever e^x has no finite working real.
-constexpr double expOverflowValue = 1.0E30;
+// e^x, 0 below expLowerBound, and the overflow value expOverflowValue (core/config.h)
+// above expUpperBound or wherever e^x has no finite working real.
 Real boundedExp(Real x);
 // The odds-ratio limits boundedExp(b +- z se).
 Real upperOddsLimit(Real b, Real se, Real z);

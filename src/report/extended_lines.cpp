@@ -2,12 +2,14 @@
 // for the screen and the printed layouts.
 #include <cmath>
 
+#include <span>
+
+#include "core/fit_report.h"
 #include "core/state.h"
-#include "estimation/estimation.h"
-#include "estimation/extended.h"
 #include "report/extended_report.h"
 #include "report/report.h"
 #include "report/results_layout.h"
+#include "report/table_columns.h"
 
 namespace {
 
@@ -37,21 +39,18 @@ std::string coefficientLimit(const ProfileLimit& limit, int width)
     return formatFixed(toDouble(limit.value), width, 4);
 }
 
-// An odds-ratio limit: fixed-point F(w,3) from 0.001 to 99999999.999, else scientific;
-// "ND" when the limit or its exponential has no finite value.
-std::string oddsLimit(const ProfileLimit& limit, int width)
+// An odds-ratio limit (odds, the limit's exponential) in the results report's odds-ratio
+// form; "ND" when the limit or its exponential has no finite value.
+std::string oddsLimit(const ProfileLimit& limit, Real odds, int width)
 {
     if (limit.status != limitFound) return formatText("ND", width);
-    double x = toDouble(boundedExp(limit.value));
-    if (x == roundToReal(expOverflowValue)) return formatText("ND", width);
-    if (x < roundToReal(0.001) || x > roundToReal(99999999.999)) return formatScientific(x, width);
-    return formatFixed(x, width, 3);
+    return oddsLimitText(odds, width);
 }
 
-std::string noteOf(const ProfileLimits& l)
+std::string noteOf(const ProfileLimits& l, int width)
 {
-    if (l.lower.status == limitInfinite || l.upper.status == limitInfinite) return formatText("INFINITE", 12);
-    if (l.lower.status == limitNotFound || l.upper.status == limitNotFound) return formatText("NOT FOUND", 12);
+    if (l.lower.status == limitInfinite || l.upper.status == limitInfinite) return formatText("INFINITE", width);
+    if (l.lower.status == limitNotFound || l.upper.status == limitNotFound) return formatText("NOT FOUND", width);
     return "";
 }
 
@@ -92,6 +91,25 @@ bool termRunsOff(const ExtendedFigures& x, const TermTest& t)
     return false;
 }
 
+// A column of the tests of terms; a statistic that could not be had leaves the mark in
+// its column and its P-value column blank (the likelihood ratio's the line's end).
+const TableColumn<TermTest> termTestColumns[] = {
+    {"TERM", 20, [](const TermTest& t, int w) { return formatText(termName(t.term), w); }},
+    {"D.F.", 6, [](const TermTest& t, int w) { return formatInteger(t.degrees, w); }},
+    {"WALD", 14, [](const TermTest& t, int w) {
+         return t.waldDefined ? formatFixed(toDouble(t.wald), w, 4) : formatText(undefinedMark, w);
+     }},
+    {"P-VALUE", 10, [](const TermTest& t, int w) {
+         return t.waldDefined ? formatFixed(toDouble(t.waldP), w, 4) : formatText("", w);
+     }},
+    {"LIK. RATIO", 14, [](const TermTest& t, int w) {
+         return t.ratioDefined ? formatFixed(toDouble(t.likelihoodRatio), w, 4) : formatText("NOT FOUND", w);
+     }},
+    {"P-VALUE", 10, [](const TermTest& t, int w) {
+         return t.ratioDefined ? formatFixed(toDouble(t.ratioP), w, 4) : std::string();
+     }},
+};
+
 void termTests(std::vector<std::string>& out, const ExtendedFigures& x)
 {
     heading(out, "TESTS OF TERMS AS A WHOLE:");
@@ -99,18 +117,13 @@ void termTests(std::vector<std::string>& out, const ExtendedFigures& x)
         out.push_back("NO FACTOR, NOR INTERACTION WITH MORE THAN ONE PARAMETER, IN THE MODEL.");
         return;
     }
-    out.push_back(formatText("TERM", 20) + formatText("D.F.", 6) + formatText("WALD", 14) + formatText("P-VALUE", 10) +
-                  formatText("LIK. RATIO", 14) + formatText("P-VALUE", 10));
-    out.push_back(formatText("----", 20) + formatText("----", 6) + formatText("----", 14) + formatText("-------", 10) +
-                  formatText("----------", 14) + formatText("-------", 10));
+    std::span<const TableColumn<TermTest>> columns(termTestColumns);
+    out.push_back(columnHeadings(columns));
+    out.push_back(columnDashes(columns));
     bool marked = false;
     for (int k = 1; k <= x.testCount; ++k) {
         const TermTest& t = x.tests[k];
-        std::string row = formatText(termName(t.term), 20) + formatInteger(t.degrees, 6);
-        row += t.waldDefined ? formatFixed(toDouble(t.wald), 14, 4) + formatFixed(toDouble(t.waldP), 10, 4)
-                             : formatText(undefinedMark, 14) + formatText("", 10);
-        row += t.ratioDefined ? formatFixed(toDouble(t.likelihoodRatio), 14, 4) + formatFixed(toDouble(t.ratioP), 10, 4)
-                              : formatText("NOT FOUND", 14);
+        std::string row = columnCells(columns, t);
         if (termRunsOff(x, t)) {
             row = formatText(row, 74) + " *";
             marked = true;
@@ -123,10 +136,10 @@ void termTests(std::vector<std::string>& out, const ExtendedFigures& x)
 }
 
 // One line for a limit whose search stopped, saying which and why, within 79 columns.
-std::string failureLine(const ProfileLimit& limit, const char* side, int j)
+std::string failureLine(const ProfileLimit& limit, const char* side, const std::string& label)
 {
     std::string at = formatFixed(toDouble(limit.stoppedAt), 0, 4);
-    std::string line = std::string(side) + " LIMIT OF " + state.parameterLabel[j] + " NOT FOUND: ";
+    std::string line = std::string(side) + " LIMIT OF " + label + " NOT FOUND: ";
     switch (limit.failure) {
     case failedInversion: return line + "SINGULAR FIT AT " + at + ".";
     case failedReach: return line + "NOT REACHED BY " + at + ".";
@@ -134,38 +147,94 @@ std::string failureLine(const ProfileLimit& limit, const char* side, int j)
     }
 }
 
-void limitsLegend(std::vector<std::string>& out, const ProfileLimits* limits, int p)
+void limitsLegend(std::vector<std::string>& out, const FitReport& report, const ProfileLimits* limits, int p)
 {
     out.push_back("ND: NOT DETERMINED. INFINITE: THE LIKELIHOOD DOES NOT FALL TO THE LIMIT ON THAT");
     out.push_back("SIDE (SEPARATION). NOT FOUND: THE CONSTRAINED FITS DID NOT CONVERGE.");
     for (int j = 1; j <= p; ++j) {
-        if (limits[j].lower.status == limitNotFound) out.push_back(failureLine(limits[j].lower, "LOWER", j));
-        if (limits[j].upper.status == limitNotFound) out.push_back(failureLine(limits[j].upper, "UPPER", j));
+        const std::string& label = report.parameters[j].label;
+        if (limits[j].lower.status == limitNotFound) out.push_back(failureLine(limits[j].lower, "LOWER", label));
+        if (limits[j].upper.status == limitNotFound) out.push_back(failureLine(limits[j].upper, "UPPER", label));
     }
 }
 
-void profileTable(std::vector<std::string>& out, const ExtendedFigures& x)
+// A row of the limits tables: parameter j of the fit.
+struct LimitRow {
+    const FitReport* report;
+    int j;
+    const ExtendedFigures& figures() const { return report->extendedFigures; }
+    const ExtendedOdds& odds() const { return report->extendedOdds; }
+    bool tested() const { return j <= figures().tested; }
+};
+
+std::string labelCell(const LimitRow& r, int w) { return formatText(r.report->parameters[r.j].label, w); }
+
+// The ordinary profile limits; a parameter without an odds ratio (the constant) leaves
+// its odds-ratio columns blank.
+const TableColumn<LimitRow> profileColumns[] = {
+    {"TERM", 20, labelCell},
+    {"LOWER", 11, [](const LimitRow& r, int w) { return coefficientLimit(r.figures().limits[r.j].lower, w); }},
+    {"UPPER", 11, [](const LimitRow& r, int w) { return coefficientLimit(r.figures().limits[r.j].upper, w); }},
+    {"LOWER", 12, [](const LimitRow& r, int w) {
+         return r.tested() ? oddsLimit(r.figures().limits[r.j].lower, r.odds().limits[r.j].lower, w) : formatText("", w);
+     }},
+    {"UPPER", 12, [](const LimitRow& r, int w) {
+         return r.tested() ? oddsLimit(r.figures().limits[r.j].upper, r.odds().limits[r.j].upper, w) : formatText("", w);
+     }},
+    {"NOTE", 12, [](const LimitRow& r, int w) { return noteOf(r.figures().limits[r.j], w); }},
+};
+
+// The penalised fit's coefficients beside the ordinary ones, with their profile limits.
+const TableColumn<LimitRow> firthColumns[] = {
+    {"TERM", 20, labelCell},
+    {"ORDINARY", 11, [](const LimitRow& r, int w) {
+         return formatFixed(toDouble(r.report->parameters[r.j].figures.coefficient), w, 4);
+     }},
+    {"FIRTH", 11, [](const LimitRow& r, int w) { return formatFixed(toDouble(r.figures().firth.coefficient[r.j]), w, 4); }},
+    {"S.E.", 11, [](const LimitRow& r, int w) {
+         Real se = r.figures().firth.standardError[r.j];
+         return toDouble(se) > 0.0 ? formatFixed(toDouble(se), w, 4) : formatText(undefinedMark, w);
+     }},
+    {"LOWER", 11, [](const LimitRow& r, int w) { return coefficientLimit(r.figures().firth.limits[r.j].lower, w); }},
+    {"UPPER", 11, [](const LimitRow& r, int w) { return coefficientLimit(r.figures().firth.limits[r.j].upper, w); }},
+};
+
+// Their odds ratios.
+const TableColumn<LimitRow> firthOddsColumns[] = {
+    {"TERM", 20, labelCell},
+    {"O.R.", 12, [](const LimitRow& r, int w) { return oddsLimitText(r.odds().firthOddsRatio[r.j], w); }},
+    {"LOWER", 12, [](const LimitRow& r, int w) {
+         return oddsLimit(r.figures().firth.limits[r.j].lower, r.odds().firthLimits[r.j].lower, w);
+     }},
+    {"UPPER", 12, [](const LimitRow& r, int w) {
+         return oddsLimit(r.figures().firth.limits[r.j].upper, r.odds().firthLimits[r.j].upper, w);
+     }},
+    {"NOTE", 12, [](const LimitRow& r, int w) { return noteOf(r.figures().firth.limits[r.j], w); }},
+};
+
+std::string trimmedRight(std::string row)
 {
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
+}
+
+void profileTable(std::vector<std::string>& out, const FitReport& report)
+{
+    const ExtendedFigures& x = report.extendedFigures;
+    std::span<const TableColumn<LimitRow>> columns(profileColumns);
     heading(out, "PROFILE-LIKELIHOOD CONFIDENCE LIMITS (" + percentText() + "):");
-    out.push_back(formatText("COEFFICIENT", 42) + formatText("ODDS RATIO", 24));
-    out.push_back(formatText("TERM", 20) + formatText("LOWER", 11) + formatText("UPPER", 11) + formatText("LOWER", 12) +
-                  formatText("UPPER", 12) + formatText("NOTE", 12));
-    out.push_back(formatText("----", 20) + formatText("-----", 11) + formatText("-----", 11) + formatText("-----", 12) +
-                  formatText("-----", 12) + formatText("----", 12));
-    for (int j = 1; j <= x.parameters; ++j) {
-        const ProfileLimits& l = x.limits[j];
-        std::string row = formatText(state.parameterLabel[j], 20) + coefficientLimit(l.lower, 11) +
-                          coefficientLimit(l.upper, 11);
-        row += j <= x.tested ? oddsLimit(l.lower, 12) + oddsLimit(l.upper, 12) : formatText("", 24);
-        row += noteOf(l);
-        while (!row.empty() && row.back() == ' ') row.pop_back();
-        out.push_back(row);
-    }
-    if (anyNotDetermined(x.limits, x.parameters)) limitsLegend(out, x.limits, x.parameters);
+    // Over the two coefficient columns and the two odds-ratio columns.
+    out.push_back(formatText("COEFFICIENT", columns[0].width + columns[1].width + columns[2].width) +
+                  formatText("ODDS RATIO", columns[3].width + columns[4].width));
+    out.push_back(columnHeadings(columns));
+    out.push_back(columnDashes(columns));
+    for (int j = 1; j <= x.parameters; ++j) out.push_back(trimmedRight(columnCells(columns, LimitRow{&report, j})));
+    if (anyNotDetermined(x.limits, x.parameters)) limitsLegend(out, report, x.limits, x.parameters);
 }
 
-void separation(std::vector<std::string>& out, const ExtendedFigures& x)
+void separation(std::vector<std::string>& out, const FitReport& report)
 {
+    const ExtendedFigures& x = report.extendedFigures;
     heading(out, "SEPARATION:");
     if (!x.separation) {
         out.push_back("NONE: THE ESTIMATES CONVERGE TO A FINITE MAXIMUM.");
@@ -176,7 +245,7 @@ void separation(std::vector<std::string>& out, const ExtendedFigures& x)
     for (int j = 1; j <= x.parameters; ++j) {
         if (!x.diverging[j]) continue;
         any = true;
-        const std::string& label = state.parameterLabel[j];
+        const std::string& label = report.parameters[j].label;
         if (int(line.size() + 1 + label.size()) > lineWidth) {
             out.push_back(line);
             line = "   ";
@@ -188,39 +257,29 @@ void separation(std::vector<std::string>& out, const ExtendedFigures& x)
     if (!x.conditional) out.push_back(dotted("RECORDS FITTED AS 0 OR 1") + formatInteger(x.extremeRecords, 15));
 }
 
-void firthTables(std::vector<std::string>& out, const ExtendedFigures& x)
+void firthTables(std::vector<std::string>& out, const FitReport& report)
 {
+    const ExtendedFigures& x = report.extendedFigures;
     const FirthFigures& f = x.firth;
     heading(out, std::string("PENALISED LIKELIHOOD (FIRTH") + (x.conditional ? ", CONDITIONAL" : "") + ") FIT:");
     if (!f.fitted) {
         out.push_back("THE PENALISED FIT DID NOT CONVERGE.");
         return;
     }
-    out.push_back(formatText("PROFILE LIMITS (" + percentText() + ")", 75));
-    out.push_back(formatText("TERM", 20) + formatText("ORDINARY", 11) + formatText("FIRTH", 11) + formatText("S.E.", 11) +
-                  formatText("LOWER", 11) + formatText("UPPER", 11));
-    out.push_back(formatText("----", 20) + formatText("--------", 11) + formatText("-----", 11) + formatText("----", 11) +
-                  formatText("-----", 11) + formatText("-----", 11));
-    for (int j = 1; j <= x.parameters; ++j) {
-        std::string se = toDouble(f.standardError[j]) > 0.0 ? formatFixed(toDouble(f.standardError[j]), 11, 4)
-                                                           : formatText(undefinedMark, 11);
-        out.push_back(formatText(state.parameterLabel[j], 20) + formatFixed(toDouble(Real(state.coefficients[j])), 11, 4) +
-                      formatFixed(toDouble(f.coefficient[j]), 11, 4) + se + coefficientLimit(f.limits[j].lower, 11) +
-                      coefficientLimit(f.limits[j].upper, 11));
-    }
+    std::span<const TableColumn<LimitRow>> columns(firthColumns);
+    int width = 0;
+    for (const TableColumn<LimitRow>& c : columns) width += c.width;
+    // Over the limit columns, right-aligned with the table.
+    out.push_back(formatText("PROFILE LIMITS (" + percentText() + ")", width));
+    out.push_back(columnHeadings(columns));
+    out.push_back(columnDashes(columns));
+    for (int j = 1; j <= x.parameters; ++j) out.push_back(columnCells(columns, LimitRow{&report, j}));
     blank(out);
-    out.push_back(formatText("TERM", 20) + formatText("O.R.", 12) + formatText("LOWER", 12) + formatText("UPPER", 12) +
-                  formatText("NOTE", 12));
-    out.push_back(formatText("----", 20) + formatText("----", 12) + formatText("-----", 12) + formatText("-----", 12) +
-                  formatText("----", 12));
-    for (int j = 1; j <= x.tested; ++j) {
-        ProfileLimit point{limitFound, f.coefficient[j], failedNone, f.coefficient[j]};
-        std::string row = formatText(state.parameterLabel[j], 20) + oddsLimit(point, 12) +
-                          oddsLimit(f.limits[j].lower, 12) + oddsLimit(f.limits[j].upper, 12) + noteOf(f.limits[j]);
-        while (!row.empty() && row.back() == ' ') row.pop_back();
-        out.push_back(row);
-    }
-    if (anyNotDetermined(f.limits, x.parameters)) limitsLegend(out, f.limits, x.parameters);
+    std::span<const TableColumn<LimitRow>> oddsColumns(firthOddsColumns);
+    out.push_back(columnHeadings(oddsColumns));
+    out.push_back(columnDashes(oddsColumns));
+    for (int j = 1; j <= x.tested; ++j) out.push_back(trimmedRight(columnCells(oddsColumns, LimitRow{&report, j})));
+    if (anyNotDetermined(f.limits, x.parameters)) limitsLegend(out, report, f.limits, x.parameters);
     blank(out);
     out.push_back(dotted("PENALISED LOG-LIKELIHOOD") + formatFixed(toDouble(f.penalisedLogLikelihood), 15, 4));
     out.push_back(dotted("CYCLES") + formatInteger(f.cycles, 15));
@@ -254,16 +313,17 @@ void discrimination(std::vector<std::string>& out, const ExtendedFigures& x)
 
 }  // namespace
 
-std::vector<std::string> extendedLines(const ExtendedFigures& x)
+std::vector<std::string> extendedLines(const FitReport& report)
 {
+    const ExtendedFigures& x = report.extendedFigures;
     std::vector<std::string> out;
     out.push_back("ADDITIONAL STATISTICS");
     out.push_back("=====================");
     if (x.conditional) matchedSets(out, x.sets);
     termTests(out, x);
-    profileTable(out, x);
-    separation(out, x);
-    if (x.separation) firthTables(out, x);
+    profileTable(out, report);
+    separation(out, report);
+    if (x.separation) firthTables(out, report);
     if (x.discrimination) discrimination(out, x);
     return out;
 }

@@ -1,21 +1,17 @@
 // writeExtendedSection: the additional statistics after a results report.
 //
-// The figures are computed under the WAIT box, then written in the results report's
+// The figures come from the fit's report value, written in the results report's
 // places: on the screen (when the report was shown there) in pages of the screen's
 // rows less two, each closed by the MORE box like the result screens, and to the
 // printer or file after the printed results, without a page break. The section's last
 // page waits for a key too, so that every page can be read.
 #include "console/console.h"
+#include "core/fit_report.h"
 #include "core/state.h"
-#include "estimation/estimation.h"
-#include "estimation/extended.h"
-#include "model/model.h"
 #include "report/extended_report.h"
 #include "report/report.h"
 
 namespace {
-
-ExtendedFigures figures;   // the last section's figures
 
 void writeScreens(const std::vector<std::string>& lines)
 {
@@ -39,15 +35,9 @@ void writeScreens(const std::vector<std::string>& lines)
 
 }  // namespace
 
-const ExtendedFigures& lastExtendedFigures() { return figures; }
-
-void writeExtendedSection(bool resultsOnScreen, Real logLikelihood)
+void writeExtendedSection(const FitReport& report, bool resultsOnScreen)
 {
-    if (resultsOnScreen) showWait(true);
-    FitProblem problem{sessionRecords(), sessionModel(), sessionOptions()};
-    computeExtendedFigures(figures, problem, sessionFit(), logLikelihood, exactConfidenceZ(state.confidenceLevel));
-    if (resultsOnScreen) showWait(false);
-    std::vector<std::string> lines = extendedLines(figures);
+    std::vector<std::string> lines = extendedLines(report);
     if (resultsOnScreen) writeScreens(lines);
     if (isScreen()) return;
     for (const std::string& line : lines) {

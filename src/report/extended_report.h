@@ -6,13 +6,10 @@
 
 #include "core/config.h"
 
-struct ExtendedFigures;
+struct FitReport;
 
-// Computes the figures of the fit just reported and writes the section: paged on the
-// screen when resultsOnScreen, and to the report stream when the destination is not the
-// screen.
-void writeExtendedSection(bool resultsOnScreen, Real logLikelihood);
+// Writes the section of the fit's additional statistics: paged on the screen when
+// resultsOnScreen, and to the report stream when the destination is not the screen.
+void writeExtendedSection(const FitReport& report, bool resultsOnScreen);
 // The section's lines, without line ends.
-std::vector<std::string> extendedLines(const ExtendedFigures& figures);
-// The figures of the last section written, for any other writer of them.
-const ExtendedFigures& lastExtendedFigures();
+std::vector<std::string> extendedLines(const FitReport& report);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fit_report.h"
 #include "core/state.h"
 
 // ---- The axis (forest_axis.cpp) ----
@@ -49,38 +50,16 @@ std::string tickLabel(double value);
 
 // ---- The rows (forest_rows.cpp) ----
 
-// Where a figure goes: on the axis, beyond its left end (0, the exponential's lower
-// bound), beyond its right end ("ND", the overflow value), or nowhere (no limit shown).
-// Beyond an end of the axis means beyond what onLogAxis holds.
-enum class AxisPlace { on, below, above, none };
+// The row types (ForestFigure, ForestRow, ForestPlot) are part of the fit's report
+// value (core/fit_report.h), which holds the plot's rows.
 
-struct ForestFigure {
-    std::string text;   // as the results table prints it, without the leading blanks
-    double value;       // the printed value
-    AxisPlace place;
-};
-
-struct ForestRow {
-    std::string label;          // the parameter's label
-    std::string category;       // the text of its factor category, UTF-8 as imported; "" = none
-    bool diverging;             // its estimate runs off: no odds ratio, no limits
-    ForestFigure oddsRatio;
-    ForestFigure lower;
-    ForestFigure upper;
-};
-
-struct ForestPlot {
-    int rowCount;
-    ForestRow rows[maxFitParameters + 1];   // 1..rowCount
-    int confidenceLevel;                    // 90, 95 or 99
-};
-
-// The rows of the last fit: every parameter but the constant of the unconditional
-// method, with the figures and the "ND" rule of the results report. A parameter whose
+// The rows of a fit from the figures of its report value: every parameter but the
+// constant of the unconditional method, with the figures and the "ND" rule of the
+// results report. A parameter whose
 // estimate runs off (the separation check of the reported fit) shows no estimate:
 // divergingText in place of its odds ratio, an arrow at the end of the axis it runs
 // towards, no limits, and no say in the axis.
-void collectForestRows(ForestPlot& plot);
+void collectForestRows(const FitReport& report, ForestPlot& plot);
 extern const char divergingText[];
 // The legend of such rows, and whether the plot has any.
 extern const char divergingLegend[];
@@ -107,10 +86,10 @@ std::string forestDashesLine(const ForestTextLayout& layout);
 std::string forestRowLine(const ForestTextLayout& layout, const ForestRow& row);
 std::string forestAxisLine(const ForestTextLayout& layout);
 std::string forestTickLine(const ForestTextLayout& layout);
-// The text plot of the last fit through the report channel: on the screen from a
+// The text plot of the fit through the report channel: on the screen from a
 // cleared screen and paged with the MORE box, printed after a page header; every page
 // holds the column heading and the axis.
-void writeForestPlot();
+void writeForestPlot(const FitReport& report);
 
 // ---- The SVG file (forest_svg.cpp) ----
 
@@ -140,4 +119,4 @@ std::string plotFileName();
 std::string numberedPlotFileName(const std::string& name, int fit);
 // After every reported fit when a plot file was named: writes that fit's plot to its
 // numbered file, atomically; a file that cannot be written is told, and the run goes on.
-void writePlotFile();
+void writePlotFile(const FitReport& report);

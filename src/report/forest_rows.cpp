@@ -4,9 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/fit_report.h"
 #include "core/state.h"
-#include "estimation/estimation.h"
-#include "estimation/separation.h"
 #include "model/model.h"
 #include "report/forest.h"
 #include "report/report.h"
@@ -62,18 +61,19 @@ bool anyDiverging(const ForestPlot& plot)
     return false;
 }
 
-void collectForestRows(ForestPlot& plot)
+void collectForestRows(const FitReport& report, ForestPlot& plot)
 {
     plot.confidenceLevel = state.confidenceLevel;
     // The constant of the unconditional method (the last parameter) has no odds ratio.
-    plot.rowCount = state.analysisMethod == methodConditional ? state.parameterCount : state.parameterCount - 1;
+    plot.rowCount = report.summary.degreesOfFreedom;
     if (plot.rowCount < 0) plot.rowCount = 0;
     for (int p = 1; p <= plot.rowCount; ++p) {
         ForestRow& row = plot.rows[p];
-        ParameterFigures f = parameterFigures(p);
-        row.label = state.parameterLabel[p];
-        row.category = state.parameterValueLabel[p];
-        row.diverging = reportedSeparation().diverging[p];
+        const ReportedParameter& parameter = report.parameters[p];
+        const ParameterFigures& f = parameter.figures;
+        row.label = parameter.label;
+        row.category = parameter.category;
+        row.diverging = parameter.diverging;
         if (row.diverging) {
             AxisPlace end = toDouble(f.coefficient) < 0.0 ? AxisPlace::below : AxisPlace::above;
             row.oddsRatio = ForestFigure{divergingText, 0.0, end};
@@ -83,7 +83,7 @@ void collectForestRows(ForestPlot& plot)
         row.oddsRatio = figure(oddsRatioText(f.oddsRatio), f.oddsRatio);
         // As in the results table: no limits for a design variable of an interaction or
         // where the covariance matrix leaves the standard error undefined.
-        if (state.parameterRole[p] == roleInteraction) {
+        if (parameter.role == roleInteraction) {
             row.lower = row.upper = noFigure("-");
         } else if (!f.defined) {
             row.lower = row.upper = noFigure(undefinedMark);

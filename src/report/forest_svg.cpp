@@ -143,7 +143,6 @@ std::string utf8XmlText(const std::string& text)
     return out;
 }
 
-ForestPlot plot;
 std::string plotName;
 int plotFits = 0;   // fits whose plot was written (or tried) in this run
 
@@ -297,11 +296,11 @@ std::string numberedPlotFileName(const std::string& name, int fit)
     return name.substr(0, dot) + suffix + name.substr(dot);
 }
 
-void writePlotFile()
+void writePlotFile(const FitReport& report)
 {
     if (plotName.empty()) return;
     ++plotFits;
-    collectForestRows(plot);
+    const ForestPlot& plot = report.plot;
     std::string name = numberedPlotFileName(plotName, plotFits);
     std::string svg = forestSvgText(plot, forestSvgTitles());
     int error = 0;

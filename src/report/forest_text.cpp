@@ -44,8 +44,6 @@ int figureCell(const ForestAxis& axis, const ForestFigure& f)
     return valueCell(axis, f.value);
 }
 
-ForestPlot plot;
-
 struct TextPage {
     bool screen;
     int lines;   // lines of the current page
@@ -165,9 +163,9 @@ std::string forestTickLine(const ForestTextLayout& layout)
     return std::string(std::size_t(barOffset(layout)), ' ') + line;
 }
 
-void writeForestPlot()
+void writeForestPlot(const FitReport& report)
 {
-    collectForestRows(plot);
+    const ForestPlot& plot = report.plot;
     if (plot.rowCount == 0) return;
     ForestTextLayout layout = forestTextLayout(plot);
     page.screen = isScreen();

@@ -1,14 +1,15 @@
 // Reporting: the output destination, page and run headers, the results report; the
-// number formats and P-values it uses come from core/format.h and estimation/tails.h.
+// number formats it uses come from core/format.h, every figure from the fit's report
+// value (core/fit_report.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "core/config.h"
+#include "core/fit_report.h"
 #include "core/format.h"
 #include "core/record_notes.h"
-#include "estimation/tails.h"
 #include "platform/platform.h"
 
 void chooseDestination();
@@ -46,24 +47,11 @@ bool reportFailed();
 // (and forgotten) at the top of the next printed results report.
 void writeRecordNotes();
 
-void writeResultsReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,
-                        Real logLikelihood, Real scoreStatistic, int cycles);
-// The separation check of the fit about to be reported (of the session's current fit),
-// for its warning line, its tests and its plots; reportedSeparation finds nothing
-// diverging for any other fit (reported_separation.cpp).
-struct SeparationCheck;
-void keepReportedSeparation(const SeparationCheck& check);
-const SeparationCheck& reportedSeparation();
-// Whether the term's parameters include one that runs off.
-bool termDiverges(int term);
-
+// The report of a completed fit from its report value: the screen layout when
+// resultsOnScreen, the printed layout when the destination is not the screen, the
+// additional statistics with their forest plot and effect modification, the plot file
+// and the results table.
+void writeResultsReport(const FitReport& report, bool resultsOnScreen);
 // The odds ratios within levels of the interaction terms and the test for trend of the
-// factors of the last fit, whose maximised log-likelihood is given; after the results
-// report, last of the additional statistics.
-void writeEffectModificationSection(Real fittedLogLikelihood);
-// The figures of the last such section, for the results table.
-struct LevelOddsTable;
-struct TrendTable;
-const LevelOddsTable& lastLevelOddsTable();
-const TrendTable& lastTrendTable();
-
+// factors of the fit; after the results report, last of the additional statistics.
+void writeEffectModificationSection(const FitReport& report);

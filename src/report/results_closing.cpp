@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/state.h"
-#include "estimation/separation.h"
 #include "model/model.h"
 #include "report/report.h"
 #include "report/results_layout.h"
@@ -18,11 +17,30 @@ void writeLine(ResultsSink sink, const std::string& text)
     emitEndLine(sink);
 }
 
-std::string testColumns(Real statistic, int degrees)
+// One line of the tests table: the statistic, its degrees of freedom and P-value, and
+// the terms tested (for the test of the added terms).
+struct TestRow {
+    Real statistic;
+    int degrees;
+    double pValue;
+    std::string variables;
+};
+
+const TableColumn<TestRow> testColumns[] = {
+    {"STATISTIC", 12, [](const TestRow& t, int w) { return formatFixed(toDouble(t.statistic), w, 4); }},
+    {"D.F.", 7, [](const TestRow& t, int w) { return formatInteger(t.degrees, w); }},
+    {"P-VALUE", 11, [](const TestRow& t, int w) { return formatFixed(t.pValue, w, 4); }},
+    // The names follow the P-value as they are, however wide.
+    {"VARIABLES", 18, [](const TestRow& t, int) { return t.variables; }},
+};
+
+// The name of a test, left-aligned in the 21 columns before the table's.
+constexpr std::size_t testNameWidth = 21;
+
+std::string testLine(const std::string& name, const TestRow& row)
 {
-    double x = toDouble(statistic);
-    return formatFixed(x, 12, 4) + formatInteger(degrees, 7) +
-           formatFixed(chiSquareTailProbability(x, degrees), 11, 4);
+    return name + std::string(testNameWidth - name.size(), ' ') +
+           columnCells(std::span<const TableColumn<TestRow>>(testColumns), row);
 }
 
 // The added terms, first variable in 9 columns, an interaction as first*second.
@@ -34,13 +52,6 @@ std::string addedTerms()
         if (state.termSecondVariable[t] != 0) text += "*" + state.variableNames[state.termSecondVariable[t]];
     }
     return text;
-}
-
-bool addedTermsDiverge()
-{
-    for (int t = state.previousTermCount + 1; t <= state.termCount; ++t)
-        if (termDiverges(t)) return true;
-    return false;
 }
 
 void writeLogLikelihoods(ResultsSink sink, const ResultsSummary& s)
@@ -56,22 +67,21 @@ void writeLogLikelihoods(ResultsSink sink, const ResultsSummary& s)
 
 void writeTests(ResultsSink sink, const ResultsSummary& s)
 {
-    writeLine(sink, "       TEST          " + formatText("STATISTIC", 12) + formatText("D.F.", 7) +
-                        formatText("P-VALUE", 11) + formatText("VARIABLES", 18));
-    writeLine(sink, "       ----          " + formatText("---------", 12) + formatText("----", 7) +
-                        formatText("-------", 11) + formatText("---------", 18));
-    writeLine(sink, "SCORE                " + testColumns(s.scoreStatistic, s.degreesOfFreedom));
-    writeLine(sink, "LIKELIHOOD RATIO     " + testColumns(s.likelihoodRatio, s.degreesOfFreedom));
+    std::span<const TableColumn<TestRow>> columns(testColumns);
+    writeLine(sink, "       TEST          " + columnHeadings(columns));
+    writeLine(sink, "       ----          " + columnDashes(columns));
+    writeLine(sink, testLine("SCORE", {s.scoreStatistic, s.degreesOfFreedom, s.scoreP, ""}));
+    writeLine(sink, testLine("LIKELIHOOD RATIO", {s.likelihoodRatio, s.degreesOfFreedom, s.likelihoodRatioP, ""}));
     // Two fits of different records give no likelihood-ratio test: the line says so.
     if (state.extendingModel && s.additionTested)
-        emitText(sink, "LIKELIHOOD RATIO     " + testColumns(s.additionRatio, s.additionDegrees) + addedTerms());
+        emitText(sink, testLine("LIKELIHOOD RATIO", {s.additionRatio, s.additionDegrees, s.additionP, addedTerms()}));
     else if (state.extendingModel)
         emitText(sink, "LIKELIHOOD RATIO     NO TEST: " + std::to_string(state.recordCount) + " RECORDS AGAINST " +
                            std::to_string(s.previousRecords) + " OF THE PREVIOUS MODEL");
     emitEndLine(sink);
     // Added terms whose estimates run off leave the likelihood without a maximum: the
     // test is marked on the line after it, which is otherwise blank.
-    if (state.extendingModel && s.additionTested && addedTermsDiverge())
+    if (state.extendingModel && s.additionTested && s.addedTermsDiverge)
         emitText(sink, "  * ESTIMATES OF THE ADDED TERMS DIVERGE: THE TEST IS MEANINGLESS.");
     emitEndLine(sink);
 }
@@ -87,14 +97,14 @@ std::string termText(int t)
 // parameter (a factor left with one category), which the fit has left out, and the
 // terms (and the constant) whose estimates run off. The first line follows the label;
 // names that do not fit go on to lines of their own, aligned under it.
-std::vector<std::string> warningLines(const ResultsSummary& s)
+std::vector<std::string> warningLines(const FitReport& report)
 {
     constexpr int width = 79 - 30;
     // Pieces of text, each with the separator before it: "; " before a new kind of
     // message, a blank before the next name of a list.
     std::vector<std::pair<std::string, std::string>> pieces;
     auto add = [&](bool opens, const std::string& text) { pieces.emplace_back(opens ? "; " : " ", text); };
-    if (!s.converged) add(true, "NO CONVERGENCE");
+    if (!report.summary.converged) add(true, "NO CONVERGENCE");
     bool opens = true;
     for (int t = 1; t <= state.termCount; ++t) {
         if (termParameterCount(t) != 0) continue;
@@ -103,12 +113,11 @@ std::vector<std::string> warningLines(const ResultsSummary& s)
     }
     opens = true;
     for (int t = 1; t <= state.termCount; ++t) {
-        if (termParameterCount(t) == 0 || !termDiverges(t)) continue;
+        if (termParameterCount(t) == 0 || t > maxTerms || !report.termDiverging[t]) continue;
         add(opens, (opens ? "ESTIMATES DIVERGE: " : "") + termText(t));
         opens = false;
     }
-    const int constant = state.parameterCount;
-    if (state.analysisMethod != methodConditional && constant >= 1 && reportedSeparation().diverging[constant])
+    if (report.constantDiverging)
         add(opens, (opens ? "ESTIMATES DIVERGE: " : "") + std::string("CONSTANT"));
     if (pieces.empty()) return {formatText("NONE", 15)};
     std::vector<std::string> lines{" " + pieces[0].second};
@@ -122,7 +131,7 @@ std::vector<std::string> warningLines(const ResultsSummary& s)
     return lines;
 }
 
-void writeCriteria(ResultsSink sink, const ResultsSummary& s)
+void writeCriteria(ResultsSink sink, const FitReport& report)
 {
     writeLine(sink, "CRITERIA AND MODEL-BUILDING CHARACTERISTICS:");
     writeLine(sink, "-------------------------------------------");
@@ -135,17 +144,17 @@ void writeCriteria(ResultsSink sink, const ResultsSummary& s)
     writeLine(sink, "RECORDS IN ANALYSIS ......... " + formatInteger(state.recordCount, 15));
     if (state.analysisMethod == methodConditional && state.setCodeRecords != 0)
         writeLine(sink, "RECORDS WITH SET CODE MISSING " + formatInteger(state.setCodeRecords, 15));
-    std::vector<std::string> warnings = warningLines(s);
+    std::vector<std::string> warnings = warningLines(report);
     writeLine(sink, "ERROR OR WARNING MESSAGES ... " + warnings[0]);
     for (std::size_t i = 1; i < warnings.size(); ++i) writeLine(sink, std::string(30, ' ') + warnings[i]);
-    writeLine(sink, "TIME (SECONDS) .............. " + formatFixed(toDouble(s.elapsedSeconds), 15, 3));
+    writeLine(sink, "TIME (SECONDS) .............. " + formatFixed(toDouble(report.summary.elapsedSeconds), 15, 3));
 }
 
 }  // namespace
 
-void writeClosingSection(ResultsSink sink, const ResultsSummary& s)
+void writeClosingSection(ResultsSink sink, const FitReport& report)
 {
-    writeLogLikelihoods(sink, s);
-    writeTests(sink, s);
-    writeCriteria(sink, s);
+    writeLogLikelihoods(sink, report.summary);
+    writeTests(sink, report.summary);
+    writeCriteria(sink, report);
 }

@@ -1,10 +1,9 @@
-// The columns of one parameter row, shared by the screen and the printed layouts, and
-// the two places a piece of the results report can go.
+// The columns of one parameter row, listed once and shared by the screen and the
+// printed layouts, and the two places a piece of the results report can go.
 #include <cmath>
 
 #include "console/screen.h"
 #include "core/state.h"
-#include "estimation/estimation.h"
 #include "model/model.h"
 #include "report/report.h"
 #include "report/results_layout.h"
@@ -32,21 +31,53 @@ std::string roleText(int role)
     }
 }
 
-}  // namespace
+using Column = TableColumn<ReportedParameter>;
 
-std::string oddsRatioText(Real value)
+// A figure that the covariance matrix leaves undefined shows the mark instead.
+std::string definedFixed(const ReportedParameter& p, Real value, int width)
 {
-    double x = std::fabs(toDouble(value));
-    if (x < smallestFixed() || x > largestFixed()) return formatScientific(toDouble(value), 12);
-    return formatFixed(toDouble(value), 12, 3);
+    return p.figures.defined ? formatFixed(toDouble(value), width, 4) : formatText(undefinedMark, width);
 }
 
-std::string oddsLimitText(Real value)
+// An interaction's design variable has no limits of its own.
+std::string limitCell(const ReportedParameter& p, Real value, int width)
+{
+    if (p.role == roleInteraction) return formatText("-  ", width);
+    if (!p.figures.defined) return formatText(undefinedMark, width);
+    return oddsLimitText(value, width);
+}
+
+const Column parameterColumns[] = {
+    {"CUTPOINT", 12, [](const ReportedParameter& p, int w) { return formatText(p.cutpoint, w); }},
+    {"TERM", 18, [](const ReportedParameter& p, int w) { return formatText(p.label, w); }},
+    {"COEFF.", 12, [](const ReportedParameter& p, int w) { return formatFixed(toDouble(p.figures.coefficient), w, 4); }},
+    {"S.E.", 12, [](const ReportedParameter& p, int w) { return definedFixed(p, p.figures.standardError, w); }},
+    {"Z-SCORE", 12, [](const ReportedParameter& p, int w) { return definedFixed(p, p.figures.zScore, w); }},
+    {"P-VALUE", 12, [](const ReportedParameter& p, int w) { return definedFixed(p, p.figures.pValue, w); }},
+    {"O.R.", 12, [](const ReportedParameter& p, int w) { return oddsRatioText(p.figures.oddsRatio, w); }},
+    {"LOWER", 12, [](const ReportedParameter& p, int w) { return limitCell(p, p.figures.lower, w); }},
+    {"UPPER", 12, [](const ReportedParameter& p, int w) { return limitCell(p, p.figures.upper, w); }},
+    // Only a parameter with a role fills its column; the others' rows end before it.
+    {"REF.CATEG.", 15, [](const ReportedParameter& p, int) { return roleText(p.role); }},
+};
+
+constexpr std::size_t firstOddsColumn = 6;
+
+}  // namespace
+
+std::string oddsRatioText(Real value, int width)
+{
+    double x = std::fabs(toDouble(value));
+    if (x < smallestFixed() || x > largestFixed()) return formatScientific(toDouble(value), width);
+    return formatFixed(toDouble(value), width, 3);
+}
+
+std::string oddsLimitText(Real value, int width)
 {
     double x = toDouble(value);
     // An exponent beyond the bound gives no determinable limit.
-    if (x == overflowValue() || std::isinf(x)) return formatText("ND", 12);
-    return oddsRatioText(value);
+    if (x == overflowValue() || std::isinf(x)) return formatText("ND", width);
+    return oddsRatioText(value, width);
 }
 
 void emitText(ResultsSink sink, const std::string& text)
@@ -61,21 +92,24 @@ void emitEndLine(ResultsSink sink)
     else reportEndLine();
 }
 
-std::string coefficientColumns(int p, const ParameterFigures& f)
+std::span<const TableColumn<ReportedParameter>> estimateColumns()
 {
-    std::string row = formatText(state.parameterCutpointLabel[p], 12) + formatText(state.parameterLabel[p], 18) +
-                      formatFixed(toDouble(f.coefficient), 12, 4);
-    if (!f.defined) return row + formatText(undefinedMark, 12) + formatText(undefinedMark, 12) +
-                           formatText(undefinedMark, 12);
-    return row + formatFixed(toDouble(f.standardError), 12, 4) + formatFixed(toDouble(f.zScore), 12, 4) +
-           formatFixed(toDouble(f.pValue), 12, 4);
+    return std::span<const Column>(parameterColumns).first(firstOddsColumn);
 }
 
-std::string oddsRatioColumns(int p, const ParameterFigures& f)
+std::span<const TableColumn<ReportedParameter>> termColumn() { return std::span<const Column>(parameterColumns).subspan(1, 1); }
+
+std::span<const TableColumn<ReportedParameter>> oddsRatioColumnList()
 {
-    std::string row = oddsRatioText(f.oddsRatio);
-    if (state.parameterRole[p] == roleInteraction) row += formatText("-  ", 12) + formatText("-  ", 12);
-    else if (!f.defined) row += formatText(undefinedMark, 12) + formatText(undefinedMark, 12);
-    else row += oddsLimitText(f.lower) + oddsLimitText(f.upper);
-    return row + roleText(state.parameterRole[p]);
+    return std::span<const Column>(parameterColumns).subspan(firstOddsColumn);
+}
+
+std::string coefficientColumns(const FitReport& report, int p)
+{
+    return columnCells(estimateColumns(), report.parameters[p]);
+}
+
+std::string oddsRatioColumns(const FitReport& report, int p)
+{
+    return columnCells(oddsRatioColumnList(), report.parameters[p]);
 }

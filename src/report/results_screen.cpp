@@ -30,67 +30,65 @@ int lastOnPage(int first, int last)
 
 }  // namespace
 
-void writeEstimatesTable(int first, int last)
+void writeEstimatesTable(const FitReport& report, int first, int last)
 {
     writeText(reportProgramTitle);
     endLine();
     endLine();
     endLine();
-    writeText(formatText("CUTPOINT", 12) + formatText("TERM", 18) + formatText("COEFF.", 12) +
-              formatText("S.E.", 12) + formatText("Z-SCORE", 12) + formatText("P-VALUE", 12));
+    writeText(columnHeadings(estimateColumns()));
     endLine();
-    writeText(formatText("--------", 12) + formatText("----", 18) + formatText("------", 12) +
-              formatText("----", 12) + formatText("-------", 12) + formatText("-------", 12));
+    writeText(columnDashes(estimateColumns()));
     for (int p = first; p <= last; ++p) {
         endLine();
-        writeText(coefficientColumns(p, parameterFigures(p)));
+        writeText(coefficientColumns(report, p));
     }
 }
 
-void writeOddsRatioTable(int first, int last)
+void writeOddsRatioTable(const FitReport& report, int first, int last)
 {
     endLine();
     endLine();
-    writeText(formatText("TERM", 18) + formatText("O.R.", 12) + formatText("LOWER", 12) +
-              formatText("UPPER", 12) + formatText("REF.CATEG.", 15));
+    writeText(columnHeadings(termColumn()) + columnHeadings(oddsRatioColumnList()));
     endLine();
-    writeText(formatText("----", 18) + formatText("----", 12) + formatText("-----", 12) +
-              formatText("-----", 12) + formatText("----------", 15));
+    writeText(columnDashes(termColumn()) + columnDashes(oddsRatioColumnList()));
     for (int p = first; p <= last; ++p) {
         endLine();
-        writeText(formatText(state.parameterLabel[p], 18) + oddsRatioColumns(p, parameterFigures(p)));
+        writeText(columnCells(termColumn(), report.parameters[p]) + oddsRatioColumns(report, p));
     }
     endLine();
 }
 
-void writeEstimatesTable() { writeEstimatesTable(1, state.parameterCount); }
+void writeEstimatesTable(const FitReport& report) { writeEstimatesTable(report, 1, report.parameterCount); }
 
 // The constant of the unconditional method (the last parameter) has no odds ratio.
-void writeOddsRatioTable(const ResultsSummary& s) { writeOddsRatioTable(1, s.degreesOfFreedom); }
+void writeOddsRatioTable(const FitReport& report) { writeOddsRatioTable(report, 1, report.summary.degreesOfFreedom); }
 
-void writeResultsScreens(const ResultsSummary& s)
+void writeResultsScreens(const FitReport& report)
 {
+    const int parameters = report.parameterCount;
+    const int tested = report.summary.degreesOfFreedom;
     int first = 1;
     do {
-        int last = lastOnPage(first, state.parameterCount);
+        int last = lastOnPage(first, parameters);
         clearScreen();
-        writeEstimatesTable(first, last);
+        writeEstimatesTable(report, first, last);
         showMore();
         first = last + 1;
-    } while (first <= state.parameterCount && !screenPagesSkipped());
+    } while (first <= parameters && !screenPagesSkipped());
     if (screenPagesSkipped()) return;
     first = 1;
     do {
-        int last = lastOnPage(first, s.degreesOfFreedom);
+        int last = lastOnPage(first, tested);
         clearScreen();
-        writeOddsRatioTable(first, last);
+        writeOddsRatioTable(report, first, last);
         showMore();
         first = last + 1;
-    } while (first <= s.degreesOfFreedom && !screenPagesSkipped());
+    } while (first <= tested && !screenPagesSkipped());
     if (screenPagesSkipped()) return;
     clearScreen();
     endLine();
     endLine();
-    writeClosingSection(ResultsSink::console, s);
+    writeClosingSection(ResultsSink::console, report);
     showMore();
 }

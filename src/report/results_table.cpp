@@ -15,10 +15,8 @@
 
 #include "console/console.h"
 #include "core/state.h"
-#include "estimation/effect_modification.h"
-#include "estimation/extended.h"
+#include "core/fit_report.h"
 #include "model/model.h"
-#include "report/extended_report.h"
 #include "report/report.h"
 
 namespace {
@@ -32,6 +30,7 @@ AppendFile stream;          // the table while rows go in; a pipe's for the whol
 struct ResultsRow {
     int fit;
     const ClockReading* clock;
+    const FitReport* report;
     const ResultsSummary* summary;
     const char* kind;        // "parameter", "level" or "trend"
     int p;                   // the parameter of a parameter row, else 0
@@ -114,11 +113,7 @@ bool matchedSets(const ResultsRow& r) { return r.extended != nullptr && r.extend
 
 // A chi-square P-value to full precision; nothing where the tail has no value (a
 // negative statistic, no degrees of freedom).
-std::string chiSquareP(Real statistic, int df)
-{
-    double tail = chiSquareTailProbability(toDouble(statistic), df);
-    return tail < 0 ? std::string() : full(tail);
-}
+std::string chiSquareP(double tail) { return tail < 0 ? std::string() : full(tail); }
 
 struct ResultsColumn {
     const char* heading;
@@ -146,9 +141,7 @@ const ResultsColumn resultColumns[] = {
     {"z", [](const ResultsRow& r) { return r.figures.defined ? full(r.figures.zScore) : ""; }},
     // The report's P-value is exact to its four decimals; the table's is the two-sided
     // normal tail to full precision, also beyond |Z| = 5, where the report shows 0.
-    {"p_value", [](const ResultsRow& r) {
-         return r.figures.defined ? full(std::erfc(std::fabs(toDouble(r.figures.zScore)) / std::sqrt(2.0))) : "";
-     }},
+    {"p_value", [](const ResultsRow& r) { return r.figures.defined ? full(r.figures.fullPValue) : ""; }},
     {"odds_ratio", [](const ResultsRow& r) { return r.odds ? full(r.figures.oddsRatio) : ""; }},
     {"lower", [](const ResultsRow& r) { return limit(r, r.figures.lower); }},
     {"upper", [](const ResultsRow& r) { return limit(r, r.figures.upper); }},
@@ -156,11 +149,11 @@ const ResultsColumn resultColumns[] = {
     {"minus2_log_likelihood", [](const ResultsRow& r) { return full(Real(-2) * r.summary->logLikelihood); }},
     {"score", [](const ResultsRow& r) { return full(r.summary->scoreStatistic); }},
     {"score_df", [](const ResultsRow& r) { return std::to_string(r.summary->degreesOfFreedom); }},
-    {"score_p", [](const ResultsRow& r) { return chiSquareP(r.summary->scoreStatistic, r.summary->degreesOfFreedom); }},
+    {"score_p", [](const ResultsRow& r) { return chiSquareP(r.summary->scoreP); }},
     {"likelihood_ratio", [](const ResultsRow& r) { return full(r.summary->likelihoodRatio); }},
     {"likelihood_ratio_df", [](const ResultsRow& r) { return std::to_string(r.summary->degreesOfFreedom); }},
     {"likelihood_ratio_p",
-     [](const ResultsRow& r) { return chiSquareP(r.summary->likelihoodRatio, r.summary->degreesOfFreedom); }},
+     [](const ResultsRow& r) { return chiSquareP(r.summary->likelihoodRatioP); }},
     {"records", [](const ResultsRow&) { return std::to_string(state.recordCount); }},
     {"sets", [](const ResultsRow&) { return state.analysisMethod == methodConditional ? std::to_string(state.setCount) : std::string(); }},
     {"cycles", [](const ResultsRow& r) { return std::to_string(r.summary->cycles); }},
@@ -219,13 +212,14 @@ ResultsRow parameterRow(const ResultsRow& base, int p)
     ResultsRow r = base;
     r.kind = "parameter";
     r.p = p;
-    r.term = trimmed(state.parameterLabel[p]);
-    r.cutpoint = trimmed(state.parameterCutpointLabel[p]);
-    r.label = state.parameterValueLabel[p];
+    const ReportedParameter& parameter = base.report->parameters[p];
+    r.term = trimmed(parameter.label);
+    r.cutpoint = trimmed(parameter.cutpoint);
+    r.label = parameter.category;
     // The odds-ratio columns belong to the tested parameters (not the constant).
     r.odds = p <= base.summary->degreesOfFreedom;
-    r.limits = r.odds && state.parameterRole[p] != roleInteraction;
-    r.figures = parameterFigures(p);
+    r.limits = r.odds && parameter.role != roleInteraction;
+    r.figures = parameter.figures;
     if (r.extended)
         for (int i = 1; i <= r.extended->testCount; ++i) {
             const TermTest& t = r.extended->tests[i];
@@ -234,21 +228,7 @@ ResultsRow parameterRow(const ResultsRow& base, int p)
     return r;
 }
 
-// The figures of a sum of coefficients in the columns of one coefficient.
-ParameterFigures combinedFigures(const CombinedOddsRatio& c)
-{
-    ParameterFigures f{};
-    f.coefficient = c.logOdds;
-    f.defined = c.defined;
-    f.standardError = c.standardError;
-    f.zScore = c.defined ? c.logOdds / c.standardError : Real(0);
-    f.oddsRatio = c.oddsRatio;
-    f.lower = c.lower;
-    f.upper = c.upper;
-    return f;
-}
-
-ResultsRow levelRow(const ResultsRow& base, const LevelOddsRow& level)
+ResultsRow levelRow(const ResultsRow& base, const LevelOddsRow& level, const ParameterFigures& figures)
 {
     ResultsRow r = base;
     r.kind = "level";
@@ -262,19 +242,17 @@ ResultsRow levelRow(const ResultsRow& base, const LevelOddsRow& level)
     r.term += trimmed(level.label);
     r.odds = true;
     r.limits = !level.reference;
-    r.figures = combinedFigures(level.figures);
-    if (level.reference) r.figures.defined = false;
+    r.figures = figures;
     return r;
 }
 
-ResultsRow trendRow(const ResultsRow& base, const TrendTest& trend)
+ResultsRow trendRow(const ResultsRow& base, const TrendTest& trend, const ParameterFigures& figures)
 {
     ResultsRow r = base;
     r.kind = "trend";
     r.term = state.variableNames[trend.variable] + " TREND";
     r.odds = r.limits = trend.fitted;
-    r.figures = combinedFigures(trend.perCategory);
-    if (!trend.fitted) r.figures.defined = false;
+    r.figures = figures;
     r.trend = &trend;
     return r;
 }
@@ -332,7 +310,7 @@ void useResultsTable(const std::string& path)
     failureTold = false;
 }
 
-std::string resultsRowsText(const ResultsSummary& s, int fitNumber, const ClockReading& clock, bool header)
+std::string resultsRowsText(const FitReport& report, int fitNumber, const ClockReading& clock, bool header)
 {
     std::string text;
     if (header) {
@@ -356,20 +334,21 @@ std::string resultsRowsText(const ResultsSummary& s, int fitNumber, const ClockR
     ResultsRow base{};
     base.fit = fitNumber;
     base.clock = &clock;
-    base.summary = &s;
+    base.report = &report;
+    base.summary = &report.summary;
     base.kind = "parameter";
-    if (state.extendedReport) base.extended = &lastExtendedFigures();
-    for (int p = 1; p <= state.parameterCount; ++p) add(parameterRow(base, p));
-    if (state.extendedReport) {
-        const LevelOddsTable& levels = lastLevelOddsTable();
-        for (int i = 1; i <= levels.rowCount; ++i) add(levelRow(base, levels.rows[i]));
-        const TrendTable& trends = lastTrendTable();
-        for (int i = 1; i <= trends.count; ++i) add(trendRow(base, trends.tests[i]));
+    if (report.extended) base.extended = &report.extendedFigures;
+    for (int p = 1; p <= report.parameterCount; ++p) add(parameterRow(base, p));
+    if (report.extended) {
+        const LevelOddsTable& levels = report.levels;
+        for (int i = 1; i <= levels.rowCount; ++i) add(levelRow(base, levels.rows[i], report.levelFigures[i]));
+        const TrendTable& trends = report.trends;
+        for (int i = 1; i <= trends.count; ++i) add(trendRow(base, trends.tests[i], report.trendFigures[i]));
     }
     return text;
 }
 
-void appendResultsRows(const ResultsSummary& s)
+void appendResultsRows(const FitReport& report)
 {
     if (tablePath.empty()) return;
     // Under the table's lock the fit is numbered after the rows already there and its
@@ -387,7 +366,7 @@ void appendResultsRows(const ResultsSummary& s)
             fit = largestFitNumber(rows) + 1;
             header = stream.lengthBefore == 0;
         }
-        written = written && appendWhole(stream, resultsRowsText(s, fit, readClock(), header));
+        written = written && appendWhole(stream, resultsRowsText(report, fit, readClock(), header));
         if (written) ++fitsWritten;
     }
     if ((stream.seekable || !written) && !closeAppendFile(stream)) written = false;

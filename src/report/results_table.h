@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/fit_report.h"
 #include "platform/platform.h"
 #include "report/results_layout.h"
 
@@ -12,6 +13,6 @@ void useResultsTable(const std::string& path);
 // Appends the rows of the fit just reported (called by writeResultsReport). Nothing
 // happens without a table. The first failure to write is told on the screen once; the
 // session goes on.
-void appendResultsRows(const ResultsSummary& s);
-// The text of the rows of the current fit, the header row first when header is set.
-std::string resultsRowsText(const ResultsSummary& s, int fitNumber, const ClockReading& clock, bool header);
+void appendResultsRows(const FitReport& report);
+// The text of the rows of the fit, the header row first when header is set.
+std::string resultsRowsText(const FitReport& report, int fitNumber, const ClockReading& clock, bool header);

@@ -3,6 +3,8 @@
 # own folder and of folders below it only. Lists every include arrow between folders
 # and fails, naming file and line, on one that points up (an arrow up is the only way a
 # chain of includes can close a cycle), or one from or to a folder not in the order.
+# Beside the order, one rule: a file of report/ includes no header of estimation/ (the
+# report layer renders the fit's report value, it computes no figure of its own).
 # Usage: include_layers.sh [program [name]] (the arguments of every test script are
 # ignored); BRAXEL_SRC names another source tree.
 set -u
@@ -10,7 +12,7 @@ set -u
 # The folders, lowest first, one line each: name, then what it holds.
 LAYERS='
 platform    the Linux layer: terminal, its restore on signals, keys and raw input, clock, files and file names, environment, printer, memory, the screen buffer
-core        the analysis state, the build configuration, Real48, the data matrix, number formats, record notes
+core        the analysis state, the build configuration, Real48, the data matrix, number formats, record notes, the fit report value and its result types
 console     the virtual screen, attributes, frames, line editor, number input, choices
 model       model entry, terms, design variables and their labels
 estimation  the Newton-Raphson cycles, contributions, inversion, tests and tail probabilities (no screen)
@@ -53,6 +55,9 @@ while IFS= read -r hit; do
     elif [ "${rank[$to]}" -gt "${rank[$from]}" ]; then
         echo "src/$file:$line: includes $header: $to/ is above $from/"
         failures=$((failures + 1))
+    elif [ "$from" = report ] && [ "$to" = estimation ]; then
+        echo "src/$file:$line: includes $header: report/ renders the report value and computes nothing"
+        failures=$((failures + 1))
     fi
 done < <(cd "$src" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' .  | sed 's#^\./##')
 
@@ -62,4 +67,4 @@ if [ "$failures" -gt 0 ]; then
     echo "FAIL: $failures include(s) against the layer order"
     exit 1
 fi
-echo "OK: every include points down the layer order"
+echo "OK: every include points down the layer order, and report/ includes no estimation/ header"

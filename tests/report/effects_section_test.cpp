@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "building/building.h"
 #include "estimation/effects_fixture.h"
 #include "support/files.h"
 
@@ -26,6 +27,16 @@ protected:
         EffectsFixture::TearDown();
     }
 
+    static inline const FitReport* lastReport = nullptr;   // the value of the last printedReport
+
+    // The section alone, from the effect modification figures of the fit in the state.
+    static void writeSection(Real logLikelihood)
+    {
+        static FitReport report;
+        computeEffectModification(report, logLikelihood);
+        writeEffectModificationSection(report);
+    }
+
     // The file destination's text of writeResultsReport (printed layout only), page
     // headers masked.
     static std::string printedReport(Real logLikelihood)
@@ -35,7 +46,8 @@ protected:
         std::string path = freshTestFile("effects-", "section");
         state.destinationName = path;
         openForReport();
-        writeResultsReport(false, 0, 0, logLikelihood, Real(0), 4);
+        lastReport = &buildFitReport(false, 0, 0, logLikelihood, Real(0), 4);
+        writeResultsReport(*lastReport, false);
         closeReport();
         std::string text = readWholeFile(path);
         std::remove(path.c_str());
@@ -130,7 +142,7 @@ TEST_F(Section, TrendNoteOfAFactorInTwoInteractionsWraps)
     ASSERT_NE(at, lines.end());
     EXPECT_EQ(at[-1].substr(0, 10), "    AGEGRP");
     EXPECT_EQ(at[1], "  2 (AGEGRP*SMOKE) + 2 (AGEGRP*CHOL)");
-    EXPECT_EQ(lastTrendTable().tests[1].departureDegrees, 6);
+    EXPECT_EQ(lastReport->trends.tests[1].departureDegrees, 6);
 
     ll = fit(casectl, {{3, {1.5, 2.5, 3.5}, 1}}, {{3, 0}, {4, 0}});
     lines = reportLines(printedReport(ll));
@@ -169,7 +181,7 @@ TEST_F(Section, LongTableRepeatsItsHeadingOnTheNextScreen)
     }
     typeKeys("  ");   // the two MORE boxes
     clearScreen();
-    writeEffectModificationSection(Real(0));
+    writeSection(Real(0));
     EXPECT_EQ(rowText(1), std::string(71, ' ') + "MORE");
     EXPECT_EQ(rowText(2), "A*B: EACH COMBINATION AGAINST A(1) AND B(1)");
     EXPECT_EQ(rowText(3), "             LEVELS      COEFF.        S.E.        O.R.       LOWER       UPPER");
@@ -189,7 +201,7 @@ TEST_F(Section, TitlesStayWithTheirTables)
     Real ll = fit(birthwt, {{4, {1.5, 2.5}, 1}, {2, {19.5, 24.5}, 1}}, {{5, 0}, {4, 0}, {5, 2}});
     typeKeys(" ");
     clearScreen();
-    writeEffectModificationSection(ll);
+    writeSection(ll);
     EXPECT_EQ(rowText(1), std::string(71, ' ') + "MORE");
     EXPECT_EQ(rowText(3), "ODDS RATIOS WITHIN LEVELS");
     EXPECT_EQ(rowText(6), "SMOKE*AGE: SMOKE PER UNIT WITHIN EACH LEVEL OF AGE");
@@ -202,7 +214,7 @@ TEST_F(Section, TitlesStayWithTheirTables)
     ll = fitBirthwt();
     typeKeys("  ");
     clearScreen();
-    writeEffectModificationSection(ll);
+    writeSection(ll);
     EXPECT_EQ(rowText(3), "DEPARTURE FROM LINEAR TREND (LIKELIHOOD RATIO AGAINST THE DESIGN VARIABLES)");
     EXPECT_EQ(rowText(4), "    FACTOR   STATISTIC   D.F.    P-VALUE");
     EXPECT_EQ(rowText(6), "      RACE      2.2446      2     0.3255");
@@ -224,7 +236,7 @@ TEST_F(Section, UndeterminedLimits)
     state.covariance[packedIndex(2, 2)] = Real(1.0);
     typeKeys(" ");
     clearScreen();
-    writeEffectModificationSection(Real(0));
+    writeSection(Real(0));
     std::string first = rowText(9), second = rowText(10);
     EXPECT_EQ(first.substr(0, 19), "               F(1)");
     EXPECT_EQ(first.substr(67), "          ND");

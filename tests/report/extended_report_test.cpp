@@ -24,6 +24,18 @@ protected:
         setTerms({{2, 0}, {3, 0}});
     }
 
+    // The report value, with the additional statistics, of the fit in the state.
+    static const FitReport& reportOf(Real logLikelihood)
+    {
+        const bool extended = state.extendedReport;
+        state.extendedReport = true;
+        const FitReport& report = buildFitReport(false, 0, 0, logLikelihood, Real(0), 0);
+        state.extendedReport = extended;
+        return report;
+    }
+
+    static const FitReport& fitAndReport() { return reportOf(fit()); }
+
     static bool contains(const std::vector<std::string>& lines, const std::string& line)
     {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -40,8 +52,7 @@ protected:
 TEST_F(ExtendedReportTest, SeparationSectionShowsInfiniteLimitsAndTheFirthFit)
 {
     loadSeparation();
-    ExtendedFigures x = fitAndCompute();
-    std::vector<std::string> lines = extendedLines(x);
+    std::vector<std::string> lines = extendedLines(fitAndReport());
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
     const char* expected[] = {
         "ADDITIONAL STATISTICS",
@@ -80,7 +91,7 @@ TEST_F(ExtendedReportTest, SeparationSectionShowsInfiniteLimitsAndTheFirthFit)
 TEST_F(ExtendedReportTest, LimitNotFoundIsNamedWithItsReason)
 {
     loadSeparation();
-    ExtendedFigures x = fitAndCompute();
+    const FitReport& x = fitAndReport();
     struct Case {
         LimitFailure failure;
         double at;
@@ -91,8 +102,9 @@ TEST_F(ExtendedReportTest, LimitNotFoundIsNamedWithItsReason)
         {failedTrials, 12.34567, "UPPER LIMIT OF AGE NOT FOUND: NO ROOT IN THE TRIALS (AT 12.3457)."},
     };
     for (const Case& c : cases) {
-        ExtendedFigures y = x;
-        y.limits[2].upper = ProfileLimit{limitNotFound, Real(0.0), c.failure, Real(c.at)};
+        static FitReport y;
+        y = x;
+        y.extendedFigures.limits[2].upper = ProfileLimit{limitNotFound, Real(0.0), c.failure, Real(c.at)};
         std::vector<std::string> lines = extendedLines(y);
         EXPECT_TRUE(contains(lines, "                 AGE    -0.2158         ND       0.806          ND   NOT FOUND"));
         EXPECT_TRUE(contains(lines, c.line)) << c.line;
@@ -105,7 +117,7 @@ TEST_F(ExtendedReportTest, ConditionalSectionCountsTheSetsAndHasNoDiscrimination
 {
     loadSample(1);
     setTerms({{4, 0}, {6, 0}, {7, 0}});
-    std::vector<std::string> lines = extendedLines(fitAndCompute());
+    std::vector<std::string> lines = extendedLines(fitAndReport());
     const char* expected[] = {
         "MATCHED SETS:",
         "SETS IN ANALYSIS ............             100",
@@ -131,13 +143,12 @@ TEST_F(ExtendedReportTest, ScreenPagesWaitForAKeyEach)
     setTerms({{4, 0}, {3, 0}, {6, 0}, {7, 0}, {4, 7}});
     Real ll = fit();
     state.destinationName = "CON";
-    ExtendedFigures x;
-    computeExtendedFigures(x, sessionProblem(), sessionFit(), ll, exactConfidenceZ(state.confidenceLevel));
+    const FitReport& x = reportOf(ll);
     const int count = int(extendedLines(x).size());
     const int pages = (count + 22) / 23;
     ASSERT_GE(pages, 2);
     typeKeys(std::string(std::size_t(pages), ' ') + "Z");
-    writeExtendedSection(true, ll);
+    writeExtendedSection(x, true);
     EXPECT_EQ(readKey(), 'Z');
     EXPECT_EQ(rowText(1).find("ADDITIONAL"), std::string::npos);
     bool last = false;
@@ -158,13 +169,12 @@ TEST_F(ExtendedReportTest, FileDestinationGetsTheSectionAfterThePrintedResults)
     passRunHeader();
     FitResult out = fitSessionModel();
     ASSERT_FALSE(out.singular);
-    ExtendedFigures x;
-    computeExtendedFigures(x, sessionProblem(), sessionFit(), out.logLikelihood, exactConfidenceZ(state.confidenceLevel));
+    const FitReport& x = buildFitReport(false, 0, 0, out.logLikelihood, out.scoreStatistic, out.cycles);
     const int pages = (int(extendedLines(x).size()) + 22) / 23;
     // Two results screens, then one key before the section and one for each page.
     typeKeys(std::string(std::size_t(3 + pages), ' ') + "Z");
     openForReport();
-    writeResultsReport(true, 0, 0, out.logLikelihood, out.scoreStatistic, out.cycles);
+    writeResultsReport(x, true);
     closeReport();
     state.extendedReport = false;
     EXPECT_EQ(readKey(), 'Z');
@@ -200,7 +210,7 @@ TEST_F(ExtendedReportTest, ConstantAloneWrittenWithoutTheScreen)
     passRunHeader();
     typeKeys("Z");
     openForReport();
-    writeExtendedSection(false, ll);
+    writeExtendedSection(reportOf(ll), false);
     closeReport();
     EXPECT_EQ(readKey(), 'Z');
     std::vector<std::string> lines = reportLines(readWholeFile(path));
@@ -225,7 +235,7 @@ TEST_F(ExtendedReportTest, SaturatedModelHasNoHosmerLemeshowPValue)
 {
     loadSample(0);
     setTerms({{4, 0}, {3, 0}, {4, 3}});
-    std::vector<std::string> lines = extendedLines(fitAndCompute());
+    std::vector<std::string> lines = extendedLines(fitAndReport());
     for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
     const char* expected[] = {
         "HOSMER-LEMESHOW STATISTIC ...          0.0000",
@@ -238,7 +248,7 @@ TEST_F(ExtendedReportTest, SaturatedModelHasNoHosmerLemeshowPValue)
     for (const char* line : expected) EXPECT_TRUE(contains(lines, line)) << line;
 
     setTerms({{4, 0}, {3, 0}});
-    lines = extendedLines(fitAndCompute());
+    lines = extendedLines(fitAndReport());
     EXPECT_TRUE(contains(lines, "  P-VALUE ...................          0.7814"));
     EXPECT_EQ(lineStarting(lines, "NOT INFORMATIVE"), nullptr);
 }

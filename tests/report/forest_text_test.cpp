@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <map>
 
+#include "building/building.h"
 #include "report/forest.h"
 #include "report/results_layout.h"
 #include "report/results_fixture.h"
@@ -67,10 +68,13 @@ protected:
     void TearDown() override { state.destinationName = "CON"; }
 };
 
+// The report value of the parameters as they stand in the state.
+const FitReport& fixtureReport() { return buildFitReport(false, 0, 0, Real(-50.0), Real(10.0), 4); }
+
 TEST_F(ForestText, RowsOfEveryKind)
 {
-    ForestPlot plot;
-    collectForestRows(plot);
+    const FitReport& report = fixtureReport();
+    const ForestPlot& plot = report.plot;
     ASSERT_EQ(plot.rowCount, 6);   // the constant has no odds ratio
     ForestTextLayout layout = forestTextLayout(plot);
     EXPECT_EQ(layout.labelWidth, 14);
@@ -94,7 +98,7 @@ TEST_F(ForestText, RowsOfEveryKind)
         EXPECT_EQ(line.size(), 79u);
         EXPECT_EQ(line.substr(0, 14), formatText(state.parameterLabel[r], 14));
         // The figures are the results table's, in their narrower columns.
-        std::istringstream table(oddsRatioColumns(r, parameterFigures(r))), plotted(line.substr(14, 39));
+        std::istringstream table(oddsRatioColumns(report, r)), plotted(line.substr(14, 39));
         for (int i = 0; i < 3; ++i) {
             std::string a, b;
             table >> a;
@@ -133,7 +137,7 @@ TEST_F(ForestText, PagesOnTheScreen)
     manyParameters(40);
     typeKeys("   ");
     clearScreen();
-    writeForestPlot();
+    writeForestPlot(fixtureReport());
     EXPECT_EQ(rowText(1), std::string(71, ' ') + "MORE");
     EXPECT_EQ(rowText(2), "TERM   O.R.  LOWER  UPPER");
     EXPECT_EQ(rowText(4).substr(0, 4), " V36");
@@ -151,7 +155,7 @@ TEST_F(ForestText, PrintedPagesInPlainCharacters)
     state.pageNumber = 6;   // past the run header
     std::string path = chooseFileDestination("forest");
     openForReport();
-    writeForestPlot();
+    writeForestPlot(fixtureReport());
     closeReport();
     std::vector<std::string> lines = reportLines(readWholeFile(path));
     std::remove(path.c_str());

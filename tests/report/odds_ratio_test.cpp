@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "building/building.h"
 #include "estimation/estimation.h"
 #include "report/results_layout.h"
 #include "results_fixture.h"
@@ -47,15 +48,19 @@ TEST(OddsRatioColumns, LimitAtTheOverflowValueIsNotDetermined)
     EXPECT_EQ(oddsLimitText(boundedExp(Real(expUpperBound + 1.0))), "          ND");
 }
 
+// The report value of the fixture's fit as it stands in the state.
+const FitReport& fixtureReport() { return buildFitReport(false, 0, 0, Real(-100.724), Real(30.1234), 5); }
+
 TEST(OddsRatioColumns, InteractionWithAFactorAndReferenceCoding)
 {
     loadUnconditionalFixture();
+    const FitReport& report = fixtureReport();
     // b 0.3, SE 0.3: O.R. exp(0.3) = 1.34986; the limits are not shown for INTER.
-    EXPECT_EQ(oddsRatioColumns(4, parameterFigures(4)), "       1.350         -           -        INT.TERM.");
+    EXPECT_EQ(oddsRatioColumns(report, 4), "       1.350         -           -        INT.TERM.");
     // b -1.2, SE 0.5: exp(-1.2) = 0.30119, exp(-2.18) = 0.11304, exp(-0.22) = 0.80252.
-    EXPECT_EQ(oddsRatioColumns(2, parameterFigures(2)), "       0.301       0.113       0.803       BASELINE");
+    EXPECT_EQ(oddsRatioColumns(report, 2), "       0.301       0.113       0.803       BASELINE");
     // A single term writes no reference coding.
-    EXPECT_EQ(oddsRatioColumns(1, parameterFigures(1)), "       1.051       1.011       1.093");
+    EXPECT_EQ(oddsRatioColumns(report, 1), "       1.051       1.011       1.093");
 }
 
 TEST(OddsRatioColumns, VarianceWithoutAStandardErrorIsMarked)
@@ -64,9 +69,9 @@ TEST(OddsRatioColumns, VarianceWithoutAStandardErrorIsMarked)
     for (double v : variances) {
         loadUnconditionalFixture();
         state.covariance[packedIndex(1, 1)] = Cell(v);
-        ParameterFigures f = parameterFigures(1);
-        EXPECT_FALSE(f.defined) << "variance " << v;
-        std::string row = coefficientColumns(1, f) + oddsRatioColumns(1, f);
+        const FitReport& report = fixtureReport();
+        EXPECT_FALSE(report.parameters[1].figures.defined) << "variance " << v;
+        std::string row = coefficientColumns(report, 1) + oddsRatioColumns(report, 1);
         EXPECT_EQ(row, "      SINGLE               AGE      0.0500   UNDEFINED   UNDEFINED   UNDEFINED"
                        "       1.051   UNDEFINED   UNDEFINED")
             << "variance " << v;
@@ -75,7 +80,7 @@ TEST(OddsRatioColumns, VarianceWithoutAStandardErrorIsMarked)
     // A tiny positive variance still gives a standard error.
     loadUnconditionalFixture();
     state.covariance[packedIndex(1, 1)] = Cell(1.0e-30);
-    EXPECT_TRUE(parameterFigures(1).defined);
+    EXPECT_TRUE(fixtureReport().parameters[1].figures.defined);
 }
 
 }  // namespace

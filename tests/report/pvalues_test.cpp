@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "estimation/tails.h"
 #include "report/report.h"
 
 namespace {

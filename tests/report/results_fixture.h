@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "building/building.h"
 #include "core/state.h"
 #include "report/report.h"
 #include "support/dataset.h"
@@ -108,14 +109,19 @@ inline std::string chooseFileDestination(const std::string& name)
 }
 
 
-// Runs writeResultsReport to a new file destination and returns the file's text.
+// Builds the report value of the fit in the state and runs writeResultsReport to a new
+// file destination (keeping the fit for the next test of added terms, as a fit does);
+// returns the file's text.
 inline std::string printedReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,
                                  double logLikelihood, double scoreStatistic, int cycles)
 {
     passRunHeader();
     std::string path = chooseFileDestination("results");
     openForReport();
-    writeResultsReport(resultsOnScreen, startMillis, endMillis, Real(logLikelihood), Real(scoreStatistic), cycles);
+    const FitReport& report = buildFitReport(resultsOnScreen, startMillis, endMillis, Real(logLikelihood),
+                                             Real(scoreStatistic), cycles);
+    writeResultsReport(report, resultsOnScreen);
+    rememberReportedFit(report);
     closeReport();
     std::string text = readWholeFile(path);
     std::remove(path.c_str());

@@ -4,6 +4,7 @@
 // of the expected printed line.
 #include <algorithm>
 
+#include "building/building.h"
 #include "report/results_layout.h"
 #include "results_fixture.h"
 
@@ -28,10 +29,10 @@ std::vector<std::string> expectedPrintedRows()
 // degrees of freedom of its summary.
 int showOddsRatioScreen(double logLikelihood, double scoreStatistic, int cycles)
 {
-    ResultsSummary s = summariseResults(0, 0, Real(logLikelihood), Real(scoreStatistic), cycles);
+    const FitReport& report = buildFitReport(false, 0, 0, Real(logLikelihood), Real(scoreStatistic), cycles);
     clearScreen();
-    writeOddsRatioTable(s);
-    return s.degreesOfFreedom;
+    writeOddsRatioTable(report);
+    return report.summary.degreesOfFreedom;
 }
 
 // The MORE label "     MORE    " starts at column 67.
@@ -41,7 +42,7 @@ TEST(ScreenResults, EstimatesScreenListsEveryParameterWithTheConstantLast)
 {
     loadUnconditionalFixture();
     clearScreen();
-    writeEstimatesTable();
+    writeEstimatesTable(buildFitReport(false, 0, 0, Real(-100.724), Real(30.1234), 5));
     EXPECT_EQ(rowText(1), "braxel - MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDITIONAL METHODS");
     EXPECT_EQ(rowText(2), "");
     EXPECT_EQ(rowText(3), "");
@@ -85,7 +86,9 @@ TEST(ScreenResults, ThreeScreensWithMoreBoxesOnTheScreenDestination)
     loadUnconditionalFixture();
     state.destinationName = "CON";
     typeKeys("abcZ");   // one key for each MORE box; Z must be left over
-    writeResultsReport(true, 1000, 3500, Real(-100.724), Real(30.1234), 5);
+    const FitReport& report = buildFitReport(true, 1000, 3500, Real(-100.724), Real(30.1234), 5);
+    writeResultsReport(report, true);
+    rememberReportedFit(report);
     EXPECT_EQ(readKey(), 'Z');
 
     // The third screen: the closing section below two empty lines, and its MORE box.
@@ -156,21 +159,22 @@ TEST(ScreenResults, TablesLongerThanTheScreenArePagedWithTheirHeadings)
     loadLargeFit(25);
     state.destinationName = "CON";
     typeKeys("12345Z");   // two estimates pages, two odds-ratio pages, the closing screen
-    writeResultsReport(true, 0, 0, Real(-90.0), Real(20.0), 4);
+    writeResultsReport(buildFitReport(true, 0, 0, Real(-90.0), Real(20.0), 4), true);
     EXPECT_EQ(readKey(), 'Z');
 
     clearScreen();
-    writeEstimatesTable(1, 20);
+    const FitReport& report = buildFitReport(false, 0, 0, Real(-90.0), Real(20.0), 4);
+    writeEstimatesTable(report, 1, 20);
     EXPECT_EQ(rowText(1), "braxel - MULTIPLE LOGISTIC REGRESSION BY UNCONDITIONAL AND CONDITIONAL METHODS");
     EXPECT_EQ(rowText(6).substr(0, 30), formatText("SINGLE", 12) + formatText("P1", 18));
     EXPECT_EQ(rowText(25).substr(0, 30), formatText("SINGLE", 12) + formatText("P20", 18));
     clearScreen();
-    writeEstimatesTable(21, 30);
+    writeEstimatesTable(report, 21, 30);
     EXPECT_EQ(rowText(4), "    CUTPOINT              TERM      COEFF.        S.E.     Z-SCORE     P-VALUE");
     EXPECT_EQ(rowText(6).substr(0, 30), formatText("SINGLE", 12) + formatText("P21", 18));
     EXPECT_EQ(rowText(15).substr(12, 18), formatText("CONSTANT", 18));
     clearScreen();
-    writeOddsRatioTable(1, 20);
+    writeOddsRatioTable(report, 1, 20);
     EXPECT_EQ(rowText(1), "");
     EXPECT_EQ(rowText(3), "              TERM        O.R.       LOWER       UPPER     REF.CATEG.");
     EXPECT_EQ(rowText(24).substr(0, 18), formatText("P20", 18));
@@ -180,7 +184,7 @@ TEST(ScreenResults, TablesLongerThanTheScreenArePagedWithTheirHeadings)
     loadLargeFit(43);
     state.destinationName = "CON";
     typeKeys("123Z");
-    writeResultsReport(true, 0, 0, Real(-90.0), Real(20.0), 4);
+    writeResultsReport(buildFitReport(true, 0, 0, Real(-90.0), Real(20.0), 4), true);
     EXPECT_EQ(readKey(), 'Z');
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "building/building.h"
+#include "estimation/tails.h"
 #include "report/report.h"
 #include "report/results_layout.h"
 #include "report/results_table.h"
@@ -71,7 +73,7 @@ TEST(ResultsTable, CategoryTextsAndTheTitleKeepTheirCase)
     state.parameterValueLabel[3] = "=other";   // a text a spreadsheet would take for a formula
     state.termCount = 1;
     state.termFirstVariable[1] = 2;
-    ResultsSummary s = summariseResults(0, 1500, Real(-100.0), Real(25.5), 5);
+    const FitReport& s = buildFitReport(false, 0, 1500, Real(-100.0), Real(25.5), 5);
     std::vector<std::string> lines = linesOf(resultsRowsText(s, 1, noon, true));
     std::vector<std::string> heading = fieldsOf(lines[0]);
     ASSERT_GE(heading.size(), 2u);
@@ -95,7 +97,7 @@ TEST(ResultsTable, OneRowPerParameterWithItsFiguresInFullPrecision)
     state.termSecondVariable[1] = 0;
     state.termFirstVariable[2] = 2;
     state.termSecondVariable[2] = 3;
-    ResultsSummary s = summariseResults(0, 1500, Real(-100.0), Real(25.5), 5);
+    const FitReport& s = buildFitReport(false, 0, 1500, Real(-100.0), Real(25.5), 5);
     std::vector<std::string> lines = linesOf(resultsRowsText(s, 3, noon, true));
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[0],
@@ -172,7 +174,7 @@ TEST(ResultsTable, HeaderOnceAndAWriteFailureToldOnce)
     fs::remove_all(dir);
     fs::create_directory(dir);
     loadUnconditionalFixture();
-    ResultsSummary s = summariseResults(0, 10, Real(-100.0), Real(25.5), 15);
+    const FitReport& s = buildFitReport(false, 0, 10, Real(-100.0), Real(25.5), 15);
 
     useResultsTable(dir + "/table.csv");
     appendResultsRows(s);
@@ -204,7 +206,6 @@ TEST(ResultsTable, HeaderOnceAndAWriteFailureToldOnce)
 TEST(ResultsTable, TextCellsThatCouldStartAFormulaAreWrittenAsText)
 {
     loadUnconditionalFixture();
-    ResultsSummary s = summariseResults(0, 10, Real(-100.0), Real(25.5), 5);
     const struct {
         const char* name;      // the data file's name, and the label of the first parameter
         const char* written;   // the cell as written (CSV quoting included)
@@ -218,6 +219,8 @@ TEST(ResultsTable, TextCellsThatCouldStartAFormulaAreWrittenAsText)
     for (const auto& c : cases) {
         state.dataFileName = c.name;
         state.parameterLabel[1] = c.name;
+        // The report value takes the labels the fit has when it is built.
+        const FitReport& s = buildFitReport(false, 0, 10, Real(-100.0), Real(25.5), 5);
         std::vector<std::string> lines = linesOf(resultsRowsText(s, 1, noon, false));
         std::string expectedStart = std::string("1,2026-03-07,12:05:09,") + c.written + ",UNCONDITIONAL,";
         EXPECT_EQ(lines[0].rfind(expectedStart, 0), 0u) << lines[0];
@@ -225,7 +228,8 @@ TEST(ResultsTable, TextCellsThatCouldStartAFormulaAreWrittenAsText)
     }
     // RACE(2)'s coefficient -1.2 and LWT's -9 stay numbers.
     state.dataFileName = "LOWBWT.DAT";
-    std::vector<std::string> lines = linesOf(resultsRowsText(s, 1, noon, false));
+    std::vector<std::string> lines =
+        linesOf(resultsRowsText(buildFitReport(false, 0, 10, Real(-100.0), Real(25.5), 5), 1, noon, false));
     EXPECT_NE(lines[1].find(",RACE(2),1.50,-1.2"), std::string::npos) << lines[1];
     EXPECT_NE(lines[5].find(",LWT,SINGLE,-9,"), std::string::npos) << lines[5];
 }
@@ -236,7 +240,7 @@ TEST(ResultsTable, AFitIsNumberedAfterTheRowsAlreadyInTheTable)
 {
     std::string path = testing::TempDir() + "/braxel-numbered-" + std::to_string(getpid()) + ".csv";
     loadUnconditionalFixture();
-    ResultsSummary s = summariseResults(0, 10, Real(-100.0), Real(25.5), 5);
+    const FitReport& s = buildFitReport(false, 0, 10, Real(-100.0), Real(25.5), 5);
     std::string earlier = resultsRowsText(s, 12, noon, true) + resultsRowsText(s, 3, noon, false);
     {
         std::ofstream out(path, std::ios::binary);

@@ -1,5 +1,5 @@
-// writeEffectModificationSection(fittedLogLikelihood): the odds ratios within levels of
-// every interaction term of the last fit and the test for trend of every factor with a
+// writeEffectModificationSection(report): the odds ratios within levels of
+// every interaction term of the fit and the test for trend of every factor with a
 // term of its own and three categories or more, written through the report channel in
 // 80 columns after the results report. Nothing is written for a model with neither.
 //
@@ -24,13 +24,15 @@
 #include <string>
 #include <vector>
 
+#include <span>
+
 #include "console/console.h"
+#include "core/fit_report.h"
 #include "core/state.h"
-#include "estimation/effect_modification.h"
-#include "estimation/estimation.h"
 #include "model/model.h"
 #include "report/report.h"
 #include "report/results_layout.h"
+#include "report/table_columns.h"
 
 namespace {
 
@@ -133,7 +135,7 @@ std::string groupTitle(const LevelOddsRow& r)
     }
 }
 
-std::string levelColumnTitle(const LevelOddsRow& r)
+const char* levelColumnTitle(const LevelOddsRow& r)
 {
     switch (state.termKind[r.term]) {
     case termSingleBySingle: return "PERCENTILE";
@@ -144,24 +146,33 @@ std::string levelColumnTitle(const LevelOddsRow& r)
 
 const std::string dash = "-  ";
 
-std::string levelRow(const LevelOddsRow& r)
-{
-    std::string row = formatText(r.label, 19);
-    if (r.reference)
-        return row + formatFixed(0.0, 12, 4) + formatText(dash, 12) + oddsRatioText(Real(1.0)) +
-               formatText(dash, 12) + formatText(dash, 12);
-    const CombinedOddsRatio& f = r.figures;
-    row += formatFixed(toDouble(f.logOdds), 12, 4);
-    if (!f.defined)
-        return row + formatText(undefinedMark, 12) + oddsRatioText(f.oddsRatio) + formatText(undefinedMark, 12) +
-               formatText(undefinedMark, 12);
-    return row + formatFixed(toDouble(f.standardError), 12, 4) + oddsRatioText(f.oddsRatio) +
-           oddsLimitText(f.lower) + oddsLimitText(f.upper);
-}
+// The columns of the odds ratios within levels; the first is named by what its rows
+// hold (LEVEL, LEVELS or PERCENTILE). The combination of both reference categories
+// shows a coefficient of 0, an odds ratio of 1 and a dash elsewhere.
+const TableColumn<LevelOddsRow> levelColumns[] = {
+    {"LEVEL", 19, [](const LevelOddsRow& r, int w) { return formatText(r.label, w); }},
+    {"COEFF.", 12, [](const LevelOddsRow& r, int w) {
+         return formatFixed(r.reference ? 0.0 : toDouble(r.figures.logOdds), w, 4);
+     }},
+    {"S.E.", 12, [](const LevelOddsRow& r, int w) {
+         if (r.reference) return formatText(dash, w);
+         return r.figures.defined ? formatFixed(toDouble(r.figures.standardError), w, 4) : formatText(undefinedMark, w);
+     }},
+    {"O.R.", 12, [](const LevelOddsRow& r, int w) { return oddsRatioText(r.reference ? Real(1.0) : r.figures.oddsRatio, w); }},
+    {"LOWER", 12, [](const LevelOddsRow& r, int w) {
+         if (r.reference) return formatText(dash, w);
+         return r.figures.defined ? oddsLimitText(r.figures.lower, w) : formatText(undefinedMark, w);
+     }},
+    {"UPPER", 12, [](const LevelOddsRow& r, int w) {
+         if (r.reference) return formatText(dash, w);
+         return r.figures.defined ? oddsLimitText(r.figures.upper, w) : formatText(undefinedMark, w);
+     }},
+};
 
 void writeLevelOddsRatios(const LevelOddsTable& table)
 {
     if (table.rowCount == 0) return;
+    std::span<const TableColumn<LevelOddsRow>> columns(levelColumns);
     sectionHeading("ODDS RATIOS WITHIN LEVELS", 5);   // the first group's heading and row
     for (int i = 1; i <= table.rowCount; ++i) {
         const LevelOddsRow& r = table.rows[i];
@@ -170,38 +181,52 @@ void writeLevelOddsRatios(const LevelOddsTable& table)
             page.tableHeading.clear();
             keepTogether(5);   // an empty line, the group's heading and its first row
             line("");
-            std::string title = levelColumnTitle(r);
-            tableHeading({groupTitle(r),
-                          formatText(title, 19) + formatText("COEFF.", 12) + formatText("S.E.", 12) +
-                              formatText("O.R.", 12) + formatText("LOWER", 12) + formatText("UPPER", 12),
-                          formatText(std::string(title.size(), '-'), 19) + formatText("------", 12) +
-                              formatText("----", 12) + formatText("----", 12) + formatText("-----", 12) +
-                              formatText("-----", 12)});
+            const char* title = levelColumnTitle(r);
+            tableHeading({groupTitle(r), columnHeadings(columns, title), columnDashes(columns, title)});
         }
-        line(levelRow(r));
+        line(columnCells(columns, r));
     }
 }
 
+// The trend of a factor: its coefficient per category, the Wald P-value and the odds
+// ratio per category with its limits.
+const TableColumn<TrendTest> trendColumns[] = {
+    {"FACTOR", 10, [](const TrendTest& t, int w) { return formatText(state.variableNames[t.variable], w); }},
+    {"COEFF.", 11, [](const TrendTest& t, int w) { return formatFixed(toDouble(t.perCategory.logOdds), w, 4); }},
+    {"S.E.", 11, [](const TrendTest& t, int w) {
+         return t.perCategory.defined ? formatFixed(toDouble(t.perCategory.standardError), w, 4)
+                                      : formatText(undefinedMark, w);
+     }},
+    {"P-VALUE", 11, [](const TrendTest& t, int w) {
+         return t.perCategory.defined ? formatFixed(toDouble(t.pValue), w, 4) : formatText(undefinedMark, w);
+     }},
+    {"O.R.", 12, [](const TrendTest& t, int w) { return oddsRatioText(t.perCategory.oddsRatio, w); }},
+    {"LOWER", 12, [](const TrendTest& t, int w) {
+         return t.perCategory.defined ? oddsLimitText(t.perCategory.lower, w) : formatText(undefinedMark, w);
+     }},
+    {"UPPER", 12, [](const TrendTest& t, int w) {
+         return t.perCategory.defined ? oddsLimitText(t.perCategory.upper, w) : formatText(undefinedMark, w);
+     }},
+};
+
 std::string trendRow(const TrendTest& t)
 {
-    std::string row = formatText(state.variableNames[t.variable], 10);
-    if (!t.fitted) return row + "   TREND MODEL NOT FITTED: SINGULAR MATRIX";
-    const CombinedOddsRatio& f = t.perCategory;
-    row += formatFixed(toDouble(f.logOdds), 11, 4);
-    if (!f.defined)
-        return row + formatText(undefinedMark, 11) + formatText(undefinedMark, 11) + oddsRatioText(f.oddsRatio) +
-               formatText(undefinedMark, 12) + formatText(undefinedMark, 12);
-    return row + formatFixed(toDouble(f.standardError), 11, 4) + formatFixed(toDouble(t.pValue), 11, 4) +
-           oddsRatioText(f.oddsRatio) + oddsLimitText(f.lower) + oddsLimitText(f.upper);
+    std::span<const TableColumn<TrendTest>> columns(trendColumns);
+    // A trend model that could not be fitted has its factor and the reason only.
+    if (!t.fitted) return columnCells(columns.first(1), t) + "   TREND MODEL NOT FITTED: SINGULAR MATRIX";
+    return columnCells(columns, t);
 }
 
-std::string departureRow(const TrendTest& t)
-{
-    std::string row = formatText(state.variableNames[t.variable], 10) + formatFixed(toDouble(t.departure), 12, 4) +
-                      formatInteger(t.departureDegrees, 7);
-    if (t.departureDegrees < 1) return row + formatText(dash, 11);
-    return row + formatFixed(toDouble(t.departurePValue), 11, 4);
-}
+// The departure from linear trend: its statistic, degrees of freedom and P-value (a dash
+// without a degree of freedom).
+const TableColumn<TrendTest> departureColumns[] = {
+    {"FACTOR", 10, [](const TrendTest& t, int w) { return formatText(state.variableNames[t.variable], w); }},
+    {"STATISTIC", 12, [](const TrendTest& t, int w) { return formatFixed(toDouble(t.departure), w, 4); }},
+    {"D.F.", 7, [](const TrendTest& t, int w) { return formatInteger(t.departureDegrees, w); }},
+    {"P-VALUE", 11, [](const TrendTest& t, int w) {
+         return t.departureDegrees < 1 ? formatText(dash, w) : formatFixed(toDouble(t.departurePValue), w, 4);
+     }},
+};
 
 // Pieces joined into lines of at most 79 columns, a line that follows indented by two.
 std::vector<std::string> wrapped(const std::vector<std::string>& pieces)
@@ -219,14 +244,14 @@ std::vector<std::string> wrapped(const std::vector<std::string>& pieces)
 
 // For a factor that interacts: where its trend is taken, and what the degrees of
 // freedom of its departure hold, term by term. No lines for a factor alone.
-std::vector<std::string> trendNote(const TrendTest& t)
+std::vector<std::string> trendNote(const TrendTest& t, const int* termDegrees)
 {
     const int v = t.variable;
     std::vector<std::string> at, parts;
     for (int u = 1; u <= state.termCount && u <= maxTerms; ++u) {
         int a = state.termFirstVariable[u], b = state.termSecondVariable[u];
         if ((a != v && b != v) || termParameterCount(u) == 0) continue;
-        int degrees = trendDepartureDegrees(sessionModel(), v, u);
+        int degrees = termDegrees[u];
         if (b != 0) {
             int other = a == v ? b : a;
             at.push_back(state.variableNames[other] + (state.categoryCount[other] != 0 ? "(1)" : " = 0"));
@@ -242,25 +267,22 @@ std::vector<std::string> trendNote(const TrendTest& t)
     return wrapped(pieces);
 }
 
-void writeTrendTests(const TrendTable& table)
+void writeTrendTests(const FitReport& report)
 {
+    const TrendTable& table = report.trends;
     if (table.count == 0) return;
+    std::span<const TableColumn<TrendTest>> trend(trendColumns), departure(departureColumns);
     sectionHeading("TEST FOR TREND", 5);   // the note, the table heading and a row
     line("EACH FACTOR REPLACED BY ONE VARIABLE HOLDING 0, 1, 2, ... OVER ITS CATEGORIES");
     line("");
-    tableHeading({formatText("FACTOR", 10) + formatText("COEFF.", 11) + formatText("S.E.", 11) +
-                      formatText("P-VALUE", 11) + formatText("O.R.", 12) + formatText("LOWER", 12) +
-                      formatText("UPPER", 12),
-                  formatText("------", 10) + formatText("------", 11) + formatText("----", 11) +
-                      formatText("-------", 11) + formatText("----", 12) + formatText("-----", 12) +
-                      formatText("-----", 12)});
+    tableHeading({columnHeadings(trend), columnDashes(trend)});
     for (int i = 1; i <= table.count; ++i) line(trendRow(table.tests[i]));
     page.tableHeading.clear();
 
     std::vector<std::string> notes;
     for (int i = 1; i <= table.count; ++i)
         if (table.tests[i].fitted)
-            for (const std::string& n : trendNote(table.tests[i])) notes.push_back(n);
+            for (const std::string& n : trendNote(table.tests[i], report.trendTermDegrees[i])) notes.push_back(n);
     for (int i = 1; i <= table.count; ++i)
         if (table.tests[i].fitted && !table.tests[i].converged)
             notes.push_back("NO CONVERGENCE IN THE TREND MODEL OF " + state.variableNames[table.tests[i].variable]);
@@ -269,33 +291,19 @@ void writeTrendTests(const TrendTable& table)
     keepTogether(5);   // an empty line, the title, the table heading and a row
     line("");
     line("DEPARTURE FROM LINEAR TREND (LIKELIHOOD RATIO AGAINST THE DESIGN VARIABLES)");
-    tableHeading({formatText("FACTOR", 10) + formatText("STATISTIC", 12) + formatText("D.F.", 7) +
-                      formatText("P-VALUE", 11),
-                  formatText("------", 10) + formatText("---------", 12) + formatText("----", 7) +
-                      formatText("-------", 11)});
+    tableHeading({columnHeadings(departure), columnDashes(departure)});
     for (int i = 1; i <= table.count; ++i)
-        if (table.tests[i].fitted) line(departureRow(table.tests[i]));
+        if (table.tests[i].fitted) line(columnCells(departure, table.tests[i]));
     page.tableHeading.clear();
 }
 
-LevelOddsTable levels;
-TrendTable trends;
-
 }  // namespace
 
-const LevelOddsTable& lastLevelOddsTable() { return levels; }
-const TrendTable& lastTrendTable() { return trends; }
-
-void writeEffectModificationSection(Real fittedLogLikelihood)
+void writeEffectModificationSection(const FitReport& report)
 {
-    // The odds ratios read the fit itself, so they come before the refits of the trend.
-    FitProblem problem{sessionRecords(), sessionModel(), sessionOptions()};
-    const Real z = exactConfidenceZ(state.confidenceLevel);
-    levelOddsRatios(levels, problem, sessionFit(), state.variableNames, z);
-    trendTests(problem, state.matchedSetVariable, fittedLogLikelihood, z, trends);
-    if (levels.rowCount == 0 && trends.count == 0) return;
+    if (report.levels.rowCount == 0 && report.trends.count == 0) return;
     startSection();
-    writeLevelOddsRatios(levels);
-    writeTrendTests(trends);
+    writeLevelOddsRatios(report.levels);
+    writeTrendTests(report);
     if (page.screen) showMore();
 }
