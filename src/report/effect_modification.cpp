@@ -290,6 +290,8 @@ void writeEffectModificationSection(Real fittedLogLikelihood)
     // The odds ratios read the fit itself, so they come before the refits of the trend.
     levelOddsRatios(levels);
     trendTests(fittedLogLikelihood, trends);
+    // Keys typed during the refits answer none of the section's MORE boxes.
+    dropTerminalTypeahead();
     if (levels.rowCount == 0 && trends.count == 0) return;
     startSection();
     writeLevelOddsRatios(levels);

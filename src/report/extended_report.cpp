@@ -1,10 +1,11 @@
 // writeExtendedSection: the additional statistics after a results report.
 //
-// The figures are computed under the WAIT box, then written in the results report's
-// places: on the screen (when the report was shown there) in pages of the screen's
-// rows less two, each closed by the MORE box like the result screens, and to the
-// printer or file after the printed results, without a page break. The section's last
-// page waits for a key too, so that every page can be read.
+// The figures are computed under the WAIT box (the keys typed on a terminal meanwhile
+// are dropped at its end), then written in the results report's places: on the screen
+// (when the report was shown there) in pages of the screen's rows less two, each closed
+// by the MORE box like the result screens, and to the printer or file after the
+// printed results, without a page break. The section's last page waits for a key too,
+// so that every page can be read.
 #include "console/console.h"
 #include "core/state.h"
 #include "estimation/extended.h"
@@ -44,6 +45,8 @@ void writeExtendedSection(bool resultsOnScreen, Real logLikelihood)
     if (resultsOnScreen) showWait(true);
     computeExtendedFigures(figures, logLikelihood);
     if (resultsOnScreen) showWait(false);
+    // Keys typed during the computation answer none of the section's MORE boxes.
+    dropTerminalTypeahead();
     std::vector<std::string> lines = extendedLines(figures);
     if (resultsOnScreen) writeScreens(lines);
     if (isScreen()) return;
