@@ -5,7 +5,9 @@
 // A variable marked both ways is a control in the other models and stands once, as the
 // first term, in its own. Each model replaces the current one, so afterwards the
 // current model is the last one built; extendingModel is false, so every report is
-// that of a new model.
+// that of a new model. A fit stopped by the user (Esc) stops the whole run: its report
+// says so, no further model is fitted, and the model fitted before the run is the
+// current one again, as after a stopped fit of the main menu.
 #include <string>
 
 #include "building/building.h"
@@ -79,8 +81,10 @@ void automaticMode()
     bool anyControl = false;
     for (int v = 1; v <= state.variableCount; ++v) anyControl = anyControl || controlMarks[v];
 
-    for (int i = 1; i <= state.variableCount; ++i)
+    startAutomaticRun();
+    for (int i = 1; i <= state.variableCount && !fitStoppedByUser(); ++i)
         if (mainEffectMarks[i]) runModel(i, anyControl);
+    endAutomaticRun();
 }
 
 void fitAutomaticModel()

@@ -39,6 +39,12 @@ void fitAutomaticModel();
 // results report (else a short error report).
 FitResult iterateFitShowingCycles();
 void fitModel(bool resultsOnScreen);
+// An automatic run's fits, between startAutomaticRun and endAutomaticRun: a fit stopped
+// by the user puts back the model fitted before the run, and its report says that the
+// run stops. fitStoppedByUser: the last fit was stopped by the user.
+void startAutomaticRun();
+void endAutomaticRun();
+bool fitStoppedByUser();
 // WAIT, missing-value exclusion for this fit, the matched-set preparation of the
 // conditional method, the fit and its report, and the record count restored: the fit
 // sequence of the main menu and automatic mode share it.

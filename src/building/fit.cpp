@@ -14,11 +14,19 @@
 // separation check looks at fits that show signs of estimates running off.
 //
 // Esc typed on a terminal while the cycles run stops the fit after the cycle under way
-// (keys from a keystroke file or a pipe are left for the questions that follow): the
-// report says that the user stopped it, the screen says so and waits for a key, and
-// the model fitted before (the one kept after each fit) is the current model again,
-// with its terms, results and their state; after a stop with no such model, or one of
-// another dataset, there is no current model.
+// (keys from a keystroke file or a pipe are left for the questions that follow; a
+// replayed recording stops where the session was stopped): the report says that the
+// user stopped it, the screen says so and waits for a key, and the model fitted before
+// (the one kept after each fit) is the current model again, with its terms, results
+// and their state; after a stop with no such model, or one of another dataset, there
+// is no current model. Within an automatic run the model put back is the one fitted
+// before the run, and the run stops there too (automatic.cpp).
+//
+// When the long work ends (the cycles, and the previous model's refit) the keys typed
+// on a terminal meanwhile are dropped: they answer no MORE box or question of the
+// report, which the user has not seen yet. The MORE boxes of the report itself keep
+// what is typed at them, so that pages can be turned as fast as the keys are pressed.
+#include <chrono>
 #include <cstring>
 
 #include "building/building.h"
@@ -37,24 +45,44 @@ namespace {
 // Row on which the next cycle line is written.
 int cycleRow = 0;
 bool stoppedByUser = false;   // the last cycles were stopped with Esc
+bool automaticRun = false;    // the fits are those of an automatic run
 
 // The current model after the last fit that ran to its end (completed or failed), put
 // back when a later fit is stopped.
 struct KeptModel {
     bool held = false;
-    FitSnapshot fit;
+    CurrentModelCopy fit;
     decltype(AnalysisState::termFirstVariable) firstVariable;
     decltype(AnalysisState::termSecondVariable) secondVariable;
     std::string names[maxTerms + 1][2];   // the names of the terms' variables then
     std::string dataFileName;
     bool failed = false;
+    // What the test of added terms compares with: the last reported fit's figures.
+    Real likelihoodRatio{};
+    RecordCount recordCount = 0;
+    std::int16_t parameterCount = 0;
 };
 KeptModel kept;
+
+// Asked now and then within a long cycle: Esc typed since the last look. The keyboard is
+// looked at no more often than every 50 ms, so that the question costs the sums nothing.
+bool stopTypedWithinCycle()
+{
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point last{};
+    const Clock::time_point now = Clock::now();
+    if (now - last < std::chrono::milliseconds(50)) return false;
+    last = now;
+    if (!fitStopTyped()) return false;
+    stoppedByUser = true;
+    return true;
+}
+KeptModel keptBeforeRun;   // kept as it was when the automatic run started
 
 void keepCurrentModel()
 {
     kept.held = true;
-    keepFit(kept.fit);
+    copyCurrentModel(kept.fit);
     std::memcpy(kept.firstVariable, state.termFirstVariable, sizeof kept.firstVariable);
     std::memcpy(kept.secondVariable, state.termSecondVariable, sizeof kept.secondVariable);
     for (int t = 1; t <= state.termCount; ++t) {
@@ -63,6 +91,9 @@ void keepCurrentModel()
     }
     kept.dataFileName = state.dataFileName;
     kept.failed = state.lastFitFailed;
+    kept.likelihoodRatio = state.previousLikelihoodRatio;
+    kept.recordCount = state.previousRecordCount;
+    kept.parameterCount = state.previousParameterCount;
 }
 
 // The kept model belongs to this dataset when its file and the names of its terms'
@@ -87,10 +118,13 @@ void restoreCurrentModel()
         state.lastFitFailed = true;
         return;
     }
-    restoreFit(kept.fit);
+    putBackCurrentModel(kept.fit);
     std::memcpy(state.termFirstVariable, kept.firstVariable, sizeof kept.firstVariable);
     std::memcpy(state.termSecondVariable, kept.secondVariable, sizeof kept.secondVariable);
     state.lastFitFailed = kept.failed;
+    state.previousLikelihoodRatio = kept.likelihoodRatio;
+    state.previousRecordCount = kept.recordCount;
+    state.previousParameterCount = kept.parameterCount;
 }
 
 void showHeading()
@@ -157,10 +191,12 @@ void writeFailureReport(const char* message, const std::string& detail)
     }
 }
 
-// The stop in the report, and on the screen whatever the destination.
+// The stop in the report, and on the screen whatever the destination; within an
+// automatic run a second line says that the run stops too.
 void writeStopReport()
 {
     const bool console = isScreen();
+    const char runStopped[] = "AUTOMATIC MODE STOPPED BY THE USER: NO FURTHER MODELS FITTED. ";
     if (!console) startPage();
     reportEndLine();
     reportEndLine();
@@ -168,10 +204,18 @@ void writeStopReport()
     reportEndLine();
     reportWrite("FIT STOPPED BY THE USER. ");
     reportEndLine();
+    if (automaticRun) {
+        reportWrite(runStopped);
+        reportEndLine();
+    }
     if (!console) {
         endLine();
         writeText("FIT STOPPED BY THE USER. ");
         endLine();
+        if (automaticRun) {
+            writeText(runStopped);
+            endLine();
+        }
     }
     writeText("The previous model is still the current one. Press any key...");
     waitKey();
@@ -185,23 +229,37 @@ FitResult iterateFitShowingCycles()
     // Above the cycles, where the fit's screen keeps it in view.
     if (warnUndeclaredCodes()) cycleRow = whereY();
     showWait(true);
-    const FitProblem problem = sessionProblem();
+    FitProblem problem = sessionProblem();
+    problem.options.stopWanted = stopTypedWithinCycle;
     static FitIteration fit;
     startFitIteration(fit, problem);
     stoppedByUser = false;
     while (fit.status == fitIterating) {
         fitNextCycle(fit);
+        if (fit.status == fitAbandoned) break;   // Esc within the cycle
         showCycle(fit.cycle, fit.cycleLogLikelihood);
-        if (fit.status == fitIterating && terminalEscapeTyped()) {
+        if (fit.status == fitIterating && fitStopTyped()) {
             abandonFitIteration(fit);
             stoppedByUser = true;
         }
     }
     showWait(false);
+    dropTerminalTypeahead();
     if (fit.status != fitConverged) gotoXY(1, cycleRow);
     storeSessionFit(problem, fit.outcome);
     return fit.outcome;
 }
+
+void startAutomaticRun()
+{
+    automaticRun = true;
+    stoppedByUser = false;
+    keptBeforeRun = kept;
+}
+
+void endAutomaticRun() { automaticRun = false; }
+
+bool fitStoppedByUser() { return stoppedByUser; }
 
 void fitModel(bool resultsOnScreen)
 {
@@ -209,6 +267,7 @@ void fitModel(bool resultsOnScreen)
     FitResult outcome = iterateFitShowingCycles();
     if (stoppedByUser) {
         writeStopReport();
+        if (automaticRun) kept = keptBeforeRun;
         restoreCurrentModel();
         return;
     }
@@ -220,7 +279,10 @@ void fitModel(bool resultsOnScreen)
     }
     std::int32_t endMillis = millisecondsOfDay();
     state.additionUntested = false;
-    if (state.extendingModel && state.recordCount != state.previousRecordCount) refitPreviousModel();
+    if (state.extendingModel && state.recordCount != state.previousRecordCount) {
+        refitPreviousModel();
+        dropTerminalTypeahead();
+    }
     // Which estimates run off, for the report's warning line, its tests and the plots.
     const bool converged = std::uint16_t(outcome.cycles) != std::uint16_t(state.maxIterations);
     const SeparationCheck separation = checkReportedFit(sessionProblem(), outcome, converged);

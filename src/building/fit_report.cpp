@@ -180,6 +180,8 @@ const FitReport& buildFitReport(bool resultsOnScreen, std::int32_t startMillis, 
         computeExtended(problem, fitted, logLikelihood);
         computeEffectModification(report, logLikelihood);
         if (resultsOnScreen) showWait(false);
+        // Keys typed during the computation answer none of the report's MORE boxes.
+        dropTerminalTypeahead();
     }
     collectForestRows(report, report.plot);
     return report;

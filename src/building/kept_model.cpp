@@ -1,12 +1,12 @@
-// keepFit and restoreFit: the fitted model's terms, parameters, labels and results
-// copied aside and back.
+// copyCurrentModel and putBackCurrentModel: the current model's terms, parameters,
+// labels and fit copied aside and back.
 #include "building/kept_model.h"
 
 #include <cstring>
 
 namespace {
 
-// The fields a fit overwrites, from one holder to the other (the state and a snapshot
+// The fields a fit overwrites, from one holder to the other (the state and the copy
 // name them alike), so that keeping and restoring copy the same list.
 template <typename To, typename From>
 void copyFitFields(To& to, const From& from)
@@ -27,6 +27,6 @@ void copyFitFields(To& to, const From& from)
 
 }  // namespace
 
-void keepFit(FitSnapshot& kept) { copyFitFields(kept, state); }
+void copyCurrentModel(CurrentModelCopy& kept) { copyFitFields(kept, state); }
 
-void restoreFit(const FitSnapshot& kept) { copyFitFields(state, kept); }
+void putBackCurrentModel(const CurrentModelCopy& kept) { copyFitFields(state, kept); }

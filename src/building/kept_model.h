@@ -1,11 +1,12 @@
-// The result of the last fit kept aside while another model is fitted on the same
-// records (the previous model for the test of added terms, the trend model of a
-// factor), and put back afterwards: everything such a fit overwrites.
+// The session's current model with its fit (terms, kinds, parameters, labels and roles,
+// coefficients, covariance), kept by building/ while the user tries another model, so
+// that a fit or an automatic run stopped with Esc can give it back. Refits of
+// statistics never need it: they fit other model values and leave the session alone.
 #pragma once
 
 #include "core/state.h"
 
-struct FitSnapshot {
+struct CurrentModelCopy {
     decltype(AnalysisState::termCount) termCount;
     decltype(AnalysisState::termKind) termKind;
     decltype(AnalysisState::parameterCount) parameterCount;
@@ -18,5 +19,5 @@ struct FitSnapshot {
     decltype(AnalysisState::initialLogLikelihood) initialLogLikelihood;
 };
 
-void keepFit(FitSnapshot& kept);
-void restoreFit(const FitSnapshot& kept);
+void copyCurrentModel(CurrentModelCopy& kept);
+void putBackCurrentModel(const CurrentModelCopy& kept);

@@ -72,14 +72,13 @@ void endScreenPages()
 
 bool screenPagesSkipped() { return pagesSkipped; }
 
-// Keys typed on a terminal before the box is shown (while a fit ran) answer no MORE
-// box that the user has not seen; a keystroke file is read as it comes.
+// The box keeps the keys typed ahead of it, so that the pages of a report are turned as
+// fast as the keys are pressed; the keys typed during a long computation before a
+// report's first box (a fit, the additional statistics) are dropped where that work
+// ends.
 void showMore()
 {
     if (pagesSkipped) return;
-    // Keys typed before the box is seen answer no page; the drop comes before the box is
-    // drawn, so that a key pressed once it shows is kept.
-    dropTerminalTypeahead();
     setTextAttribute(attrMore);
     gotoXY(statusColumn, 1);
     writeText(moreLabel);

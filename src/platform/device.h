@@ -29,6 +29,9 @@ int readInputByte(int timeoutMs);
 int takeInputByte(int timeoutMs);
 // Forgets the bytes read ahead and not yet taken.
 void dropInputReadAhead();
+// True, with them taken, when bytes are the next bytes of the input, those at hand
+// without waiting (the decoder's look-ahead first); else nothing is taken.
+bool takeInputBytesIfNext(const std::string& bytes);
 // A line of bytes above 127 next in the input, its top bits cleared (a recording's
 // note); empty when a key comes first or the input ends.
 std::string takeInputNote();

@@ -2,6 +2,7 @@
 // and the raw input beneath it, standard input polled and read ahead in blocks.
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <poll.h>
 #include <termios.h>
@@ -62,6 +63,36 @@ int takeInputByte(int timeoutMs)
 }
 
 void dropInputReadAhead() { inputStart = inputEnd = 0; }
+
+bool takeInputBytesIfNext(const std::string& bytes)
+{
+    std::size_t matched = 0;
+    std::size_t inPending = 0;
+    for (; inPending < pendingCount && matched < bytes.size(); ++inPending, ++matched)
+        if (pending[inPending] != static_cast<unsigned char>(bytes[matched])) return false;
+    std::size_t at = inputStart;
+    while (matched < bytes.size()) {
+        if (at == inputEnd) {
+            // The bytes read ahead run short: the unread ones go to the front of the
+            // buffer and whatever is at hand is read behind them, without waiting.
+            std::memmove(inputBuffer, inputBuffer + inputStart, inputEnd - inputStart);
+            at -= inputStart;
+            inputEnd -= inputStart;
+            inputStart = 0;
+            struct pollfd p = {STDIN_FILENO, POLLIN, 0};
+            if (inputEnd == sizeof inputBuffer || poll(&p, 1, 0) <= 0) return false;
+            ssize_t got = read(STDIN_FILENO, inputBuffer + inputEnd, sizeof inputBuffer - inputEnd);
+            if (got <= 0) return false;
+            inputEnd += std::size_t(got);
+        }
+        if (inputBuffer[at] != static_cast<unsigned char>(bytes[matched])) return false;
+        ++at;
+        ++matched;
+    }
+    dropPending(inPending);
+    inputStart = at;
+    return true;
+}
 
 std::string takeInputNote()
 {
@@ -132,15 +163,20 @@ void dropTerminalTypeahead()
     decoder.afterCarriageReturn = false;
 }
 
-// The keys are not recorded: a replay reads its keys as they come and stops no fit,
-// so the keys of the recording answer the same questions.
-bool terminalEscapeTyped()
+// The keys read here answer no question, so none is recorded; the stop itself is, as a
+// note that the key decoder drops, so that the replay stops its fit at the first check.
+bool fitStopTyped()
 {
-    if (deviceMode() != DeviceMode::terminal || !queuedKeys.empty()) return false;
-    bool escape = false;
-    while (keyArrives(0))
-        if (takeKey(false) == keyEscape) escape = true;
-    return escape;
+    if (!queuedKeys.empty()) return false;
+    bool stop = false;
+    if (deviceMode() == DeviceMode::scripted) {
+        stop = replayedFitStop();
+    } else if (deviceMode() == DeviceMode::terminal) {
+        while (keyArrives(0))
+            if (takeKey(false) == keyEscape) stop = true;
+    }
+    if (stop) noteFitStopped();
+    return stop;
 }
 
 int nextKey() { return takeKey(true); }

@@ -9,7 +9,8 @@
 // that a slip on the command line cannot wipe a data file. A second such line notes the
 // settings that decide which keys the session needs (ROWS=43 EXTENDED=1), so that a
 // replay can tell that it would run out of step before it runs a key. Within the keys, a
-// line of the same kind after the name of a file to write notes whether it existed. A FIFO or a device is
+// line of the same kind after the name of a file to write notes whether it existed, and
+// one where the user stopped a fit notes the stop. A FIFO or a device is
 // written through; a FIFO is opened without waiting, so that one nobody reads is
 // refused at once instead of hanging the start.
 #include "platform/keyrecord.h"
@@ -233,6 +234,19 @@ void noteFileFound(bool exists)
     }
     if (recording >= 0) writeRecording(highBitText(note));
 }
+
+namespace {
+
+const char fitStopNote[] = "FIT=STOPPED\r\n";
+
+}  // namespace
+
+void noteFitStopped()
+{
+    if (recording >= 0) writeRecording(highBitText(fitStopNote));
+}
+
+bool replayedFitStop() { return replayHasNotes && takeInputBytesIfNext(highBitText(fitStopNote)); }
 
 int statusAfterRecording(int status) { return status == 0 && !failure.empty() ? 3 : status; }
 

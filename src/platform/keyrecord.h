@@ -31,6 +31,12 @@ RecordedSettings readRecordedSettings(RecordingSettings& settings);
 // after the keys that named the file; a replay of a recording with such notes stops,
 // status 2 and a message, where the file is found otherwise than it was.
 void noteFileFound(bool exists);
+// A fit stopped by the user: a recording notes it in a line of bytes above 127 (which
+// the key decoder drops, so that an older build replays the keys as before); a replay of
+// a recording with notes stops its fit where it finds the note next in the input.
+// replayedFitStop takes the note and is true when it is next.
+void noteFitStopped();
+bool replayedFitStop();
 // Adds key to the recording, if one is running. A failed write ends the recording and is
 // told on standard error when the program ends.
 void recordKey(int key);

@@ -63,9 +63,13 @@ bool keysFromScript();
 // On a terminal: forgets the keys typed and not yet read (the typeahead). Keys from a
 // keystroke file, a pipe or the test queue stay.
 void dropTerminalTypeahead();
-// On a terminal: true when Esc has been typed, read without waiting; keys typed
-// meanwhile are used up. Always false for keys from a keystroke file or a pipe.
-bool terminalEscapeTyped();
+// The check a running fit makes between its steps: true when the user asks it to stop.
+// On a terminal that is an Esc typed, read without waiting (keys typed meanwhile are
+// used up), and the stop is noted in the recording of keys, if one runs. From a
+// recording that notes its files and settings, it is the note of a stop next in the
+// input (taken), so that a replay stops where the session was stopped; an Esc or any
+// other key of a keystroke file or pipe stops nothing and stays for the next question.
+bool fitStopTyped();
 void queueKeys(const std::string& bytes);
 void queueKey(int code);
 

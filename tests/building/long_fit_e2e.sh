@@ -5,28 +5,18 @@
 # prints its covariance matrix.
 #
 # The data: 9000 records (the limit of braxel-soft) of CASE and 24 variables; with
-# 32767 iterations and a criterion of 1E-30 a fit runs for minutes.
+# 32767 iterations and a criterion of 1E-30 a fit runs for minutes. The results of its
+# 25 parameters take two estimates pages and two odds-ratio pages: two Spaces sent at
+# once at the first MORE box turn two pages, the second answering the second box.
 # usage: long_fit_e2e.sh PROGRAM_PATH PROGRAM_NAME
 source "$(dirname "$0")/../support/tmux.sh"
+source "$(dirname "$0")/../support/long_data.sh"
 program=$(realpath "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/braxel-long.XXXXXX")
 trap 'e2e_cleanup; rm -rf "$work"' EXIT
 
 variables=24
-awk -v n=9000 -v k=$variables 'BEGIN {
-    seed = 12345
-    for (r = 1; r <= n; r++) {
-        line = ""; eta = -0.5
-        for (v = 1; v <= k; v++) {
-            seed = (seed * 1103515245 + 12345) % 2147483648
-            x = int(seed / 65536) % 100 / 10.0
-            eta += (v % 3 - 1) * 0.05 * x
-            line = line " " x
-        }
-        seed = (seed * 1103515245 + 12345) % 2147483648
-        print ((int(seed / 65536) % 1000) / 1000.0 < 1 / (1 + exp(-eta)) ? 1 : 0) line
-    }
-}' > "$work/long.dat"
+long_data "$work/long.dat" $variables
 report="$work/LONG.TXT"
 terms=$(for ((v = 1; v <= variables; v++)); do printf 'X%d ' "$v"; done)
 
@@ -82,8 +72,10 @@ tmux -L "$E2E_SOCKET" send-keys -l -- "$terms" \; send-keys Enter Enter Enter En
 wait_for "Z-SCORE" 180 || fail "no estimates screen after the typeahead"
 wait_for "MORE" || fail "no MORE box"
 screen_text | grep -qF "P-VALUE" || fail "not the estimates screen"
-keys Space
-wait_for "CONSTANT" 20 || fail "the typed-ahead keys answered the MORE boxes"
+screen_text | grep -qF "CONSTANT" && fail "the typed-ahead keys answered the MORE boxes"
+keys Space Space
+wait_for "REF.CATEG." 20 || fail "the second Space did not answer the second MORE box"
+screen_text | grep -qE "^ +X1 +[0-9]" || fail "not the first odds-ratio page after two Spaces"
 page_until "Enter choice? " || fail "no menu after the typed-ahead fit"
 
 # Back to X1 X2 with 15 iterations, then a fit of 32767 cycles to stop.
