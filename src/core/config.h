@@ -36,10 +36,9 @@ inline double braxel87CellValue(double x) { return double(float(x)); }
 inline double braxelLargeCellValue(double x) { return x; }
 
 // The limits of every build, for the tools that prepare data for any of them. The
-// classic builds keep the variables and records of the classic programs (braxel87's
-// 4-byte and braxel-soft's 6-byte rows), so that their reports and files do not change;
-// braxel-large takes 255 variables, the most an 8-bit term entry can name, and records
-// up to the largest 32-bit signed count.
+// classic builds keep the classic programs' variables and records, so that their reports
+// and files do not change; braxel-large takes 255 variables, the most that an 8-bit term
+// entry names, and records up to the largest 32-bit signed count.
 struct BuildLimits {
     const char* program;     // program file name
     int maxVariables;
@@ -150,7 +149,7 @@ constexpr int maxCutpoints = 10;
 // The text kept of a category's label from a values file: short, so that the fixed
 // table of every variable's labels stays small (at most 256 x 10 x 41 bytes, 105 KB).
 constexpr int maxValueLabelBytes = 40;
-// A file name as the classic programs' dialogues take it: a drive, a path, an 8.3 name.
+// A file name: the classic programs' field of 45 characters in every file dialogue.
 constexpr int maxFileNameLength = 45;
 // The dataset title: one 80-column row, a length byte and 80 characters in the file.
 constexpr int maxTitleLength = 80;
