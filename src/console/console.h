@@ -28,6 +28,10 @@ void setEditCursor(bool insert);
 void detectDisplay();
 // Builds the monochrome attribute table into map.
 void buildMonochromeMap(std::uint8_t map[256]);
+// The stop for shortage of memory on the screen: its five lines after the text shown,
+// then the program ends with status 1, leaving the screen's text on standard error.
+// Start-up sets it as the stop that stopForMemory calls.
+[[noreturn]] void showMemoryStop();
 
 void editLine(std::string& text, const std::string& allowed, int maxLength);
 // The keys every line editor shares: Home, End, Ins, Left, Right, Backspace and Del on

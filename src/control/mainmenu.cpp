@@ -31,9 +31,9 @@ bool fitNewModel()
     state.extendingModel = false;
     state.termCount = 0;
     setHelpPlace(helpModelLine);
-    bool refused = enterModel(false);
+    const bool entered = enterModel(false);
     setHelpPlace(helpNone);
-    if (refused) {
+    if (!entered) {
         state.termCount = terms;
         state.extendingModel = extending;
     } else {
@@ -58,9 +58,9 @@ bool addVariables()
     state.extendingModel = true;
     state.previousTermCount = std::int16_t(state.termCount);
     setHelpPlace(helpModelLine);
-    bool refused = enterModel(true);
+    const bool entered = enterModel(true);
     setHelpPlace(helpNone);
-    if (refused) {
+    if (!entered) {
         state.extendingModel = extending;
         state.previousTermCount = previousTerms;
     } else {

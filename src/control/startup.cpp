@@ -54,6 +54,8 @@ int settleRecordingSettings(int rows)
 
 int runProgram()
 {
+    // The memory stop of every layer, and the new handler's, shows its message on the screen.
+    setMemoryStop(showMemoryStop);
     std::set_new_handler(allocationFailed);
     int rows = settleRecordingSettings(openTerminal());
     std::atexit(restoreCursorAtExit);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/real48.h"
@@ -34,7 +35,10 @@
 inline double braxel87CellValue(double x) { return double(float(x)); }
 inline double braxelLargeCellValue(double x) { return x; }
 
-// The limits of every build, for the tools that prepare data for any of them.
+// The limits of every build, for the tools that prepare data for any of them. The
+// classic builds keep the classic programs' variables and records, so that their reports
+// and files do not change; braxel-large takes 255 variables, the most that an 8-bit term
+// entry names, and records up to the largest 32-bit signed count.
 struct BuildLimits {
     const char* program;     // program file name
     int maxVariables;
@@ -116,6 +120,46 @@ constexpr double cellMaximum = thisBuild.cellMaximum;
 constexpr double cellExactWholeLimit = thisBuild.exactWholeLimit;
 
 static_assert(sizeof(Cell) == cellBytes, "a Cell has the width of its build");
+
+// The limits every build shares, each with why it is that number; the fixed tables of
+// the session's state are sized from them.
+
+// Variables of a dataset at the least, as the classic programs' dialogue and files take.
+constexpr int minVariables = 4;
+// A variable name: the dictionary file keeps a length byte and 8 characters.
+constexpr int maxNameLength = 8;
+// Terms of a model: one for each parameter a model may have (every term has one or
+// more, except a factor left with a single category).
+constexpr int maxTerms = 60;
+// Parameters of a model: with the constant, the state keeps the information matrix and
+// the covariance of 61 x 61 as packed triangles of 1891 entries.
+constexpr int maxParameters = 60;
+constexpr int maxFitParameters = maxParameters + 1;   // the model's parameters and the constant
+constexpr int maxPacked = maxFitParameters * (maxFitParameters + 1) / 2;   // entries of a packed triangle
+// Records per block of design rows: one fixed buffer of 70 x 61 cells, through which a
+// cycle reads every record once (a larger matched set is summed over several blocks).
+constexpr int designBlockRows = 70;
+// Categories a factor may be given: its 8 cutpoints and the one a missing code adds
+// fill the 9 cutpoint rows of the dictionary file.
+constexpr int maxCategories = 9;
+// Cutpoint slots of a variable, k = 1..10, and the rows and columns of the coding
+// tables: a factor reads at most maxCategories cutpoints (10 categories); the dictionary
+// file stores rows 1..9, and slot 10 stays 0.
+constexpr int maxCutpoints = 10;
+// The text kept of a category's label from a values file: short, so that the fixed
+// table of every variable's labels stays small (at most 256 x 10 x 41 bytes, 105 KB).
+constexpr int maxValueLabelBytes = 40;
+// A file name: the classic programs' field of 45 characters in every file dialogue.
+constexpr int maxFileNameLength = 45;
+// The dataset title: one 80-column row, a length byte and 80 characters in the file.
+constexpr int maxTitleLength = 80;
+// A typed title: it stays on the row of its prompt "Title ?".
+constexpr int maxTitleInput = 60;
+// The data file's read buffer: few reads for little memory.
+constexpr std::size_t dataBufferBytes = 8192;
+// A token of the data file: what a length-byte string holds; a longer one is no number.
+constexpr std::size_t maxTokenLength = 255;
+static_assert(maxCutpoints > maxCategories, "every cutpoint a factor reads has its slot");
 
 // Counts of records (the dataset, the fit, a matched set) and of a set's cases.
 #if BRAXEL_LARGE

@@ -17,7 +17,13 @@ bool tryReserveRows(int records);
 void reserveRows(int records);
 // Gives record r its row if it has none yet: the block grown to r rows.
 void allocateRow(int r);
+// The stop for shortage of memory: calls the stop that a higher layer set at start-up
+// (the console's, with its message on the screen), or without one writes a plain
+// message to standard error; the program ends with status 1 either way.
 [[noreturn]] void stopForMemory();
+// Sets the stop that stopForMemory calls (nullptr for none); it must end the program.
+using MemoryStop = void (*)();
+void setMemoryStop(MemoryStop stop);
 
 // Records the data matrix can hold with available bytes of free memory and records of
 // variableCount variables: the reserves kept back (30000 bytes for the program, 512 KiB

@@ -7,13 +7,13 @@ AnalysisState state;
 
 void buildCodingTables()
 {
-    for (int c = 1; c <= 10; ++c) {
-        for (int f = 1; f <= 9; ++f) {
+    for (int c = 1; c <= maxCutpoints; ++c) {
+        for (int f = 1; f < maxCutpoints; ++f) {
             state.baselineTable[c][f] = (c - f == 1) ? 1 : 0;
             state.precedingTable[c][f] = (c - f >= 1) ? 1 : 0;
         }
-        state.baselineTable[c][10] = 0;
-        state.precedingTable[c][10] = 0;
+        state.baselineTable[c][maxCutpoints] = 0;
+        state.precedingTable[c][maxCutpoints] = 0;
     }
 }
 

@@ -13,24 +13,11 @@
 
 #include "core/config.h"
 
-constexpr int minVariables = 4;
-constexpr int maxTerms = 60;
-constexpr int maxParameters = 60;
-constexpr int maxFitParameters = maxParameters + 1;   // the model's parameters and the constant
-constexpr int maxCategories = 9;                      // categories a factor may be given
-constexpr int maxValueLabelBytes = 40;                 // the text kept of a category's label
-constexpr int designBlockRows = 70;                   // records per block of design rows
-constexpr int maxNameLength = 8;
-constexpr int maxFileNameLength = 45;
-constexpr int maxTitleLength = 80;
-constexpr int maxTitleInput = 60;
-
 // Entries of the packed lower triangle of an n x n matrix, and the 1-based index of
 // element (i, j), j <= i.
 constexpr int packedSize(int n) { return n * (n + 1) / 2; }
 inline int packedIndex(int i, int j) { return i * (i - 1) / 2 + j; }
-
-constexpr int maxPacked = packedSize(maxFitParameters);
+static_assert(maxPacked == packedSize(maxFitParameters), "the fit's matrices hold their packed triangle");
 
 // The analysis method (state.analysisMethod): conditional on matched sets, or
 // unconditional.
@@ -68,13 +55,13 @@ struct AnalysisState {
     std::string title;                   // dataset title, up to 80 characters
 
     // Dictionary arrays and model buffers
-    Cell cutpoints[11][maxVariables + 1];                   // [k][v], k = 1..10
+    Cell cutpoints[maxCutpoints + 1][maxVariables + 1];     // [k][v], k = 1..maxCutpoints
     std::string parameterCutpointLabel[maxFitParameters + 1];  // second label of a parameter
     std::string parameterLabel[maxFitParameters + 1];          // label of a parameter
     std::string parameterValueLabel[maxFitParameters + 1];     // its category's text; "" = none
     Cell designBlock[designBlockRows + 1][maxFitParameters + 1];  // design rows of a block
-    std::uint8_t baselineTable[11][11];                     // [category][design variable]
-    std::uint8_t precedingTable[11][11];                    // [category][design variable]
+    std::uint8_t baselineTable[maxCutpoints + 1][maxCutpoints + 1];   // [category][design variable]
+    std::uint8_t precedingTable[maxCutpoints + 1][maxCutpoints + 1];  // [category][design variable]
     // The current fit's covariance and estimates, as the fit returned them (at working
     // precision: a Cell, a float in braxel87, would lose the printed decimals of
     // ill-conditioned fits).
@@ -88,7 +75,7 @@ struct AnalysisState {
 
     // Per-variable dictionary fields, indexed 1..variableCount
     std::uint8_t codingScheme[maxVariables + 1];    // 1 = baseline, 2 = preceding
-    std::uint8_t categoryCount[maxVariables + 1];   // 0 = no design variables, else 1..10
+    std::uint8_t categoryCount[maxVariables + 1];   // 0 = no design variables, else 1..maxCutpoints
     Cell missingValue[maxVariables + 1];            // missing-value code; 0 = none
     std::string variableNames[maxVariables + 1];    // up to 8 characters
     // The text of value c (1..maxCategories) of an imported text factor, from the

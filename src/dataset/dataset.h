@@ -70,9 +70,8 @@ void readValuesFile(const std::string& dictionaryName);
 // screen's text on standard error.
 [[noreturn]] void stopOnDataError(const std::string& message);
 
-// The data file as a stream of characters through an 8192-byte read buffer.
-constexpr std::size_t dataBufferBytes = 8192;
-constexpr std::size_t maxTokenLength = 255;
+// The data file is read as a stream of characters through a read buffer of
+// dataBufferBytes (core/config.h); a DOS end-of-file mark ends it.
 constexpr int endOfFileMark = 26;
 
 // Byte classes of the format: part of a value, skipped before a value (blank, CR, LF),

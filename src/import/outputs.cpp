@@ -23,7 +23,7 @@ void fillDictionary(const Run& run)
         state.categoryCount[v] = std::uint8_t(col.categories);
         state.codingScheme[v] = col.categories > 0 ? 1 : 0;
         state.missingValue[v] = Cell(0);
-        for (int k = 1; k <= 10; ++k) state.cutpoints[k][v] = Cell(k < col.categories ? k + 0.5 : 0.0);
+        for (int k = 1; k <= maxCutpoints; ++k) state.cutpoints[k][v] = Cell(k < col.categories ? k + 0.5 : 0.0);
     }
 }
 

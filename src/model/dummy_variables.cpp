@@ -82,8 +82,8 @@ int readCategoryCount()
 // Takes the cutpoints, checks every category and takes the coding scheme of v.
 void defineFactor(int v, int n)
 {
-    Cell before[maxCategories + 2];   // the cutpoints as they were, for an answer N
-    for (int i = 1; i <= maxCategories + 1; ++i) before[i] = state.cutpoints[i][v];
+    Cell before[maxCutpoints + 1];   // the cutpoints as they were, for an answer N
+    for (int i = 1; i <= maxCutpoints; ++i) before[i] = state.cutpoints[i][v];
     for (int i = 1; i <= n - 1; ++i) {
         endLine();
         writeText("Enter cutpoint " + std::to_string(i) + "?  ");
@@ -108,7 +108,7 @@ void defineFactor(int v, int n)
     double code = toDouble(state.missingValue[v]);
     if (code != 0.0 && !codeStaysOut(v, n, code)) {
         if (!confirmDisallowing(code)) {
-            for (int i = 1; i <= maxCategories + 1; ++i) state.cutpoints[i][v] = before[i];
+            for (int i = 1; i <= maxCutpoints; ++i) state.cutpoints[i][v] = before[i];
             endLine();
             return;
         }

@@ -48,8 +48,9 @@ void showDistinctLevels(int v);
 
 // Model line
 // Reads, parses and checks a model line, offering a refused line again until it is
-// accepted; true when Esc left the entry, with the terms, kinds and parameter count as
-// they were (the caller puts back a termCount it cleared).
+// accepted; true when a model was entered, false when Esc left the entry, with the
+// terms, kinds and parameter count as they were (the caller puts back a termCount it
+// cleared).
 bool enterModel(bool extending);
 // Forgets the model lines that Up and Down recall.
 void clearModelHistory();

@@ -102,10 +102,10 @@ bool enterModel(bool extending)
         if (!editWrappedLine(line, maxModelLine, modelHistory, modelHistoryCount)) {
             endLine();
             restoreTerms(kept);
-            return true;
+            return false;
         }
         endLine();
         rememberLine(line);
-        if (acceptLine(line, termsBefore)) return false;
+        if (acceptLine(line, termsBefore)) return true;
     }
 }

@@ -108,11 +108,25 @@ TEST(DataMatrix, AllocatesZeroedRowsAndReleasesThem)
     freeDataMatrix();
 }
 
+// Without the stop set at start-up (a test, a tool) the stop is a plain line on
+// standard error, with the same status.
+TEST(DataMatrix, MemoryStopWithoutTheScreenIsAPlainMessage)
+{
+    EXPECT_EXIT(
+        {
+            setMemoryStop(nullptr);
+            stopForMemory();
+        },
+        testing::ExitedWithCode(1),
+        "^braxel: failure to run was due to the limited amount of memory available\n$");
+}
+
 TEST(DataMatrix, MemoryStopShowsTheFiveLinesAndEndsWithStatus1)
 {
     EXPECT_EXIT(
         {
             resetConsoleForTest();
+            setMemoryStop(showMemoryStop);
             writeText("Enter name of file? X");
             stopForMemory();
         },
@@ -132,6 +146,7 @@ TEST(DataMatrix, MemoryStopEndsTheLineAndLeavesTwoEmptyLines)
     EXPECT_EXIT(
         {
             resetConsoleForTest();
+            setMemoryStop(showMemoryStop);
             writeAt("MARK", 1, 9);
             writeAt("X", 1, 25);
             stopForMemory();

@@ -9,31 +9,15 @@
 # ignored); BRAXEL_SRC names another source tree.
 set -u
 
-# The folders, lowest first, one line each: name, then what it holds.
-LAYERS='
-platform    the Linux layer: terminal, its restore on signals, keys and raw input, clock, files and file names, environment, printer, memory, the screen buffer
-core        the analysis state, the build configuration, Real48, the data matrix, number formats, record notes, the fit report value and its result types
-console     the virtual screen, attributes, frames, line editor, number input, choices
-model       model entry, terms, design variables and their labels
-estimation  the Newton-Raphson cycles, contributions, inversion, tests and tail probabilities (no screen)
-cases       missing values, case selection, matched-set partition
-report      destination, pages, run header, results report, extended statistics, forest plots
-dataset     the dataset dialogue, data file and dictionary reading, validation, matched-set ordering
-auxreports  descriptive statistics, covariance, dictionary and variable lists
-building    the fit with its cycle lines and report, program parameters, automatic mode
-shell       the DOS shell and the command run
-import      braxel-import: CSV to data file and dictionary
-control     start-up, command line, main menu, fit sequence
-'
-
 src=${BRAXEL_SRC:-$(cd "$(dirname "$0")/../../src" && pwd)}
+# The folders, lowest first, from layers.txt beside this script.
 declare -A rank
 n=0
 while read -r name _; do
     [ -n "$name" ] || continue
     rank[$name]=$n
     n=$((n + 1))
-done <<< "$LAYERS"
+done < <(grep -v '^#' "$(dirname "$0")/layers.txt")
 
 failures=0
 declare -A arrows

@@ -100,14 +100,14 @@ TEST_F(Labels, NineCategoryFactors)
     makeFactor(4, {1, 2, 3, 4, 5, 6, 7, 8}, 1);
     makeFactor(6, {1, 2, 3, 4, 5, 6, 7, 8}, 2);
     typeKeys("SMOKE\r");
-    EXPECT_FALSE(enterModel(false));
+    EXPECT_TRUE(enterModel(false));
     EXPECT_EQ(state.parameterCount, 8);
     EXPECT_EQ(state.parameterLabel[1], "SMOKE(2)");
     EXPECT_EQ(state.parameterLabel[8], "SMOKE(9)");
 
     // Refused, the line is offered again; Esc leaves it.
     typeKeys("SMOKE*WEIGHT\r\033");
-    EXPECT_TRUE(enterModel(false));
+    EXPECT_FALSE(enterModel(false));
     EXPECT_TRUE(screenShows("\n\nNUMBER OF PARAMETERS IS GT 60\nSMOKE*WEIGHT\n")) << screenText();
 }
 
@@ -124,12 +124,12 @@ TEST_F(Labels, OneCategoryFactorHasNoParameter)
     EXPECT_EQ(countParameters(), 0);
 
     typeKeys("SMOKE SMOKE*WEIGHT\r");
-    EXPECT_FALSE(enterModel(false));
+    EXPECT_TRUE(enterModel(false));
     EXPECT_EQ(state.parameterCount, 0);
     EXPECT_EQ(state.parameterLabel[1], "");
 
     typeKeys("SMOKE AGEGROUP WEIGHT*AGEGROUP\r");
-    EXPECT_FALSE(enterModel(false));
+    EXPECT_TRUE(enterModel(false));
     EXPECT_EQ(state.parameterCount, 3);
     EXPECT_EQ(state.parameterLabel[1], "AGEGROUP(2)");
     EXPECT_EQ(state.parameterLabel[3], "AGEGROUP(4)");

@@ -18,7 +18,7 @@ protected:
         clearModelHistory();
     }
 
-    // The line and Enter; true when the entry was left by Esc.
+    // The line and Enter; true when a model was entered.
     bool enter(const std::string& keys, bool extending = false)
     {
         typeKeys(keys + "\r");
@@ -73,7 +73,7 @@ const LineCase lineCases[] = {
 TEST_F(ModelLine, TheOutcomeAloneIsNamedWithoutMatchedSets)
 {
     state.matchedSetVariable = 0;
-    EXPECT_TRUE(refuse("AGE CASE*SEX"));
+    EXPECT_FALSE(refuse("AGE CASE*SEX"));
     EXPECT_TRUE(screenShows("YOUR MODEL DEFINES CASE AS PARAMETERS\nILLEGAL MODEL DEFINITION.\n")) << screenText();
 }
 
@@ -82,8 +82,8 @@ TEST_F(ModelLine, ParsesAndChecksTheLine)
     for (const LineCase& c : lineCases) {
         SetUp();
         SCOPED_TRACE(std::string("line: ") + c.keys);
-        bool left = c.refused ? refuse(c.keys) : enter(c.keys);
-        EXPECT_EQ(left, c.refused);
+        bool entered = c.refused ? refuse(c.keys) : enter(c.keys);
+        EXPECT_EQ(entered, !c.refused);
         if (*c.message) {
             EXPECT_TRUE(screenShows(c.message)) << screenText();
         }
@@ -105,7 +105,7 @@ TEST_F(ModelLine, ParsesAndChecksTheLine)
 
 TEST_F(ModelLine, EchoesKeysInUpperCaseUnderTheHeading)
 {
-    EXPECT_FALSE(enter("age Sex"));
+    EXPECT_TRUE(enter("age Sex"));
     EXPECT_EQ(rowText(2), "Enter variable names using blanks as separators");
     EXPECT_EQ(rowText(4), "AGE SEX");
     EXPECT_EQ(state.parameterLabel[1], "AGE");
@@ -114,7 +114,7 @@ TEST_F(ModelLine, EchoesKeysInUpperCaseUnderTheHeading)
 
 TEST_F(ModelLine, BackspaceErasesTheEchoToo)
 {
-    EXPECT_FALSE(enter("\bAGEX\b"));
+    EXPECT_TRUE(enter("\bAGEX\b"));
     EXPECT_EQ(rowText(4), "AGE");
     EXPECT_EQ(state.termCount, 1);
 }
@@ -122,30 +122,30 @@ TEST_F(ModelLine, BackspaceErasesTheEchoToo)
 TEST_F(ModelLine, LongTokenMessageIsCutAt80Characters)
 {
     std::string token(90, 'Q');
-    EXPECT_TRUE(refuse(token));
+    EXPECT_FALSE(refuse(token));
     std::string message = ("VARIABLE " + token).substr(0, 80);
     EXPECT_TRUE(screenShows(message + "\n")) << screenText();
 }
 
 TEST_F(ModelLine, ParseErrorLeavesTheTermCount)
 {
-    EXPECT_FALSE(enter("AGE SEX"));
-    EXPECT_TRUE(refuse("SMOKE NOSUCH", true));
+    EXPECT_TRUE(enter("AGE SEX"));
+    EXPECT_FALSE(refuse("SMOKE NOSUCH", true));
     EXPECT_TRUE(screenShows("Add variables"));
     EXPECT_EQ(state.termCount, 2);
 }
 
 TEST_F(ModelLine, ExtendingAppendsAndChecksTheWholeModel)
 {
-    EXPECT_FALSE(enter("AGE SEX"));
-    EXPECT_FALSE(enter("SMOKE*AGE", true));
+    EXPECT_TRUE(enter("AGE SEX"));
+    EXPECT_TRUE(enter("SMOKE*AGE", true));
     ASSERT_EQ(state.termCount, 3);
     EXPECT_EQ(state.termFirstVariable[3], 5);
     EXPECT_EQ(state.termSecondVariable[3], 3);
     EXPECT_EQ(state.parameterCount, 3);
     EXPECT_EQ(state.parameterLabel[3], "SMOKE*AGE");
 
-    EXPECT_TRUE(refuse("SEX", true));
+    EXPECT_FALSE(refuse("SEX", true));
     EXPECT_TRUE(screenShows("DUPLICATE TERMS IN MODEL: SEX TWICE."));
 }
 
@@ -153,7 +153,7 @@ TEST_F(ModelLine, ExtendingAppendsAndChecksTheWholeModel)
 // the SEX typed after them is not part of the model.
 TEST_F(ModelLine, LineHoldsFiveHundredCharacters)
 {
-    EXPECT_FALSE(enter(std::string(496, ' ') + "AGE SEX"));
+    EXPECT_TRUE(enter(std::string(496, ' ') + "AGE SEX"));
     ASSERT_EQ(state.termCount, 1);
     EXPECT_EQ(state.termFirstVariable[1], 3);
     EXPECT_FALSE(screenShows("SEX")) << "refused keys are not echoed";
@@ -165,19 +165,19 @@ TEST_F(ModelLine, SixtyOneTermsAreRefusedBeforeTheChecks)
 {
     std::string line;
     for (int i = 0; i < 61; ++i) line += "AGE ";
-    EXPECT_TRUE(refuse(line));
+    EXPECT_FALSE(refuse(line));
     EXPECT_TRUE(screenShows("NUMBER OF TERMS IS GT 60")) << screenText();
     EXPECT_FALSE(screenShows("DUPLICATE"));
     EXPECT_EQ(state.termCount, 0);
 
     SetUp();
-    EXPECT_TRUE(refuse(line.substr(4)));
+    EXPECT_FALSE(refuse(line.substr(4)));
     EXPECT_TRUE(screenShows("DUPLICATE TERMS IN MODEL: AGE TWICE."));
 
     // An extension counts the terms already there.
     SetUp();
-    EXPECT_FALSE(enter("SEX"));
-    EXPECT_TRUE(refuse(line.substr(4), true));
+    EXPECT_TRUE(enter("SEX"));
+    EXPECT_FALSE(refuse(line.substr(4), true));
     EXPECT_TRUE(screenShows("NUMBER OF TERMS IS GT 60"));
     EXPECT_EQ(state.termCount, 1);
 }
@@ -203,7 +203,7 @@ TEST_F(ModelLine, ARefusedLineIsOfferedAgainToBeMended)
     for (const auto& c : cases) {
         SetUp();
         SCOPED_TRACE(c.keys);
-        EXPECT_FALSE(enter(std::string(c.keys) + "\r" + c.mending));
+        EXPECT_TRUE(enter(std::string(c.keys) + "\r" + c.mending));
         std::string message = c.message;
         while (message.back() == ' ') message.pop_back();
         EXPECT_TRUE(screenShows("\n" + std::string(c.keys) + "\n")) << screenText();
@@ -218,14 +218,14 @@ TEST_F(ModelLine, ARefusedLineIsOfferedAgainToBeMended)
 // parameter count the model had.
 TEST_F(ModelLine, EscLeavesTheModelAsItWas)
 {
-    EXPECT_FALSE(enter("AGE SMOKE*SEX"));
+    EXPECT_TRUE(enter("AGE SMOKE*SEX"));
     const std::uint8_t kind2 = state.termKind[2];
     for (const char* keys : {"\033", "NOSUCH\r\033", "AGE*SEX SEX*AGE\r\033"}) {
         SCOPED_TRACE(keys);
         for (bool extending : {false, true}) {
             typeKeys(keys);
             state.termCount = extending ? 2 : 0;
-            EXPECT_TRUE(enterModel(extending));
+            EXPECT_FALSE(enterModel(extending));
             if (!extending) state.termCount = 2;   // the menu puts back the count it cleared
             EXPECT_EQ(state.termCount, 2);
             EXPECT_EQ(state.termFirstVariable[1], 3);
@@ -242,19 +242,19 @@ TEST_F(ModelLine, EscLeavesTheModelAsItWas)
 // the recalled line; a line entered twice in a row is kept once.
 TEST_F(ModelLine, UpAndDownRecallEarlierLines)
 {
-    EXPECT_FALSE(enter("AGE"));
-    EXPECT_FALSE(enter("AGE"));
-    EXPECT_TRUE(refuse("SEX NOSUCH"));
-    EXPECT_FALSE(enter(up + up + up + up + down + down + up + up));
+    EXPECT_TRUE(enter("AGE"));
+    EXPECT_TRUE(enter("AGE"));
+    EXPECT_FALSE(refuse("SEX NOSUCH"));
+    EXPECT_TRUE(enter(up + up + up + up + down + down + up + up));
     EXPECT_EQ(state.termCount, 1);   // Up stops at AGE, the oldest: the repeat was kept once
     EXPECT_EQ(state.termFirstVariable[1], 3);
 
-    EXPECT_FALSE(enter(up + up + "\b\b\b\b\b\bSMOKE"));   // SEX NOSUCH mended
+    EXPECT_TRUE(enter(up + up + "\b\b\b\b\b\bSMOKE"));   // SEX NOSUCH mended
     ASSERT_EQ(state.termCount, 2);
     EXPECT_EQ(state.termFirstVariable[1], 4);
     EXPECT_EQ(state.termFirstVariable[2], 5);
 
-    EXPECT_FALSE(enter(up + up, true));   // AGE recalled into an extension of SEX SMOKE
+    EXPECT_TRUE(enter(up + up, true));   // AGE recalled into an extension of SEX SMOKE
     ASSERT_EQ(state.termCount, 3);
     EXPECT_EQ(state.termFirstVariable[3], 3);
 }

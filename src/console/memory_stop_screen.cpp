@@ -1,7 +1,6 @@
-// The stop for shortage of memory: the message on the screen, and the program ends
-// with status 1.
+// The stop for shortage of memory on the screen: the message after the text shown, and
+// the program ends with status 1.
 #include "console/console.h"
-#include "core/datamatrix.h"
 
 namespace {
 
@@ -14,7 +13,7 @@ void writeRaw(const char* text)
 
 }  // namespace
 
-void stopForMemory()
+void showMemoryStop()
 {
     // A failed allocation while the message is written ends the program at once.
     static bool stopping = false;
