@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "core/state.h"
+
 FitRecords sessionRecords()
 {
     FitRecords r;

@@ -13,7 +13,12 @@
 #include <cstdint>
 
 #include "core/config.h"
-#include "core/state.h"
+#include "core/work_tables.h"
+
+// The analysis method (state.analysisMethod, FitModel::method): conditional on matched
+// sets, or unconditional.
+constexpr std::int16_t methodConditional = 1;
+constexpr std::int16_t methodUnconditional = 2;
 
 // Records 1..count of a data matrix (rows[r][v], v = 1..), the column of the 0/1
 // outcome, and for the conditional method the matched sets: records ordered by set,

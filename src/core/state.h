@@ -12,17 +12,9 @@
 #include <vector>
 
 #include "core/config.h"
+#include "core/fit_values.h"
+#include "core/work_tables.h"
 
-// Entries of the packed lower triangle of an n x n matrix, and the 1-based index of
-// element (i, j), j <= i.
-constexpr int packedSize(int n) { return n * (n + 1) / 2; }
-inline int packedIndex(int i, int j) { return i * (i - 1) / 2 + j; }
-static_assert(maxPacked == packedSize(maxFitParameters), "the fit's matrices hold their packed triangle");
-
-// The analysis method (state.analysisMethod): conditional on matched sets, or
-// unconditional.
-constexpr std::int16_t methodConditional = 1;
-constexpr std::int16_t methodUnconditional = 2;
 
 struct AnalysisState {
     // Temporary exit
@@ -112,23 +104,6 @@ struct AnalysisState {
 };
 
 extern AnalysisState state;
-
-// A work table with an entry per record, 1..count: a fixed table of the build's record
-// limit in the classic builds, grown to the dataset when used in braxel-large.
-template <class T>
-struct RecordTable {
-#if BRAXEL_LARGE
-    std::vector<T> entries;
-    T* fit(int count)
-    {
-        if (entries.size() < std::size_t(count) + 1) entries.resize(std::size_t(count) + 1);
-        return entries.data();
-    }
-#else
-    T entries[maxRecords + 1];
-    T* fit(int) { return entries; }
-#endif
-};
 
 // Puts the record into its no-dataset state; firstTime also sets the run's defaults.
 void resetAnalysisState(bool firstTime);

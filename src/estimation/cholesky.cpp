@@ -12,7 +12,7 @@
 // Column by column, in the working real.
 #include "estimation/estimation.h"
 
-#include "core/state.h"
+#include "core/work_tables.h"
 
 void choleskyPacked(Real* a, int n, Real tolerance, int& status)
 {

@@ -25,7 +25,7 @@
 #pragma once
 
 #include "core/config.h"
-#include "core/state.h"
+#include "core/work_tables.h"
 
 #if BRAXEL_SOFT
 constexpr int levelPad = 1;

@@ -10,7 +10,7 @@
 // each block is factored as it stands; the search runs only after a fit has failed.
 #include "estimation/estimation.h"
 
-#include "core/state.h"
+#include "core/work_tables.h"
 
 int firstDependentParameter(const Real* information, int p, Real tolerance)
 {

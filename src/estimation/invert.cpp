@@ -14,7 +14,7 @@
 // below it.
 #include "estimation/estimation.h"
 
-#include "core/state.h"
+#include "core/work_tables.h"
 
 void invertPacked(Real* a, int n, Real tolerance, int& status)
 {

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "core/config.h"
-#include "core/state.h"
+#include "core/work_tables.h"
 
 constexpr int outerProductRows = softBuild ? 4 : 8;
 

@@ -6,10 +6,10 @@
 // against R's qnorm at 17 digits. 0 and 1 give -HUGE_VAL and HUGE_VAL, any other p
 // outside (0, 1) a NaN.
 //
-// exactConfidenceZ(): the normal quantile of the chosen confidence level, z with
+// exactConfidenceZ(level): the normal quantile of a confidence level, z with
 // P(|X| <= z) = level / 100 (1.6449, 1.9600, 2.5758 for 90, 95 and 99; its square is
 // the chi-square quantile of one degree of freedom). The additional statistics use it;
-// the results report keeps the rounded multiplier state.confidenceZ. It is taken from
+// the results report keeps the session's rounded multiplier. It is taken from
 // the lower tail, alpha / 2 = (100 - level) / 200, where the argument rounds least.
 #include <cmath>
 

@@ -11,6 +11,9 @@
 # in every folder that uses them, so the lowest definition is the one that counts.
 # Symbols defined in no object (the C++ library, ncurses, libc) are not the program's.
 #
+# Beside the order, estimation reads only its arguments: no object of src/estimation/
+# may use the session's `state`, which the layers above it own.
+#
 # Usage: object_layers.sh [program [name [objects]]]: objects is a file of object paths,
 # one a line (CMake writes build/layering/<program>-objects.txt and passes it in
 # BRAXEL_OBJECTS); an object's folder is the folder after the last /src/ of its path.
@@ -83,6 +86,11 @@ FNR == NR {
 END {
     for (i = 1; i <= uses; i++) {
         s = used[i]
+        if (userFolder[i] == "estimation" && s == "state") {
+            printf "%s uses the session'"'"'s state: estimation takes its inputs as arguments\n", user[i]
+            bad++
+            continue
+        }
         if (!(s in lowest)) continue
         if (rank[lowest[s]] <= rank[userFolder[i]]) continue
         printf "%s uses %s, defined only in %s above %s/\n", user[i], s, definers[s], userFolder[i]

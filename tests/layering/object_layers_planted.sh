@@ -22,6 +22,8 @@ declare -A sources=(
     [core/weak_copy]='inline int shared() { return 1; } int (*keepCore)() = shared;'
     [console/weak_copy]='inline int shared() { return 1; } int (*keepConsole)() = shared;'
     [nosuch/stray]='void stray() {}'
+    [core/state]='struct S { int n; }; S state;'
+    [estimation/reads_state]='struct S { int n; }; extern S state; int plantedRead() { return state.n; }'
 )
 pids=()
 for key in "${!sources[@]}"; do
@@ -65,6 +67,9 @@ run_case weak-copies-in-own-folder-and-above 0 \
     core/weak_user core/weak_copy console/weak_copy
 run_case weak-copy-only-above 1 "src/core/weak_user.cpp uses shared(), defined only in console/ above core/" \
     core/weak_user console/weak_copy
+run_case estimation-reads-state 1 \
+    "src/estimation/reads_state.cpp uses the session's state: estimation takes its inputs as arguments" \
+    estimation/reads_state core/state
 run_case folder-not-in-order 1 "src/nosuch/stray.cpp: folder nosuch/ is not in the layer order" \
     nosuch/stray
 
