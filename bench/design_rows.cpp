@@ -50,11 +50,15 @@ struct Dataset {
 void designRowsOfAllRecords(benchmark::State& bench)
 {
     Dataset data(maxRecords);
+    // As a fit builds them: the model and the records taken once, the rows block by block.
+    const FitModel model = sessionModel();
+    const FitRecords records = sessionRecords();
+    static DesignRow block[designBlockRows + 1];
     for (auto _ : bench) {
         for (int first = 1; first <= maxRecords; first += designBlockRows) {
             int last = first + designBlockRows - 1 < maxRecords ? first + designBlockRows - 1 : maxRecords;
-            buildDesignRows(first, last);
-            benchmark::DoNotOptimize(state.designBlock[1][1]);
+            buildModelRows(model, records, block, first, last);
+            benchmark::DoNotOptimize(block[1][1]);
         }
     }
     bench.SetItemsProcessed(bench.iterations() * maxRecords);

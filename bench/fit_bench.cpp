@@ -42,6 +42,9 @@ namespace {
 constexpr int benchRecords = largeBuild ? 16000 : maxRecords;
 
 CycleSums sums;
+FitWork fitWork;   // the work space of the fit being timed: kept rows and centres
+
+FitWork& work() { return fitWork; }
 
 // Arguments: records, terms.
 void unconditionalCycle(benchmark::State& bench)
@@ -49,10 +52,11 @@ void unconditionalCycle(benchmark::State& bench)
     const int n = int(bench.range(0)), terms = int(bench.range(1));
     Dataset data(n, terms, 0, 0);
     const int p = terms + 1;
-    centreDesignColumns(work(), sessionProblem(), p);   // as the fit does: centres and the rows kept for every cycle
+    const FitProblem problem = sessionProblem();
+    centreDesignColumns(work(), problem, p);   // as the fit does: centres and the rows kept for every cycle
     for (auto _ : bench) {
         clearCycleSums(sums, p);
-        addUnconditionalContributions(sums, p);
+        addUnconditionalContributions(sums, problem, work(), p, state.coefficients);
         benchmark::DoNotOptimize(sums.information[1]);
     }
     clearDesignCentres(work());
@@ -69,10 +73,11 @@ void unconditionalCycleParts(benchmark::State& bench)
     threadedCycleWork = bench.range(2) != 0 ? 0.0 : 1e300;
     Dataset data(n, terms, 0, 0);
     const int p = terms + 1;
-    centreDesignColumns(work(), sessionProblem(), p);
+    const FitProblem problem = sessionProblem();
+    centreDesignColumns(work(), problem, p);
     for (auto _ : bench) {
         clearCycleSums(sums, p);
-        addUnconditionalContributions(sums, p);
+        addUnconditionalContributions(sums, problem, work(), p, state.coefficients);
         benchmark::DoNotOptimize(sums.information[1]);
     }
     clearDesignCentres(work());
@@ -95,17 +100,18 @@ void conditionalCycle(benchmark::State& bench, int setSize, int casesPerSet, int
 {
     int records = sets * setSize;
     Dataset data(records, terms, setSize, casesPerSet);
-    keepFitDesign(work(), sessionProblem(), terms, false);   // as the fit does: the rows kept for every cycle
+    const FitProblem problem = sessionProblem();
+    keepFitDesign(work(), problem, terms, false);   // as the fit does: the rows kept for every cycle
     const double programWork = conditionalPartedWork;
     if (partedWork >= 0.0) conditionalPartedWork = partedWork;
     for (auto _ : bench) {
         clearCycleSums(sums, terms);
-        addConditionalContributions(sums, terms);
+        addConditionalContributions(sums, problem, work(), terms, state.coefficients);
         benchmark::DoNotOptimize(sums.information[1]);
     }
     conditionalPartedWork = programWork;
     releaseFitDesign(work());
-    bench.counters["work"] = conditionalCycleWork(terms);
+    bench.counters["work"] = conditionalCycleWork(problem.records, terms);
     bench.SetItemsProcessed(bench.iterations() * records);
 }
 

@@ -39,13 +39,14 @@ void limitsInFits(benchmark::State& bench, int setSize, int casesPerSet)
         const int p = state.parameterCount;
         Real beta[maxFitParameters + 1], range[maxFitParameters + 1];
         for (int i = 1; i <= p; ++i) beta[i] = Real(state.coefficients[i]);
-        designRanges(p, range);
+        const FitProblem problem = sessionProblem();
+        designRanges(problem, p, range);
         bool none[maxFitParameters + 1] = {};
-        ConstrainedOutcome top = fitConstrained(p, none, beta, false, 25);
+        ConstrainedOutcome top = fitConstrained(problem, p, none, beta, false, 25);
         Real maximum = top.converged ? top.objective : out.logLikelihood;
         for (int j = 1; j <= p; ++j) {
             Real se = realSqrt(state.covariance[packedIndex(j, j)]);
-            ProfileLimits l = profileLimits(p, j, beta, maximum, se, range[j], state.confidenceZ, false, state.covariance);
+            ProfileLimits l = profileLimits(problem, p, j, beta, maximum, se, range[j], state.confidenceZ, false, state.covariance);
             benchmark::DoNotOptimize(l.lower.value);
         }
         double seconds = secondsSince(start);
