@@ -93,7 +93,7 @@ names_program() { grep -qE '(^|[ /])braxel(87|-soft|-large|-import) ' "$1" && gr
 lines_in() {
     awk 'NR == FNR { sub(/ +$/, ""); want[++n] = $0; next }
          { sub(/\r$/, ""); sub(/ +$/, ""); line[++m] = $0 }
-         function match_from(i, j) {
+         function match_from(i, j,    k) {
              for (; i <= n; i++) {
                  if (want[i] == "...") {
                      for (k = j; k <= m + 1; k++) if (match_from(i + 1, k)) return 1
