@@ -1,8 +1,9 @@
 # Two commands for a fresh machine:
 #   make run    installs what is missing, builds braxel87, braxel-soft, braxel-large and
 #               braxel-import and starts braxel87 in examples/ on the sample data
-#   make test   installs what is missing, builds the three programs with their tests and
-#               runs every test, then again under the sanitizers
+#   make test   installs what is missing, builds the four programs and the tests (run
+#               for each of braxel87, braxel-soft and braxel-large) and runs every
+#               test, then again under the sanitizers
 # Every target first runs tools/install-deps, which installs missing Debian packages
 # (BRAXEL_NO_INSTALL=1 only lists them).
 
@@ -14,7 +15,7 @@ PREFIX ?= /usr/local
 
 all: build
 
-# The two programs only. The tests are left out of a new build folder; in one that
+# The four programs only. The tests are left out of a new build folder; in one that
 # make test has set up they stay configured, but only the programs are built here.
 programs:
 	@tools/install-deps run
@@ -46,7 +47,11 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBRAXEL_BENCHMARKS=ON > /dev/null
 	cmake --build build-bench -j $(JOBS)
 
-install: programs
+# The prefix is checked first, so that a user who may not write there is told to use
+# sudo or PREFIX before anything is built or installed.
+install:
+	@tools/check-prefix "$(PREFIX)"
+	@$(MAKE) programs
 	cmake --install build --prefix $(PREFIX)
 
 # build/braxel_VERSION_ARCH.deb

@@ -1,6 +1,7 @@
 // The command line: a table of options, each with its help line and what it does, and
 // the usage built from that table. With no arguments the program simply runs; --help and
-// --version answer and end; anything else is refused with the usage and status 2.
+// --version answer and end; anything else is refused in one line, with a pointer to
+// --help, and status 2.
 //
 // An option that sets something up for the run (a file to write, say) is one more row:
 // its action takes the argument and returns commandLineRun.
@@ -138,12 +139,13 @@ int showVersion(const char*)
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
+// A wrong command line: what is wrong in one line and where the usage is, not the
+// whole usage, so that the message stays in sight.
 int refuse(const char* format, const char* text)
 {
     std::fprintf(stderr, "%s: ", programFileName);
     std::fprintf(stderr, format, text);
-    std::fputs("\n\n", stderr);
-    writeUsage(stderr);
+    std::fprintf(stderr, "\nTry '%s --help'.\n", programFileName);
     return 2;
 }
 

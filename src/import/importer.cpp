@@ -78,11 +78,11 @@ namespace {
 
 int importFile(Run& run, int argc, char** argv)
 {
-    bool help = false;
+    Answer answer = Answer::none;
     int status = 0;
-    if (!parseOptions(run, argc, argv, help, status)) return status;
-    if (help) {
-        std::fputs(usageText, run.out);
+    if (!parseOptions(run, argc, argv, answer, status)) return status;
+    if (answer != Answer::none) {
+        std::fputs(answer == Answer::help ? usageText : versionText, run.out);
         return 0;
     }
     Options& o = run.options;

@@ -2,7 +2,13 @@
 #include "core/state.h"
 #include "import/run.h"
 
+#ifndef BRAXEL_VERSION
+#define BRAXEL_VERSION "0.0.0"
+#endif
+
 namespace importing {
+
+const char versionText[] = "braxel-import " BRAXEL_VERSION "\n";
 
 const char usageText[] =
     "usage: braxel-import [options] INPUT.csv [NAME]\n"
@@ -32,6 +38,7 @@ const char usageText[] =
     "  --build PROGRAM   braxel87 (default), braxel-soft or braxel-large: the limits\n"
     "                    to keep\n"
     "  --help            this text\n"
+    "  --version         the version\n"
     "\n"
     "COL is a column heading as in the file (exactly, else ignoring case), or its\n"
     "variable name (ignoring case). Text columns (at most 9 distinct values) are\n"
@@ -64,11 +71,11 @@ bool countOptionsAgree(Run& run, int& status)
 
 }  // namespace
 
-bool parseOptions(Run& run, int argc, char** argv, bool& help, int& status)
+bool parseOptions(Run& run, int argc, char** argv, Answer& answer, int& status)
 {
     Options& o = run.options;
     std::vector<std::string> positional;
-    help = false;
+    answer = Answer::none;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -88,7 +95,15 @@ bool parseOptions(Run& run, int argc, char** argv, bool& help, int& status)
             return true;
         };
         if (arg == "--help" || arg == "-h") {
-            help = true;
+            answer = Answer::help;
+            return true;
+        }
+        if (arg == "--version") {
+            if (inlineValue) {
+                status = usageError(run, "--version takes no argument");
+                return false;
+            }
+            answer = Answer::version;
             return true;
         }
         if (arg == "--no-header") {

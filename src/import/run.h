@@ -117,10 +117,15 @@ int usageError(Run& run, const std::string& message);
 // double, so that each build's reader makes the same Cell of it as of the input.
 std::string numberText(double x);
 
+// What the command line asks for besides an import: --help or --version, which answer
+// and end.
+enum class Answer { none, help, version };
 // The command line into run.options; false with status set when the program is to end
-// (status 2 after a message), help set for --help.
-bool parseOptions(Run& run, int argc, char** argv, bool& help, int& status);
+// (status 2 after a message), answer set for --help and --version.
+bool parseOptions(Run& run, int argc, char** argv, Answer& answer, int& status);
 extern const char usageText[];
+// The line of --version: "braxel-import 1.0.0".
+extern const char versionText[];
 
 // The 1-based column that text names (a heading, then a variable name); 0 when none.
 int findColumn(const Run& run, const std::string& text);

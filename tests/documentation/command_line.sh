@@ -1,8 +1,10 @@
 #!/bin/bash
 # The command line: --version shows the name, the project's version and the build;
 # --help a usage on standard output that names every environment variable the program
-# reads; anything else the usage on standard error with status 2; no argument runs the
-# program as before. The manual page names every one of those variables too.
+# reads; anything else one line on standard error saying what is wrong and "Try
+# 'PROGRAM --help'.", with status 2; no argument runs the program as before. The manual
+# page names every one of those variables too. braxel-import answers --version and
+# refuses a wrong command line in the same form.
 #
 # usage: command_line.sh PROGRAM_PATH PROGRAM_NAME
 set -u
@@ -55,12 +57,41 @@ for variable in $(grep -rhoE '(getenv|environmentValue|getEnvironment)\("[A-Z_]+
     grep -qw -- "$variable" <<<"$import_help" || fail "braxel-import --help does not mention $variable"
 done
 
-for arguments in "--bogus" "data.dat" "--help --bogus" "--version=1" "-h"; do
+# A wrong command line: what is wrong in one line, then where the usage is, on standard
+# error alone, status 2. ARGUMENTS|MESSAGE, the message without the program's name.
+refusals="--bogus|unknown argument '--bogus'
+data.dat|unknown argument 'data.dat'
+--help --bogus|unknown argument '--bogus'
+-h|unknown argument '-h'
+--version=1|--version takes no argument
+--results|--results needs an argument
+--plot=|--plot needs a file name"
+while IFS='|' read -r arguments message; do
     # shellcheck disable=SC2086
     [ "$(run $arguments)" = 2 ] || fail "$arguments: status not 2"
     [ -s "$work/out.txt" ] && fail "$arguments: wrote to standard output"
-    grep -qF "Usage: $name" "$work/err.txt" || fail "$arguments: no usage on standard error"
-done
+    [ "$(cat "$work/err.txt")" = "$name: $message
+Try '$name --help'." ] || fail "$arguments: standard error is not the one line and the pointer: $(cat "$work/err.txt")"
+done <<<"$refusals"
+
+# braxel-import, beside the program: its version, and its refusals in the same form.
+importer=$(dirname "$program")/braxel-import
+"$importer" --version < /dev/null > "$work/out.txt" 2> "$work/err.txt" || fail "braxel-import --version: status $?"
+[ "$(cat "$work/out.txt")" = "braxel-import $version" ] || fail "braxel-import --version: $(cat "$work/out.txt")"
+[ -s "$work/err.txt" ] && fail "braxel-import --version wrote to standard error"
+refusals="--bogus study.csv|unknown option --bogus
+--version=1|--version takes no argument
+|no input file named
+--sep x study.csv|--sep takes , ; or tab, not 'x'"
+while IFS='|' read -r arguments message; do
+    # shellcheck disable=SC2086
+    "$importer" $arguments < /dev/null > "$work/out.txt" 2> "$work/err.txt"
+    rc=$?
+    [ "$rc" = 2 ] || fail "braxel-import $arguments: status $rc, not 2"
+    [ -s "$work/out.txt" ] && fail "braxel-import $arguments: wrote to standard output"
+    [ "$(cat "$work/err.txt")" = "braxel-import: $message
+Try 'braxel-import --help'." ] || fail "braxel-import $arguments: standard error: $(cat "$work/err.txt")"
+done <<<"$refusals"
 
 # No argument: the program itself (scripted input; an empty data file name ends it).
 printf '\r' | "$program" > "$work/out.txt" 2> "$work/err.txt"
