@@ -62,6 +62,11 @@ bool parseModel(const std::string& line);
 bool checkModelTerms();
 // The kind of every term from its variables; the kinds past termCount are cleared.
 void deriveTermKinds();
+// The kind of a term from which of its variables are factors, and its parameters from
+// its kind and the categories of its variables (a factor's design variables are one
+// fewer than its categories).
+TermKind termKindOf(bool firstIsFactor, bool hasSecond, bool secondIsFactor);
+int termWidthOf(int kind, int firstCategories, int secondCategories);
 int countParameters();
 // Where the parameters of term t begin (1-based); their count is termParameterCount.
 int termFirstParameter(int t);

@@ -37,29 +37,15 @@ void deriveModelKinds(FitModel& model)
     std::memset(model.termKind, 0, sizeof model.termKind);
     for (int t = 1; t <= model.termCount; ++t) {
         int a = model.termFirstVariable[t], b = model.termSecondVariable[t];
-        TermKind kind;
-        if (isFactorOf(model, a))
-            kind = b == 0 ? termFactor : isFactorOf(model, b) ? termFactorByFactor : termFactorBySingle;
-        else
-            kind = b == 0 ? termSingle : isFactorOf(model, b) ? termSingleByFactor : termSingleBySingle;
-        model.termKind[t] = kind;
+        model.termKind[t] = termKindOf(isFactorOf(model, a), b != 0, isFactorOf(model, b));
     }
     model.parameterCount = modelParameters(model);
 }
 
-// A factor with one category (a missing value took its other one) has no design
-// variable and so contributes no parameter.
 int modelTermParameters(const FitModel& model, int t)
 {
-    int da = int(model.categoryCount[model.termFirstVariable[t]]) - 1;
-    int db = int(model.categoryCount[model.termSecondVariable[t]]) - 1;
-    switch (model.termKind[t]) {
-    case termSingleByFactor: return db;
-    case termFactor:
-    case termFactorBySingle: return da;
-    case termFactorByFactor: return da * db;
-    default: return 1;
-    }
+    return termWidthOf(model.termKind[t], model.categoryCount[model.termFirstVariable[t]],
+                       model.categoryCount[model.termSecondVariable[t]]);
 }
 
 int modelParameters(const FitModel& model)

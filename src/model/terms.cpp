@@ -10,33 +10,39 @@ bool isFactor(int v) { return v != 0 && state.categoryCount[v] != 0; }
 
 }  // namespace
 
-void deriveTermKinds()
+TermKind termKindOf(bool firstIsFactor, bool hasSecond, bool secondIsFactor)
 {
-    std::memset(state.termKind, 0, sizeof state.termKind);
-    for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
-        int a = state.termFirstVariable[t], b = state.termSecondVariable[t];
-        TermKind kind;
-        if (isFactor(a))
-            kind = b == 0 ? termFactor : isFactor(b) ? termFactorByFactor : termFactorBySingle;
-        else
-            kind = b == 0 ? termSingle : isFactor(b) ? termSingleByFactor : termSingleBySingle;
-        state.termKind[t] = kind;
-    }
+    if (firstIsFactor) return !hasSecond ? termFactor : secondIsFactor ? termFactorByFactor : termFactorBySingle;
+    return !hasSecond ? termSingle : secondIsFactor ? termSingleByFactor : termSingleBySingle;
 }
 
 // A factor with one category (a missing value took its other one) has no design
 // variable and so contributes no parameter.
-int termParameterCount(int t)
+int termWidthOf(int kind, int firstCategories, int secondCategories)
 {
-    int da = int(state.categoryCount[state.termFirstVariable[t]]) - 1;
-    int db = int(state.categoryCount[state.termSecondVariable[t]]) - 1;
-    switch (state.termKind[t]) {
+    const int da = firstCategories - 1, db = secondCategories - 1;
+    switch (kind) {
     case termSingleByFactor: return db;
     case termFactor:
     case termFactorBySingle: return da;
     case termFactorByFactor: return da * db;
     default: return 1;
     }
+}
+
+void deriveTermKinds()
+{
+    std::memset(state.termKind, 0, sizeof state.termKind);
+    for (int t = 1; t <= state.termCount && t <= maxTerms; ++t) {
+        int a = state.termFirstVariable[t], b = state.termSecondVariable[t];
+        state.termKind[t] = termKindOf(isFactor(a), b != 0, isFactor(b));
+    }
+}
+
+int termParameterCount(int t)
+{
+    return termWidthOf(state.termKind[t], state.categoryCount[state.termFirstVariable[t]],
+                       state.categoryCount[state.termSecondVariable[t]]);
 }
 
 int countParameters()

@@ -39,13 +39,7 @@ wait_for "Enter name of file? ____" || fail "no report file prompt"
 text "long.txt"; keys Enter
 
 # The model that stays: X1 X2, fitted with the usual settings.
-menu_choice 1
-answer "Enter variable names using blanks as separators" "X1 X2"
-wait_for "Z-SCORE" 30 || fail "no estimates screen for X1 X2"
-keys Space
-wait_for "REF.CATEG." || fail "no odds-ratio screen"
-keys Space
-close_closing_screen
+fit_x1_x2
 
 menu_choice 5
 wait_for "PARAMETERS TO CHANGE" || fail "no parameters menu"

@@ -19,3 +19,16 @@ long_data() {
         }
     }' > "$1"
 }
+
+# fit_x1_x2: at the main menu, fits X1 X2 with the settings in force and passes its
+# estimates, odds-ratio and closing screens (the tmux helpers and an `answer` function
+# of the calling script).
+fit_x1_x2() {
+    menu_choice 1
+    answer "Enter variable names using blanks as separators" "X1 X2"
+    wait_for "Z-SCORE" 30 || fail "no estimates screen for X1 X2"
+    keys Space
+    wait_for "REF.CATEG." || fail "no odds-ratio screen"
+    keys Space
+    close_closing_screen
+}
