@@ -182,6 +182,9 @@ const FitReport& buildFitReport(bool resultsOnScreen, std::int32_t startMillis, 
         if (resultsOnScreen) showWait(false);
     }
     collectForestRows(report, report.plot);
+    report.exact = state.exactReport;
+    report.exactCount = 0;
+    if (report.exact) computeExactReport(report, problem, resultsOnScreen);
     return report;
 }
 

@@ -13,15 +13,8 @@
 
 #include <vector>
 
+#include "core/exact_figures.h"
 #include "core/fit_values.h"
-
-enum ExactStatus {
-    exactDone = 0,
-    exactNotOnGrid,      // a design column takes values off a grid of three decimals
-    exactTooLarge,       // the enumeration needed more memory than the cap
-    exactStopped,        // the user asked to stop
-    exactNoRecords       // nothing to enumerate: no records, or no cases or no controls
-};
 
 struct ExactDistribution {
     ExactStatus status = exactNoRecords;
@@ -51,28 +44,6 @@ void exactDistributions(const FitProblem& problem, const ExactOptions& options, 
 
 // ---- Inference from one distribution (exact_inference.cpp) ----
 
-enum ExactKind {
-    exactNone = 0,       // no estimate: the statistic takes one value only
-    exactCmle,           // conditional maximum likelihood estimate
-    exactMue             // median unbiased estimate (observed value at an end)
-};
-
-struct ExactFigures {
-    ExactStatus status = exactNoRecords;
-    double observed = 0.0;
-    double lowest = 0.0;              // the range of the distribution
-    double highest = 0.0;
-    int valueCount = 0;               // values of the distribution
-    ExactKind kind = exactNone;
-    double estimate = 0.0;            // coefficient scale
-    bool lowerInfinite = true;        // -infinity
-    double lower = 0.0;
-    bool upperInfinite = true;        // +infinity
-    double upper = 0.0;
-    double pProbability = 1.0;        // two-sided, the probability test
-    double pScore = 1.0;              // two-sided, the scores test
-    double pMid = 1.0;                // the probability test less half P(T = observed)
-};
 
 // The exact estimate, the limits at confidence level (0..1, each tail (1 - level) / 2)
 // and the three tests of beta = 0 from a distribution that was enumerated.

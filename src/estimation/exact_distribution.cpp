@@ -234,15 +234,17 @@ struct StateTable {
         }
         return std::size_t(h) & (capacity - 1);
     }
-    // Adds weight lw to the vector key.
-    void add(const Key* key, double lw)
+    // Adds weight lw to the vector key; false, with nothing added, when the table is
+    // full and may not grow within cap bytes (0: no bound).
+    bool add(const Key* key, double lw, double cap)
     {
+        if (2 * (used + 1) > capacity && !grow(cap)) return false;
         std::size_t i = slot(key);
         while (filled[i]) {
             Key* at = &keys[i * std::size_t(width)];
             if (std::equal(key, key + width, at)) {
                 logWeight[i] = logAdd(logWeight[i], lw);
-                return;
+                return true;
             }
             i = (i + 1) & (capacity - 1);
         }
@@ -250,6 +252,23 @@ struct StateTable {
         std::copy(key, key + width, &keys[i * std::size_t(width)]);
         logWeight[i] = lw;
         ++used;
+        return true;
+    }
+    // Twice the room, the entries placed anew.
+    bool grow(double cap)
+    {
+        if (cap > 0 && bytesFor(capacity * 3, width) > cap) return false;
+        std::vector<Key> oldKeys;
+        std::vector<double> oldWeight;
+        std::vector<std::uint8_t> oldFilled;
+        oldKeys.swap(keys);
+        oldWeight.swap(logWeight);
+        oldFilled.swap(filled);
+        const std::size_t oldCapacity = capacity;
+        reset(capacity * 2);
+        for (std::size_t i = 0; i < oldCapacity; ++i)
+            if (oldFilled[i]) add(&oldKeys[i * std::size_t(width)], oldWeight[i], 0.0);
+        return true;
     }
 };
 
@@ -281,7 +300,7 @@ void enumerate(Job& job, int j)
     current.reset(16);
     std::vector<Key> key(std::size_t(w), 0);
     std::vector<Key> moved(std::size_t(w), 0);
-    current.add(key.data(), 0.0);
+    current.add(key.data(), 0.0, 0.0);
     const bool mainThread = onMainThread();
 
     for (int unit = 0; unit < U; ++unit) {
@@ -289,17 +308,15 @@ void enumerate(Job& job, int j)
             out.status = exactStopped;
             return;
         }
-        // Room for every state times the unit's options at half load, within the cap.
-        const std::size_t options = u.first[std::size_t(unit) + 1] - u.first[std::size_t(unit)];
-        std::size_t cap = 16;
-        while (cap < 2 * current.used * options) cap *= 2;
-        const double bytes = StateTable::bytesFor(current.capacity, w) + StateTable::bytesFor(cap, w);
-        if (job.memoryCap > 0 && bytes > job.memoryCap) {
+        // The next table starts at the size of this one and grows as it fills, within
+        // what the cap leaves beside this one.
+        const double held = StateTable::bytesFor(current.capacity, w);
+        const double room = job.memoryCap > 0 ? job.memoryCap - held : 0.0;
+        if (job.memoryCap > 0 && room < StateTable::bytesFor(current.capacity, w)) {
             out.status = exactTooLarge;
             return;
         }
-        out.peakBytes = std::max(out.peakBytes, bytes);
-        next.reset(cap);
+        next.reset(current.capacity);
         const Key* lowRest = &job.low[std::size_t(unit + 1) * std::size_t(w)];
         const Key* highRest = &job.high[std::size_t(unit + 1) * std::size_t(w)];
         for (std::size_t i = 0; i < current.capacity; ++i) {
@@ -317,9 +334,13 @@ void enumerate(Job& job, int j)
                         break;
                     }
                 }
-                if (reachable) next.add(moved.data(), current.logWeight[i] + u.logWeight[o]);
+                if (reachable && !next.add(moved.data(), current.logWeight[i] + u.logWeight[o], room)) {
+                    out.status = exactTooLarge;
+                    return;
+                }
             }
         }
+        out.peakBytes = std::max(out.peakBytes, held + StateTable::bytesFor(next.capacity, w));
         std::swap(current, next);
         out.peakStates = std::max(out.peakStates, double(current.used));
         const long long done = ++job.unitsDone;
