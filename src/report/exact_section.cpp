@@ -22,7 +22,8 @@ std::string parameterName(const FitReport& report, int j)
 {
     const ReportedParameter& p = report.parameters[j];
     std::string name = p.label;
-    if (!p.cutpoint.empty()) name += " " + p.cutpoint;
+    // A single variable's second label says only SINGLE; a design variable's names its category.
+    if (!p.cutpoint.empty() && p.cutpoint != "SINGLE") name += " " + p.cutpoint;
     if (name.size() > std::size_t(labelWidth - 1)) name.resize(std::size_t(labelWidth - 1));
     name.resize(std::size_t(labelWidth), ' ');
     return name;
