@@ -62,6 +62,9 @@ bool warnUndeclaredCodes();
 const FitReport& buildFitReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,
                                 Real logLikelihood, Real scoreStatistic, int cycles,
                                 const SeparationCheck& separation = SeparationCheck{});
+// With --exact: the exact conditional inference of each of the model's parameters
+// into report (exact_report.cpp); on the screen with its progress, Esc stopping it.
+void computeExactReport(FitReport& report, const FitProblem& problem, bool resultsOnScreen);
 // Its part for the effect modification section: the odds ratios within levels of the
 // fit in the state, the tests for trend (refits of its records) against its maximised
 // log-likelihood, and the figures the results table shows of both.

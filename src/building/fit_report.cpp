@@ -184,6 +184,9 @@ const FitReport& buildFitReport(bool resultsOnScreen, std::int32_t startMillis, 
         dropTerminalTypeahead();
     }
     collectForestRows(report, report.plot);
+    report.exact = state.exactReport;
+    report.exactCount = 0;
+    if (report.exact) computeExactReport(report, problem, resultsOnScreen);
     return report;
 }
 

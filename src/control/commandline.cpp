@@ -6,6 +6,7 @@
 // An option that sets something up for the run (a file to write, say) is one more row:
 // its action takes the argument and returns commandLineRun.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -37,6 +38,8 @@ int askExtended(const char*);
 int keepResults(const char* file);
 int recordKeys(const char* file);
 int plotFits(const char* file);
+int askExact(const char*);
+int capExactMemory(const char* mebibytes);
 
 const CommandLineOption options[] = {
     {"--help", nullptr, "show this help and exit", showHelp},
@@ -45,6 +48,8 @@ const CommandLineOption options[] = {
     {"--results", "FILE.csv", "append every fit's terms to a CSV table", keepResults},
     {"--record", "FILE.keys", "write every key typed to a file, for a replay", recordKeys},
     {"--plot", "FILE.svg", "write a forest plot of every fit (FILE, FILE-2.svg, ...)", plotFits},
+    {"--exact", nullptr, "add exact conditional inference to every results report", askExact},
+    {"--exact-memory", "MIB", "memory of one exact enumeration (default half the free)", capExactMemory},
 };
 
 // The part of the build line that names the build: "WITH 8087 SUPPORT" or "WITHOUT ...".
@@ -108,6 +113,7 @@ void writeUsage(std::FILE* out)
                "  COMSPEC, SHELL       the command processor of the temporary exit\n"
                "                       (COMSPEC, else SHELL, else /bin/sh)\n"
                "  BRAXEL_EXTENDED      1: the same as --extended\n"
+               "  BRAXEL_EXACT         1: the same as --exact\n"
                "  BRAXEL_THREADS       threads of a large fit or file, 1 to 64 (unset or empty:\n"
                "                       every core; anything else is refused, status 2)\n"
                "  TMPDIR               the folder of a report while it is printed (else /tmp)\n"
@@ -153,6 +159,7 @@ int askExtended(const char*)
 {
     state.extendedReport = true;
     if (environmentValue("BRAXEL_EXTENDED") == "1") state.extendedReport = true;
+    if (environmentValue("BRAXEL_EXACT") == "1") state.exactReport = true;
     return commandLineRun;
 }
 
@@ -161,6 +168,7 @@ int keepResults(const char* file)
     if (*file == '\0') return refuse("%s needs a file name", "--results");
     useResultsTable(file);
     if (environmentValue("BRAXEL_EXTENDED") == "1") state.extendedReport = true;
+    if (environmentValue("BRAXEL_EXACT") == "1") state.exactReport = true;
     return commandLineRun;
 }
 
@@ -177,6 +185,23 @@ int plotFits(const char* file)
 {
     if (*file == '\0') return refuse("%s needs a file name", "--plot");
     setPlotFileName(file);
+    return commandLineRun;
+}
+
+int askExact(const char*)
+{
+    state.exactReport = true;
+    return commandLineRun;
+}
+
+// A whole number of mebibytes from 1 up; anything else is refused.
+int capExactMemory(const char* mebibytes)
+{
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(mebibytes, &end, 10);
+    if (*mebibytes < '0' || *mebibytes > '9' || *end != '\0' || value < 1 || value > 4194304)
+        return refuse("%s needs a whole number of mebibytes from 1 to 4194304", "--exact-memory");
+    state.exactMemoryMiB = std::uint32_t(value);
     return commandLineRun;
 }
 
@@ -231,5 +256,6 @@ int readCommandLine(int argc, char** argv)
         }
     }
     if (environmentValue("BRAXEL_EXTENDED") == "1") state.extendedReport = true;
+    if (environmentValue("BRAXEL_EXACT") == "1") state.exactReport = true;
     return commandLineRun;
 }

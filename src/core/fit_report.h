@@ -9,6 +9,7 @@
 
 #include "core/config.h"
 #include "core/effect_figures.h"
+#include "core/exact_figures.h"
 #include "core/extended_figures.h"
 #include "core/state.h"
 
@@ -115,4 +116,9 @@ struct FitReport {
                                                       // degrees of freedom of trends.tests[i]
 
     ForestPlot plot;
+
+    bool exact;                                       // exact conditional inference was asked for
+    int exactCount;                                   // the model's parameters, the constant not counted
+    ExactFigures exactFigures[maxFitParameters + 1];  // 1..exactCount
+    int exactLevel;                                   // confidence level of the exact limits, percent
 };

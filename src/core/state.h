@@ -101,6 +101,8 @@ struct AnalysisState {
     Cell restrictionValue;               // comparison value of the rule
     char relation;                       // relation code '1'..'6'
     bool extendedReport;                 // --extended: additional statistics after each results report
+    bool exactReport;                    // --exact: exact conditional inference after each results report
+    std::uint32_t exactMemoryMiB;        // --exact-memory: cap of one enumeration; 0 = half the free memory
 };
 
 extern AnalysisState state;

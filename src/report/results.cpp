@@ -1,6 +1,7 @@
 // writeResultsReport: the report of a completed fit, on the screen, to the printed
 // destination or both, with the sections, the plot file and the table rows that follow
 // it, all written from the fit's report value.
+#include "report/exact_section.h"
 #include "report/extended_report.h"
 #include "report/forest.h"
 #include "report/report.h"
@@ -18,6 +19,7 @@ void writeResultsReport(const FitReport& report, bool resultsOnScreen)
         writeForestPlot(report);
         writeEffectModificationSection(report);
     }
+    if (report.exact) writeExactSection(report, resultsOnScreen);
     writePlotFile(report);
     appendResultsRows(report);
 }

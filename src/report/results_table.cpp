@@ -115,6 +115,15 @@ bool matchedSets(const ResultsRow& r) { return r.extended != nullptr && r.extend
 // negative statistic, no degrees of freedom).
 std::string chiSquareP(double tail) { return tail < 0 ? std::string() : full(tail); }
 
+// The exact figures of a parameter row: the model's parameters have them, the constant
+// of the unconditional method (conditioned out) has none.
+bool exactTested(const ResultsRow& r)
+{
+    return r.p > 0 && r.report->exact && r.p <= r.report->exactCount && r.report->exactFigures[r.p].status == exactDone;
+}
+const ExactFigures& exactOf(const ResultsRow& r) { return r.report->exactFigures[r.p]; }
+bool exactRow(const ResultsRow& r) { return exactTested(r) && exactOf(r).kind != exactNone; }
+
 struct ResultsColumn {
     const char* heading;
     std::string (*text)(const ResultsRow&);
@@ -204,6 +213,17 @@ const ResultsColumn resultColumns[] = {
     // After the columns of earlier tables, so that their readers find theirs in place.
     {"label", [](const ResultsRow& r) { return r.label; }, true},
     {"title", [](const ResultsRow&) { return state.title; }, true},
+    {"exact_kind", [](const ResultsRow& r) { return exactRow(r) ? std::string(exactOf(r).kind == exactMue ? "MUE" : "CMLE") : ""; }},
+    {"exact_estimate", [](const ResultsRow& r) { return exactRow(r) ? full(exactOf(r).estimate) : ""; }},
+    {"exact_lower", [](const ResultsRow& r) {
+         return exactRow(r) && !exactOf(r).lowerInfinite ? full(exactOf(r).lower) : "";
+     }},
+    {"exact_upper", [](const ResultsRow& r) {
+         return exactRow(r) && !exactOf(r).upperInfinite ? full(exactOf(r).upper) : "";
+     }},
+    {"exact_p_probability", [](const ResultsRow& r) { return exactTested(r) ? full(exactOf(r).pProbability) : ""; }},
+    {"exact_p_score", [](const ResultsRow& r) { return exactTested(r) ? full(exactOf(r).pScore) : ""; }},
+    {"exact_p_mid", [](const ResultsRow& r) { return exactTested(r) ? full(exactOf(r).pMid) : ""; }},
 };
 
 // The row of parameter p of the fit.
