@@ -14,6 +14,7 @@
 #include "platform/keyrecord.h"
 #include "platform/parallel.h"
 #include "platform/platform.h"
+#include "report/fitted_table.h"
 #include "report/forest.h"
 #include "report/results_table.h"
 
@@ -36,6 +37,7 @@ int askExtended(const char*);
 int keepResults(const char* file);
 int recordKeys(const char* file);
 int plotFits(const char* file);
+int fittedRecords(const char* file);
 
 const CommandLineOption options[] = {
     {"--help", nullptr, "show this help and exit", showHelp},
@@ -44,6 +46,7 @@ const CommandLineOption options[] = {
     {"--results", "FILE.csv", "append every fit's terms to a CSV table", keepResults},
     {"--record", "FILE.keys", "write every key typed to a file, for a replay", recordKeys},
     {"--plot", "FILE.svg", "write a forest plot of every fit (FILE, FILE-2.svg, ...)", plotFits},
+    {"--fitted", "FILE.csv", "write every fit's fitted values and diagnostics per record", fittedRecords},
 };
 
 // The part of the build line that names the build: "WITH 8087 SUPPORT" or "WITHOUT ...".
@@ -175,6 +178,13 @@ int plotFits(const char* file)
 {
     if (*file == '\0') return refuse("%s needs a file name", "--plot");
     setPlotFileName(file);
+    return commandLineRun;
+}
+
+int fittedRecords(const char* file)
+{
+    if (*file == '\0') return refuse("%s needs a file name", "--fitted");
+    setFittedFileName(file);
     return commandLineRun;
 }
 

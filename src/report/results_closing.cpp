@@ -79,6 +79,9 @@ void writeTests(ResultsSink sink, const ResultsSummary& s)
         emitText(sink, "LIKELIHOOD RATIO     NO TEST: " + std::to_string(state.recordCount) + " RECORDS AGAINST " +
                            std::to_string(s.previousRecords) + " OF THE PREVIOUS MODEL");
     emitEndLine(sink);
+    // The score test of the same two fits, under their likelihood-ratio test.
+    if (state.extendingModel && s.additionTested && s.additionScored)
+        writeLine(sink, testLine("SCORE", {s.additionScore, s.additionDegrees, s.additionScoreP, addedTerms()}));
     // Added terms whose estimates run off leave the likelihood without a maximum: the
     // test is marked on the line after it, which is otherwise blank.
     if (state.extendingModel && s.additionTested && s.addedTermsDiverge)

@@ -115,6 +115,10 @@ bool matchedSets(const ResultsRow& r) { return r.extended != nullptr && r.extend
 // negative statistic, no degrees of freedom).
 std::string chiSquareP(double tail) { return tail < 0 ? std::string() : full(tail); }
 
+// The test of the added terms: the model extends the one reported before, on its records.
+bool addedTested(const ResultsRow& r) { return state.extendingModel && r.summary->additionTested; }
+bool addedScored(const ResultsRow& r) { return addedTested(r) && r.summary->additionScored; }
+
 struct ResultsColumn {
     const char* heading;
     std::string (*text)(const ResultsRow&);
@@ -204,6 +208,15 @@ const ResultsColumn resultColumns[] = {
     // After the columns of earlier tables, so that their readers find theirs in place.
     {"label", [](const ResultsRow& r) { return r.label; }, true},
     {"title", [](const ResultsRow&) { return state.title; }, true},
+    // The fit's information criteria (a conditional fit's n is its informative sets)
+    // and the score test of the terms it added, beside their likelihood-ratio test.
+    {"aic", [](const ResultsRow& r) { return full(r.report->criteria.aic); }},
+    {"bic", [](const ResultsRow& r) { return r.report->criteria.n > 0 ? full(r.report->criteria.bic) : ""; }},
+    {"bic_n", [](const ResultsRow& r) { return std::to_string(r.report->criteria.n); }},
+    {"added_likelihood_ratio", [](const ResultsRow& r) { return addedTested(r) ? full(r.summary->additionRatio) : ""; }},
+    {"added_score", [](const ResultsRow& r) { return addedScored(r) ? full(r.summary->additionScore) : ""; }},
+    {"added_df", [](const ResultsRow& r) { return addedTested(r) ? std::to_string(r.summary->additionDegrees) : ""; }},
+    {"added_score_p", [](const ResultsRow& r) { return addedScored(r) ? chiSquareP(r.summary->additionScoreP) : ""; }},
 };
 
 // The row of parameter p of the fit.
