@@ -46,7 +46,7 @@ const CommandLineOption options[] = {
     {"--results", "FILE.csv", "append every fit's terms to a CSV table", keepResults},
     {"--record", "FILE.keys", "write every key typed to a file, for a replay", recordKeys},
     {"--plot", "FILE.svg", "write a forest plot of every fit (FILE, FILE-2.svg, ...)", plotFits},
-    {"--fitted", "FILE.csv", "write every fit's fitted values and diagnostics per record", fittedRecords},
+    {"--fitted", "FILE.csv", "write each fit's fitted values and diagnostics by record", fittedRecords},
 };
 
 // The part of the build line that names the build: "WITH 8087 SUPPORT" or "WITHOUT ...".
