@@ -1,30 +1,27 @@
 #!/usr/bin/env bash
 # The cost of the per-record table (--fitted) in braxel-large, in units of one fit: the
-# unconditional session of bench/large_session.sh (RECORDS records of 20 terms, default
+# unconditional session of bench/large_session.sh (RECORDS records, 20 terms, default
 # 1,000,000), timed whole by farm-bench with --fitted and without, the two run in turn
-# and paired; the difference of the medians over the fit's own time (TIME (SECONDS) of
-# its report, the median of the runs without the table).
+# and paired. The table's cost is the difference of the median wall times; the unit is
+# the fit's own time (TIME (SECONDS) of its report, the cycles alone).
 #
 #   bench/fitted_bench.sh BRAXEL_LARGE DIR [RECORDS] [RUNS]
 set -euo pipefail
 program=$(realpath "$1")
-dir=$2
+dir=$(realpath -m "$2")
 records=${3:-1000000}
-runs=${4:-5}
+runs=${4:-7}
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/large_session.sh" "$dir" "$records"
 cd "$dir"
 rm -f with.log without.log
+# The report file is removed before each run: an existing one would be asked about.
 farm-bench -n "$runs" --timeout 3000 \
-    --vs "sh -c 'exec \"$program\" < keys.txt > /dev/null 2>>without.log'" \
-    -- sh -c "exec \"$program\" --fitted fitted.csv < keys.txt > /dev/null 2>>with.log" | tee farm.txt
-# Every run of the session without the table wrote its report; its TIME line is the fit.
-"$program" < keys.txt > /dev/null
+    --vs "sh -c 'cd $dir && rm -f REPORT.TXT && exec $program < keys.txt > /dev/null 2>>without.log'" \
+    -- sh -c "cd $dir && rm -f REPORT.TXT && exec $program --fitted fitted.csv < keys.txt > /dev/null 2>>with.log" |
+    tee farm.txt
 fit=$(tr -d '\r' < REPORT.TXT | awk '/^TIME \(SECONDS\)/ { print $NF }' | tail -1)
-rows=$(($(wc -l < fitted.csv) - 1))
-echo "rows of fitted.csv: $rows; one fit: $fit s"
-awk -v fit="$fit" '
-    /^A / || /^B / { }
-    { print }
-' /dev/null
-echo "Read the wall medians of A (with --fitted) and B (without) above; the table costs (A - B) / $fit fits."
+echo "rows of fitted.csv: $(($(wc -l < fitted.csv) - 1)); one fit (its report's TIME): $fit s"
+awk -v fit="$fit" '$1 == "A" && $2 == "wall" { a = $4 } $1 == "B" && $2 == "wall" { b = $4 }
+    END { printf "median wall with --fitted %.3f s, without %.3f s: the table costs %.3f s = %.2f fits\n",
+                 a, b, a - b, (a - b) / fit }' farm.txt
