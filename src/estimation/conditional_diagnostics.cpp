@@ -39,6 +39,7 @@
 namespace {
 
 constexpr double notAvailable = std::numeric_limits<double>::quiet_NaN();
+constexpr double maxPolynomialCells = 1 << 25;   // 256 MiB of doubles
 
 void scaleToOne(double* a, int k)
 {
@@ -117,6 +118,13 @@ void conditionalSetDiagnostics(const DiagnosticsWork& work, const FitProblem& pr
     for (int j = 0; j < n; ++j) top = std::max(top, controls ? -eta[std::size_t(j)] : eta[std::size_t(j)]);
     std::vector<double> e(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) e[std::size_t(j)] = std::exp((controls ? -eta[std::size_t(j)] : eta[std::size_t(j)]) - top);
+    // The polynomials take n (k + 1) reals: a set beyond maxPolynomialCells (a set of
+    // tens of thousands of records with thousands of cases each way) keeps no figures
+    // rather than ask for gigabytes.
+    if (k > 1 && double(n) * double(k + 1) > maxPolynomialCells) {
+        for (int j = 0; j < n; ++j) rows[opened + std::size_t(j)].probability = notAvailable;
+        return;
+    }
     std::vector<double> pi;
     if (k == 1) {
         double total = 0.0;
