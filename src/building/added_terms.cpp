@@ -5,7 +5,7 @@
 // with missing codes (or a selection of cases between the fits) leaves the extended fit
 // fewer records: then the previous model, terms 1..previousTermCount, is fitted again,
 // without showing its cycles, on the records of the extended fit, and its statistic
-// replaces previousLikelihoodRatio. Both statistics then start from the same
+// replaces previousLikelihoodRatio (its estimates those of the score test). Both statistics then start from the same
 // log-likelihood of cycle 1, and their difference is twice the difference of the two
 // maximised log-likelihoods. When the previous model no longer has the parameters it
 // was reported with (a factor redefined since) or its fit fails, additionUntested is set
@@ -13,6 +13,8 @@
 //
 // The refit is a fit of another model value: the extended fit's results in the session
 // are not touched.
+#include <cstring>
+
 #include "building/building.h"
 #include "core/state.h"
 #include "model/model.h"
@@ -30,5 +32,6 @@ void refitPreviousModel()
     FitResult previous = fit(problem);
     if (previous.singular) return;
     state.previousLikelihoodRatio = Real(2) * (previous.logLikelihood - previous.initialLogLikelihood);
+    std::memcpy(state.previousCoefficients, previous.coefficients, sizeof state.previousCoefficients);
     state.additionUntested = false;
 }

@@ -18,7 +18,8 @@ void storeSessionFit(const FitProblem& problem, const FitResult& result);
 FitResult fitSessionModel();
 // After a completed fit of an extended model on other records than the previous
 // reported fit: fits the previous model (terms 1..previousTermCount) on this fit's
-// records and puts its likelihood-ratio statistic in previousLikelihoodRatio, or sets
+// records and puts its likelihood-ratio statistic in previousLikelihoodRatio (and its
+// estimates in previousCoefficients, for the score test), or sets
 // additionUntested when that model cannot be fitted (added_terms.cpp).
 void refitPreviousModel();
 
@@ -72,3 +73,7 @@ void computeEffectModification(FitReport& report, Real logLikelihood);
 // After the report of that fit: its likelihood-ratio statistic, records and parameters,
 // which the next test of added terms compares against.
 void rememberReportedFit(const FitReport& reported);
+// After the report of a fit, with a per-record table named (--fitted): the fitted
+// values and diagnostics of every record of the problem written to the fit's file
+// (fitted_records.cpp).
+void writeFittedRecords(const FitProblem& problem, const FitResult& fitted);

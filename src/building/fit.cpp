@@ -289,6 +289,7 @@ void fitModel(bool resultsOnScreen)
     const FitReport& report = buildFitReport(resultsOnScreen, startMillis, endMillis, outcome.logLikelihood,
                                              outcome.scoreStatistic, outcome.cycles, separation);
     writeResultsReport(report, resultsOnScreen);
+    writeFittedRecords(sessionProblem(), sessionFit());
     rememberReportedFit(report);
     keepCurrentModel();
 }

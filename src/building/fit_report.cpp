@@ -7,14 +7,17 @@
 // was); and the rows of the forest plots.
 //
 // rememberReportedFit, after the report, keeps what the next test of added terms
-// compares against: the likelihood-ratio statistic, the records and the parameters.
+// compares against: the likelihood-ratio statistic, the records, the parameters and
+// their estimates (for the score test).
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "building/building.h"
 #include "console/console.h"
 #include "core/fit_report.h"
 #include "core/state.h"
+#include "estimation/diagnostics.h"
 #include "estimation/effect_modification.h"
 #include "estimation/estimation.h"
 #include "estimation/extended.h"
@@ -128,6 +131,29 @@ void summarise(const SeparationCheck& separation, std::int32_t startMillis, std:
     s.converged = std::uint16_t(cycles) != std::uint16_t(state.maxIterations);
 }
 
+// The score test of the added terms at the previous model's estimates, on the records
+// of the likelihood-ratio test.
+void scoreAddedTerms(const FitProblem& problem)
+{
+    ResultsSummary& s = report.summary;
+    s.additionScored = false;
+    if (!state.extendingModel || !s.additionTested || s.additionDegrees < 1) return;
+    Real statistic = Real(0);
+    if (!addedTermsScore(problem, state.previousCoefficients, state.previousParameterCount, statistic)) return;
+    s.additionScored = true;
+    s.additionScore = statistic;
+    s.additionScoreP = chiSquareTailProbability(toDouble(statistic), s.additionDegrees);
+}
+
+// AIC and BIC; the n of a conditional fit is its informative matched sets.
+void collectCriteria(const FitProblem& problem, const FitResult& fitted, Real logLikelihood)
+{
+    const int k = fitted.parameters;
+    const int n = problem.model.conditional() ? countMatchedSets(problem.records).informative : problem.records.count;
+    const InformationCriteria c = informationCriteria(logLikelihood, k, n);
+    report.criteria = FitCriteria{c.aic, c.bic, c.n, k};
+}
+
 ProfileOdds oddsOf(const ProfileLimits& l)
 {
     return ProfileOdds{l.lower.status == limitFound ? boundedExp(l.lower.value) : Real(0),
@@ -171,6 +197,8 @@ const FitReport& buildFitReport(bool resultsOnScreen, std::int32_t startMillis, 
     const FitProblem problem = sessionProblem();
     const FitResult fitted = sessionFit();
     summarise(separation, startMillis, endMillis, logLikelihood, scoreStatistic, cycles);
+    scoreAddedTerms(problem);
+    collectCriteria(problem, fitted, logLikelihood);
     collectParameters(separation);
     report.extended = state.extendedReport;
     report.levels.rowCount = 0;
@@ -195,4 +223,5 @@ void rememberReportedFit(const FitReport& reported)
     state.previousLikelihoodRatio = reported.summary.likelihoodRatio;
     state.previousRecordCount = state.recordCount;
     state.previousParameterCount = std::int16_t(reported.parameterCount);
+    std::memcpy(state.previousCoefficients, state.coefficients, sizeof state.previousCoefficients);
 }

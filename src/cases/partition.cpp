@@ -1,8 +1,8 @@
 // partitionRecords: moves the records flagged 0 before those flagged 1, in place.
 //
 // A Shell sort of rows 1..recordCount on the flag, gaps 1, 4, 13, 40, ... used largest
-// first. Rows move by copying their cells, never their handles, through one work row
-// obtained before the first pass. The sort is not stable; records whose flags are all
+// first. Rows move by copying their cells (and their record numbers), never their
+// handles, through one work row obtained before the first pass. The sort is not stable; records whose flags are all
 // equal keep their order, since nothing then moves.
 #include "cases/cases.h"
 
@@ -25,6 +25,7 @@ void partitionRecords(std::uint8_t* flags)
         h /= 3;
         for (int i = h + 1; i <= n; ++i) {
             std::memcpy(&work[1], &state.rows[i][1], state.rowBytes);
+            const RecordCount number = state.recordNumbers[i];
             std::uint8_t flag = flags[i];
             int j = i;
             while (j > h && flags[j - h] > flag) {
@@ -34,6 +35,7 @@ void partitionRecords(std::uint8_t* flags)
             }
             if (j != i) {
                 std::memcpy(&state.rows[j][1], &work[1], state.rowBytes);
+                state.recordNumbers[j] = number;
                 flags[j] = flag;
             }
         }

@@ -16,6 +16,7 @@
 #include "platform/keyrecord.h"
 #include "platform/parallel.h"
 #include "platform/platform.h"
+#include "report/fitted_table.h"
 #include "report/forest.h"
 #include "report/results_table.h"
 
@@ -40,6 +41,7 @@ int recordKeys(const char* file);
 int plotFits(const char* file);
 int askExact(const char*);
 int capExactMemory(const char* mebibytes);
+int fittedRecords(const char* file);
 
 const CommandLineOption options[] = {
     {"--help", nullptr, "show this help and exit", showHelp},
@@ -50,6 +52,7 @@ const CommandLineOption options[] = {
     {"--plot", "FILE.svg", "write a forest plot of every fit (FILE, FILE-2.svg, ...)", plotFits},
     {"--exact", nullptr, "add exact conditional inference to every results report", askExact},
     {"--exact-memory", "MIB", "memory of one exact enumeration (default half the free)", capExactMemory},
+    {"--fitted", "FILE.csv", "write each fit's fitted values and diagnostics by record", fittedRecords},
 };
 
 // The part of the build line that names the build: "WITH 8087 SUPPORT" or "WITHOUT ...".
@@ -202,6 +205,13 @@ int capExactMemory(const char* mebibytes)
     if (*mebibytes < '0' || *mebibytes > '9' || *end != '\0' || value < 1 || value > 4194304)
         return refuse("%s needs a whole number of mebibytes from 1 to 4194304", "--exact-memory");
     state.exactMemoryMiB = std::uint32_t(value);
+    return commandLineRun;
+}
+
+int fittedRecords(const char* file)
+{
+    if (*file == '\0') return refuse("%s needs a file name", "--fitted");
+    setFittedFileName(file);
     return commandLineRun;
 }
 

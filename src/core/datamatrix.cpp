@@ -22,14 +22,15 @@ constexpr std::int64_t fileWorkReserve = 512 * 1024;
 
 // What one record really takes: its row as a heap block (its cells and the unused cell
 // 0, with the allocator's header and rounding) and its entries in the row table and in
-// the two per-set arrays (and in braxel-large its entries in the work tables).
+// the two per-set arrays, its record number (and in braxel-large its entries in the work
+// tables).
 // braxel-large keeps its rows in one block as well but charges each as the heap block it
 // would be alone: a few bytes of slack per record, and the capacity of a given memory
 // stays what it was.
 std::int64_t recordCost(int variableCount)
 {
     return std::int64_t(heapBlockBytes(std::size_t(variableCount + 1) * sizeof(Cell))) + std::int64_t(sizeof(Cell*)) +
-           std::int64_t(sizeof(RecordCount) + sizeof(SetCaseCount)) + recordWorkBytes;
+           std::int64_t(2 * sizeof(RecordCount) + sizeof(SetCaseCount)) + recordWorkBytes;
 }
 
 Cell* rowBlock = nullptr;   // the cells of every row, row after row
@@ -43,10 +44,12 @@ void releaseRows()
     std::free(state.rows);
     std::free(state.setSizes);
     std::free(state.setCases);
+    std::free(state.recordNumbers);
     rowBlock = nullptr;
     state.rows = nullptr;
     state.setSizes = nullptr;
     state.setCases = nullptr;
+    state.recordNumbers = nullptr;
 }
 
 }  // namespace
@@ -86,7 +89,8 @@ void allocateDataMatrix()
     }
     state.setSizes = static_cast<RecordCount*>(std::calloc(std::size_t(capacity) + 1, sizeof(RecordCount)));
     state.setCases = static_cast<SetCaseCount*>(std::calloc(std::size_t(capacity) + 1, sizeof(SetCaseCount)));
-    if (!state.setSizes || !state.setCases) {
+    state.recordNumbers = static_cast<RecordCount*>(std::calloc(std::size_t(capacity) + 1, sizeof(RecordCount)));
+    if (!state.setSizes || !state.setCases || !state.recordNumbers) {
         releaseRows();
         stopForMemory();
     }

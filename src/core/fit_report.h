@@ -53,6 +53,9 @@ struct ResultsSummary {
     bool additionTested;         // both fits of the addition test saw the same records
     bool addedTermsDiverge;      // an added term's estimates run off
     int previousRecords;         // records of the previous reported fit
+    bool additionScored;         // the score test of the added terms has a value
+    Real additionScore;          // U' I^-1 U of the bigger model at the smaller one's estimates
+    double additionScoreP;
     Real elapsedSeconds;
     bool converged;              // false when the cycle limit was reached
 };
@@ -98,6 +101,16 @@ struct ExtendedOdds {
     ProfileOdds firthLimits[maxFitParameters + 1];   // of the Firth profile limits
 };
 
+// Akaike's and Schwarz's criteria of the fit: -2 LL + 2k and -2 LL + k log n, k the
+// parameters (the constant included), n the records or, for a conditional fit, the
+// informative matched sets.
+struct FitCriteria {
+    Real aic;
+    Real bic;
+    int n;               // 0: no BIC
+    int parameters;      // k
+};
+
 struct FitReport {
     int parameterCount;                               // with the constant of the unconditional method
     ReportedParameter parameters[maxFitParameters + 1];   // 1..parameterCount
@@ -121,4 +134,5 @@ struct FitReport {
     int exactCount;                                   // the model's parameters, the constant not counted
     ExactFigures exactFigures[maxFitParameters + 1];  // 1..exactCount
     int exactLevel;                                   // confidence level of the exact limits, percent
+    FitCriteria criteria;
 };

@@ -14,6 +14,7 @@ FitRecords sessionRecords()
     r.setCount = int(state.setCount);
     r.setSizes = state.setSizes;
     r.setCases = state.setCases;
+    r.numbers = state.recordNumbers;
     return r;
 }
 

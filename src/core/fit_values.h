@@ -30,8 +30,10 @@ struct FitRecords {
     int setCount = 0;
     const RecordCount* setSizes = nullptr;
     const SetCaseCount* setCases = nullptr;
+    const RecordCount* numbers = nullptr;   // the data file's record of row r; nullptr: r itself
     Cell cell(int r, int v) const { return rows[r][v]; }
     bool isCase(int r) const { return toDouble(rows[r][outcome]) == 1.0; }
+    long recordNumber(int r) const { return numbers ? long(numbers[r]) : long(r); }
 };
 
 // The model: its terms and how each makes its design columns. The per-variable tables

@@ -59,11 +59,13 @@ struct AnalysisState {
     // ill-conditioned fits).
     Real covariance[maxPacked + 1];                         // packed covariance of the fit
     Real coefficients[maxFitParameters + 1];                // estimates of the last fit
+    Real previousCoefficients[maxFitParameters + 1];        // estimates of the previous reported fit
 
     // Data matrix handles (allocated per dataset)
     RecordCount* setSizes;               // records in set s, s = 1..setCount
     SetCaseCount* setCases;              // cases in set s
     Cell** rows;                         // rows[r][v], r = 1..recordCapacity, v = 1..variableCount
+    RecordCount* recordNumbers;          // the record of the data file row r holds; moves with its row
 
     // Per-variable dictionary fields, indexed 1..variableCount
     std::uint8_t codingScheme[maxVariables + 1];    // 1 = baseline, 2 = preceding
@@ -124,8 +126,16 @@ void buildCodingTables();
 // rowBytes of a record are the cells 1..variableCount.
 inline Cell& cellAt(int r, int v) { return state.rows[r][v]; }
 
-// Copies the contents of row from into row to; row handles never move.
+// Copies the contents of row from into row to, and its record number; row handles
+// never move.
 inline void copyRow(int to, int from)
 {
     std::memcpy(&state.rows[to][1], &state.rows[from][1], state.rowBytes);
+    state.recordNumbers[to] = state.recordNumbers[from];
+}
+
+// Rows 1..count hold records 1..count of the data file, in the file's order.
+inline void numberRecordsInFileOrder(int count)
+{
+    for (int r = 1; r <= count; ++r) state.recordNumbers[r] = RecordCount(r);
 }

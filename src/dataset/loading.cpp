@@ -136,6 +136,7 @@ void loadRecords()
     if (bytes >= partedLoading.fromBytes && (workerThreads() > 1 || partedLoading.fromBytes == 0) &&
         loadInParts(path, bytes, records)) {
         state.recordCount = RecordCount(records);
+        numberRecordsInFileOrder(records);
         showRecordCount(records);
         gotoXY(1, y);
         endLoading(records);
@@ -143,4 +144,5 @@ void loadRecords()
     }
     state.recordCount = 0;
     loadSerially(y, path, bytes);
+    numberRecordsInFileOrder(state.recordCount);
 }

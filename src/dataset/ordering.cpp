@@ -1,5 +1,6 @@
 // Ordering of the active records by matched set, cases first within each set, and the
-// counts of the sets. Rows are moved by copying their contents; handles never move.
+// counts of the sets. Rows are moved by copying their contents, their record numbers
+// with them; handles never move.
 // Records already in order are left as they are: a fit after a change of method, or
 // data written set by set with the cases first, cost one pass over the keys.
 #include <cmath>
@@ -22,8 +23,17 @@ Cell* obtainWorkRow()
     return work;
 }
 
-inline void toWork(Cell* work, int r) { std::memcpy(&work[1], &state.rows[r][1], state.rowBytes); }
-inline void fromWork(int r, const Cell* work) { std::memcpy(&state.rows[r][1], &work[1], state.rowBytes); }
+// The work row's cell 0, which no row uses, carries the record number of the row it holds.
+inline void toWork(Cell* work, int r)
+{
+    std::memcpy(&work[1], &state.rows[r][1], state.rowBytes);
+    work[0] = Cell(double(state.recordNumbers[r]));
+}
+inline void fromWork(int r, const Cell* work)
+{
+    std::memcpy(&state.rows[r][1], &work[1], state.rowBytes);
+    state.recordNumbers[r] = RecordCount(toDouble(work[0]));
+}
 
 void exchange(int a, int b, Cell* work)
 {

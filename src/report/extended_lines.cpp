@@ -311,6 +311,19 @@ void discrimination(std::vector<std::string>& out, const ExtendedFigures& x)
     }
 }
 
+// Akaike's and Schwarz's criteria, with the k and the n they were taken with.
+void criteria(std::vector<std::string>& out, const FitReport& report)
+{
+    const FitCriteria& c = report.criteria;
+    const bool sets = report.extendedFigures.conditional;
+    heading(out, "INFORMATION CRITERIA:");
+    out.push_back(dotted("AIC = -2 LL + 2 K") + formatFixed(toDouble(c.aic), 15, 4));
+    out.push_back(dotted("BIC = -2 LL + K LOG(N)") +
+                  (c.n > 0 ? formatFixed(toDouble(c.bic), 15, 4) : formatText(undefinedMark, 15)));
+    out.push_back(dotted("  K, PARAMETERS") + formatInteger(c.parameters, 15));
+    out.push_back(dotted(sets ? "  N, INFORMATIVE SETS" : "  N, RECORDS") + formatInteger(c.n, 15));
+}
+
 }  // namespace
 
 std::vector<std::string> extendedLines(const FitReport& report)
@@ -325,5 +338,6 @@ std::vector<std::string> extendedLines(const FitReport& report)
     separation(out, report);
     if (x.separation) firthTables(out, report);
     if (x.discrimination) discrimination(out, x);
+    criteria(out, report);
     return out;
 }

@@ -81,8 +81,15 @@ void writeTests(ResultsSink sink, const ResultsSummary& s)
     emitEndLine(sink);
     // Added terms whose estimates run off leave the likelihood without a maximum: the
     // test is marked on the line after it, which is otherwise blank.
-    if (state.extendingModel && s.additionTested && s.addedTermsDiverge)
-        emitText(sink, "  * ESTIMATES OF THE ADDED TERMS DIVERGE: THE TEST IS MEANINGLESS.");
+    const bool marked = state.extendingModel && s.additionTested && s.addedTermsDiverge;
+    if (marked) emitText(sink, "  * ESTIMATES OF THE ADDED TERMS DIVERGE: THE TEST IS MEANINGLESS.");
+    // The score test of the same two fits follows, on its own line: it needs no maximum
+    // of the bigger model, only the smaller model's estimates.
+    if (state.extendingModel && s.additionTested && s.additionScored) {
+        if (marked) emitEndLine(sink);
+        emitText(sink, testLine("SCORE", {s.additionScore, s.additionDegrees, s.additionScoreP, addedTerms()}));
+        emitEndLine(sink);
+    }
     emitEndLine(sink);
 }
 

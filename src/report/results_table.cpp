@@ -123,6 +123,9 @@ bool exactTested(const ResultsRow& r)
 }
 const ExactFigures& exactOf(const ResultsRow& r) { return r.report->exactFigures[r.p]; }
 bool exactRow(const ResultsRow& r) { return exactTested(r) && exactOf(r).kind != exactNone; }
+// The test of the added terms: the model extends the one reported before, on its records.
+bool addedTested(const ResultsRow& r) { return state.extendingModel && r.summary->additionTested; }
+bool addedScored(const ResultsRow& r) { return addedTested(r) && r.summary->additionScored; }
 
 struct ResultsColumn {
     const char* heading;
@@ -224,6 +227,15 @@ const ResultsColumn resultColumns[] = {
     {"exact_p_probability", [](const ResultsRow& r) { return exactTested(r) ? full(exactOf(r).pProbability) : ""; }},
     {"exact_p_score", [](const ResultsRow& r) { return exactTested(r) ? full(exactOf(r).pScore) : ""; }},
     {"exact_p_mid", [](const ResultsRow& r) { return exactTested(r) ? full(exactOf(r).pMid) : ""; }},
+    // The fit's information criteria (a conditional fit's n is its informative sets)
+    // and the score test of the terms it added, beside their likelihood-ratio test.
+    {"aic", [](const ResultsRow& r) { return full(r.report->criteria.aic); }},
+    {"bic", [](const ResultsRow& r) { return r.report->criteria.n > 0 ? full(r.report->criteria.bic) : ""; }},
+    {"bic_n", [](const ResultsRow& r) { return std::to_string(r.report->criteria.n); }},
+    {"added_likelihood_ratio", [](const ResultsRow& r) { return addedTested(r) ? full(r.summary->additionRatio) : ""; }},
+    {"added_score", [](const ResultsRow& r) { return addedScored(r) ? full(r.summary->additionScore) : ""; }},
+    {"added_df", [](const ResultsRow& r) { return addedTested(r) ? std::to_string(r.summary->additionDegrees) : ""; }},
+    {"added_score_p", [](const ResultsRow& r) { return addedScored(r) ? chiSquareP(r.summary->additionScoreP) : ""; }},
 };
 
 // The row of parameter p of the fit.

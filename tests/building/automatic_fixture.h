@@ -25,6 +25,7 @@ protected:
     std::vector<Cell*> rowTable;
     std::vector<RecordCount> sizes;
     std::vector<SetCaseCount> cases;
+    std::vector<RecordCount> numbers;
     std::string reportFile;
 
     void SetUp() override
@@ -46,6 +47,7 @@ protected:
         state.rows = nullptr;
         state.setSizes = nullptr;
         state.setCases = nullptr;
+        state.recordNumbers = nullptr;
         std::remove(reportFile.c_str());
     }
 
@@ -58,6 +60,7 @@ protected:
         rowTable.assign(records.size() + 1, nullptr);
         sizes.assign(records.size() + 1, 0);
         cases.assign(records.size() + 1, 0);
+        numbers.assign(records.size() + 1, 0);
         for (std::size_t r = 1; r <= records.size(); ++r) {
             rowTable[r] = storage[r].data();
             for (std::size_t v = 0; v < names.size() && v < records[r - 1].size(); ++v)
@@ -66,6 +69,8 @@ protected:
         state.rows = rowTable.data();
         state.setSizes = sizes.data();
         state.setCases = cases.data();
+        state.recordNumbers = numbers.data();
+        numberRecordsInFileOrder(int(records.size()));
         state.recordCount = RecordCount(records.size());
         state.recordCapacity = RecordCount(records.size());
         state.rowBytes = std::uint16_t(names.size() * sizeof(Cell));

@@ -6,6 +6,9 @@
 #   2 * (logLik(glm(CASE ~ SMOKE + CHOL + WEIGHT, binomial, c)) -
 #        logLik(glm(CASE ~ SMOKE + CHOL, binomial, c)))  = 8.49274453282, P 0.00356565522574
 # (the difference of the statistics on 400 and 393 records, 8.2528, is no such test).
+# The score test of WEIGHT on the same records, at the refitted smaller model:
+#   anova(glm(CASE ~ SMOKE + CHOL, binomial, c), glm(CASE ~ SMOKE + CHOL + WEIGHT,
+#         binomial, c), test = "Rao")  = 8.31222587553, P 0.00393791024643
 #
 # usage: addition_e2e.sh PROGRAM_PATH PROGRAM_NAME
 source "$(dirname "$0")/../support/tmux.sh"
@@ -41,6 +44,8 @@ close_closing_screen
 wait_file "$report" "RECORDS IN ANALYSIS .........             393" 20 || fail "extended fit not reported"
 wait_file "$report" "LIKELIHOOD RATIO           8.4927      1     0.0036   WEIGHT" 20 \
     || fail "the addition is not tested on the same records"
+tr -d '\r' < "$report" | grep -qxF "SCORE                      8.3122      1     0.0039   WEIGHT" ||
+    fail "no score test of WEIGHT at the smaller model refitted on the 393 records"
 tr -d '\r' < "$report" | grep -qF "8.2528" && fail "the difference of fits on other records is printed"
 
 quit_program

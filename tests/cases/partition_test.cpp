@@ -29,6 +29,7 @@ TEST(PartitionRecords, ZerosComeFirstAndEveryRecordSurvives)
             double id = TestRecords::value(r, 1);
             ids.push_back(id);
             EXPECT_EQ(TestRecords::value(r, 2), double(flags[r])) << "flag travels with its row";
+            EXPECT_EQ(double(state.recordNumbers[r]), id) << "the record number travels with its row";
             EXPECT_EQ(TestRecords::value(r, 3), -0.5 * id);
             EXPECT_EQ(TestRecords::value(r, 4), toDouble(Cell(1e30 / id)));
         }

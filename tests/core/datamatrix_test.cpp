@@ -16,12 +16,13 @@ namespace {
 
 // What a record of 10 variables takes: a row of 11 cells (cell 0 unused), 44 bytes in
 // braxel87 and 66 in braxel-soft, is a heap block of 64 or 80 (an 8-byte header, 16-byte
-// steps), plus 8 for its row-table entry and 2 + 2 for the per-set arrays. Of 200
-// variables: 804 or 1206 bytes, blocks of 816 or 1216. braxel-large: rows of 88 and
-// 1608 bytes in blocks of 96 and 1616, 8 for the row table, 4 + 4 for the per-set arrays
-// and 18 for the work tables of case selection, missing values, trend and percentiles.
-constexpr std::uint64_t cost10 = largeBuild ? 130 : softBuild ? 92 : 76;
-constexpr std::uint64_t cost200 = largeBuild ? 1650 : softBuild ? 1228 : 828;
+// steps), plus 8 for its row-table entry, 2 + 2 for the per-set arrays and 2 for its
+// record number. Of 200 variables: 804 or 1206 bytes, blocks of 816 or 1216.
+// braxel-large: rows of 88 and 1608 bytes in blocks of 96 and 1616, 8 for the row table,
+// 4 + 4 for the per-set arrays, 4 for the record number and 18 for the work tables of
+// case selection, missing values, trend and percentiles.
+constexpr std::uint64_t cost10 = largeBuild ? 134 : softBuild ? 94 : 78;
+constexpr std::uint64_t cost200 = largeBuild ? 1654 : softBuild ? 1230 : 830;
 // 30000 bytes for the program and 512 KiB for its file work.
 constexpr std::uint64_t reserve = 30000 + 524288;
 

@@ -208,6 +208,7 @@ TEST_F(OrderingTest, RandomDatasetsAgreeWithDirectCounts)
             const auto& original = records[std::size_t(value(i, 3)) - 1];
             EXPECT_EQ(value(i, 1), original[0]);
             EXPECT_EQ(value(i, 2), original[1]);
+            EXPECT_EQ(double(state.recordNumbers[i]), value(i, 3)) << "the record number travels with its row";
         }
     }
 }

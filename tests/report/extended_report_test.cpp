@@ -152,7 +152,7 @@ TEST_F(ExtendedReportTest, ScreenPagesWaitForAKeyEach)
     EXPECT_EQ(readKey(), 'Z');
     EXPECT_EQ(rowText(1).find("ADDITIONAL"), std::string::npos);
     bool last = false;
-    for (int r = 1; r <= 25; ++r) last = last || rowText(r).rfind("  P-VALUE ..", 0) == 0;
+    for (int r = 1; r <= 25; ++r) last = last || rowText(r).rfind("  N, RECORDS ..", 0) == 0;
     EXPECT_TRUE(last) << "the last page shows the end of the section";
 }
 

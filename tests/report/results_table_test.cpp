@@ -77,8 +77,8 @@ TEST(ResultsTable, CategoryTextsAndTheTitleKeepTheirCase)
     const FitReport& s = buildFitReport(false, 0, 1500, Real(-100.0), Real(25.5), 5);
     std::vector<std::string> lines = linesOf(resultsRowsText(s, 1, noon, true));
     std::vector<std::string> heading = fieldsOf(lines[0]);
-    // label and title stand after the columns of earlier tables; the exact columns,
-    // added later, after them.
+    // label and title stand after the columns of earlier tables; the columns added
+    // later (exact inference, criteria and the added terms' tests) after them.
     const std::size_t label = std::size_t(std::find(heading.begin(), heading.end(), "label") - heading.begin());
     ASSERT_LT(label + 1, heading.size());
     ASSERT_EQ(heading[label + 1], "title");
@@ -111,7 +111,8 @@ TEST(ResultsTable, OneRowPerParameterWithItsFiguresInFullPrecision)
               "firth_lower,firth_upper,term_test_df,term_wald,term_wald_p,term_likelihood_ratio,"
               "term_likelihood_ratio_p,informative_sets,uninformative_sets,largest_set,c_statistic,c_lower,"
               "c_upper,hosmer_lemeshow,hosmer_lemeshow_df,hosmer_lemeshow_p,label,title,exact_kind,exact_estimate,"
-              "exact_lower,exact_upper,exact_p_probability,exact_p_score,exact_p_mid");
+              "exact_lower,exact_upper,exact_p_probability,exact_p_score,exact_p_mid,aic,bic,bic_n,"
+              "added_likelihood_ratio,added_score,added_df,added_score_p");
     // A data file name with a comma is quoted; the rest of the row follows.
     EXPECT_EQ(lines[1].rfind("3,2026-03-07,12:05:09,\"LOW,BWT.DAT\",UNCONDITIONAL,AGE AGE*RACE,AGE,SINGLE,", 0), 0u)
         << lines[1];
@@ -137,7 +138,7 @@ TEST(ResultsTable, OneRowPerParameterWithItsFiguresInFullPrecision)
         std::vector<std::string> f = fieldsOf(row.substr(row.find("UNCONDITIONAL")));
         // From "analysis": 0 analysis, 1 model, 2 term, 3 cutpoint, 4 coefficient, 5 SE,
         // 6 Z, 7 P, 8 O.R., 9 lower, 10 upper, 11 level, ...
-        ASSERT_EQ(f.size(), 55u) << row;
+        ASSERT_EQ(f.size(), 62u) << row;
         EXPECT_EQ(f[2], e.term);
         EXPECT_EQ(f[3], e.cutpoint);
         auto check = [&](const std::string& field, double want, const char* what) {
@@ -167,7 +168,13 @@ TEST(ResultsTable, OneRowPerParameterWithItsFiguresInFullPrecision)
         EXPECT_EQ(f[22], "");
         // Without the additional statistics: a parameter row, the rest empty.
         EXPECT_EQ(f[23], "parameter");
-        for (std::size_t i = 24; i < f.size(); ++i) EXPECT_EQ(f[i], "") << e.term << " column " << i;
+        // AIC and BIC of the fit: -2 LL + 2k and -2 LL + k log n, by hand 200 + 18 and
+        // 200 + 9 log(189) = 247.17572...; no exact figures, no test of added terms.
+        for (std::size_t i = 24; i < 55; ++i) EXPECT_EQ(f[i], "") << e.term << " column " << i;
+        EXPECT_NEAR(std::stod(f[55]), 218.0, 1e-9);
+        EXPECT_NEAR(std::stod(f[56]), 200.0 + 9.0 * std::log(189.0), 1e-9);
+        EXPECT_EQ(f[57], "189");
+        for (std::size_t i = 58; i < f.size(); ++i) EXPECT_EQ(f[i], "") << e.term << " column " << i;
     }
 }
 

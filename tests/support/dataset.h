@@ -50,15 +50,17 @@ inline void freeRows()
     }
     delete[] state.setSizes;
     delete[] state.setCases;
+    delete[] state.recordNumbers;
     state.rows = nullptr;
+    state.recordNumbers = nullptr;
     state.setSizes = nullptr;
     state.setCases = nullptr;
     state.recordCapacity = 0;
     state.recordCount = 0;
 }
 
-// Rows 1..capacity of `variables` cells each, zeroed, and the two per-set arrays; the
-// record count is 0.
+// Rows 1..capacity of `variables` cells each, zeroed, the two per-set arrays and the
+// record numbers 1..capacity; the record count is 0.
 inline void makeRows(int variables, int capacity)
 {
     freeRows();
@@ -69,6 +71,8 @@ inline void makeRows(int variables, int capacity)
     for (int r = 1; r <= capacity; ++r) state.rows[r] = new Cell[std::size_t(variables) + 1]();
     state.setSizes = new RecordCount[std::size_t(capacity) + 1]();
     state.setCases = new SetCaseCount[std::size_t(capacity) + 1]();
+    state.recordNumbers = new RecordCount[std::size_t(capacity) + 1]();
+    numberRecordsInFileOrder(capacity);
 }
 
 // Names the variables 1..n; no rows are allocated.
