@@ -127,9 +127,9 @@ int readStratificationVariable()
         else if (v == state.outcomeVariable) refuse(name + " IS THE OUTCOME: IT CANNOT STRATIFY");
         else if (state.categoryCount[v] != 0) return v;
         else if (singleProblem(v) == oddsRatioManyValues)
-            refuse(name + " HAS MORE THAN TWO CATEGORIES: MAKE IT A FACTOR (CHOICE 6) TO STRATIFY BY IT");
+            refuse(name + " HAS MORE THAN TWO CATEGORIES: NAME A FACTOR (CHOICE 6) OR A 0/1 VARIABLE");
         else if (singleProblem(v) == oddsRatioNotZeroOne)
-            refuse(name + " HOLDS VALUES OTHER THAN 0 AND 1: MAKE IT A FACTOR (CHOICE 6) TO STRATIFY BY IT");
+            refuse(name + " IS NOT 0/1: NAME A FACTOR (CHOICE 6) OR A 0/1 VARIABLE");
         else return v;
     }
 }

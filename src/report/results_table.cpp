@@ -240,7 +240,9 @@ const ResultsColumn resultColumns[] = {
     {"label", [](const ResultsRow& r) { return r.label; }, true},
     {"title", [](const ResultsRow&) { return state.title; }, true},
     // The two-by-two tables of the descriptive statistics (rows of kind "table").
-    {"stratified_by", [](const ResultsRow& r) { return r.tables ? r.tables->stratification : std::string(); }, true},
+    {"stratified_by", [](const ResultsRow& r) {
+         return r.table && r.table->figures.stratified ? r.tables->stratification : std::string();
+     }, true},
     {"exposed_cases", [](const ResultsRow& r) { return tableCount(r, &TwoByTwo::a); }},
     {"exposed_controls", [](const ResultsRow& r) { return tableCount(r, &TwoByTwo::b); }},
     {"unexposed_cases", [](const ResultsRow& r) { return tableCount(r, &TwoByTwo::c); }},

@@ -26,7 +26,7 @@ wait_for "Enter variables names using blanks as separators" || fail "no variable
 text "SMOKE CHOL"; keys Enter
 wait_for "Stratification variable? ([ENTER] if none)" || fail "no stratification question"
 text "CHOL"; keys Enter
-wait_for "CHOL HAS MORE THAN TWO CATEGORIES: MAKE IT A FACTOR (CHOICE 6) TO STRATIFY BY IT" || fail "CHOL taken"
+wait_for "CHOL HAS MORE THAN TWO CATEGORIES: NAME A FACTOR (CHOICE 6) OR A 0/1 VARIABLE" || fail "CHOL taken"
 wait_for_count "Stratification variable? ([ENTER] if none)" 2 || fail "the question is not asked again"
 text "agegrp"; keys Enter
 

@@ -199,7 +199,7 @@ TEST(OddsRatios, StratificationDialogue)
     for (int r = 1; r <= 25; ++r) screen += rowText(r) + "\n";
     EXPECT_NE(screen.find("VARIABLE XYZ NOT IN DATA LIST"), std::string::npos) << screen;
     EXPECT_NE(screen.find("CASE IS THE OUTCOME: IT CANNOT STRATIFY"), std::string::npos) << screen;
-    EXPECT_NE(screen.find("CHOL HAS MORE THAN TWO CATEGORIES: MAKE IT A FACTOR (CHOICE 6) TO STRATIFY BY IT"),
+    EXPECT_NE(screen.find("CHOL HAS MORE THAN TWO CATEGORIES: NAME A FACTOR (CHOICE 6) OR A 0/1 VARIABLE"),
               std::string::npos)
         << screen;
     typeKeys("\rZ");

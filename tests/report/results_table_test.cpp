@@ -289,7 +289,8 @@ TEST(ResultsTable, AFitIsNumberedAfterTheRowsAlreadyInTheTable)
 
 // A row of kind "table" (a two-by-two comparison of the descriptive statistics): the
 // run's columns, the comparison in term, cutpoint and label, the crude odds ratio in the
-// odds-ratio columns, its own figures at the end, and nothing in the columns of a fit.
+// odds-ratio columns, its own figures at the end (the stratification only on a row
+// that is stratified), and nothing in the columns of a fit.
 // The figures are set by hand; each column shows the one it names.
 TEST(ResultsTable, TableRowsFillTheirOwnColumns)
 {
@@ -343,7 +344,7 @@ TEST(ResultsTable, TableRowsFillTheirOwnColumns)
     const char* filled[][3] = {
         {"fit", "4", "4"}, {"row", "table", "table"}, {"term", "EXPO", "AGE"}, {"cutpoint", "", "(40,60]"},
         {"label", "1 VS 0", "2 VS 1"}, {"records", "189", "189"}, {"confidence_level", "95", "95"},
-        {"stratified_by", "MATCHED SETS", "MATCHED SETS"}, {"odds_ratio", "1.25", ""}, {"lower", "0.625", ""},
+        {"stratified_by", "MATCHED SETS", ""}, {"odds_ratio", "1.25", ""}, {"lower", "0.625", ""},
         {"upper", "3.125", ""}, {"exposed_cases", "29", "5"}, {"exposed_controls", "23", "0"},
         {"unexposed_cases", "31", "3"}, {"unexposed_controls", "37", "4"}, {"strata", "60", ""},
         {"uninformative_strata", "0", ""}, {"mh_odds_ratio", "1.5", ""}, {"mh_lower", "0.71999999999999997", ""},
