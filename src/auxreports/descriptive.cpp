@@ -1,16 +1,23 @@
 // Main menu choice 11: descriptive statistics of the named variables against the
 // outcome. The table is always shown on the screen; when the destination is the
-// printer or a file it is written there a second time, with page headers.
+// printer or a file it is written there a second time, with page headers. With the
+// additional statistics (--extended) the crude and stratified odds ratios of the named
+// variables follow the table, and their rows go into the results table.
 #include "auxreports/auxreports.h"
 #include "auxreports/descriptive.h"
 #include "report/report.h"
+#include "report/results_table.h"
 
 namespace {
 
-void writeTables(const VariableList& list, ReportCopy copy)
+// The odds-ratio section of the call (large: kept out of the stack).
+OddsRatioSection section;
+
+void writeTables(const VariableList& list, ReportCopy copy, bool oddsRatios)
 {
     openForReport(copy);
     tabulateVariables(list);
+    if (oddsRatios) writeOddsRatioSection(section);
     closeReport();
 }
 
@@ -20,6 +27,9 @@ void descriptiveStatistics()
 {
     VariableList list;
     if (!readVariableList(list)) return;
-    if (!isScreen()) writeTables(list, ReportCopy::alsoOnScreen);
-    writeTables(list, ReportCopy::toDestination);
+    const bool oddsRatios = state.extendedReport;
+    if (oddsRatios) buildOddsRatioSection(list, readStratificationVariable(), section);
+    if (!isScreen()) writeTables(list, ReportCopy::alsoOnScreen, oddsRatios);
+    writeTables(list, ReportCopy::toDestination, oddsRatios);
+    if (oddsRatios) appendTableRows(section.table);
 }

@@ -6,6 +6,7 @@
 
 #include "core/config.h"
 #include "core/state.h"
+#include "core/two_by_two_values.h"
 
 // Characters the input line holds; further keys are refused with a beep.
 constexpr int maxVariableListLine = 500;
@@ -42,3 +43,37 @@ void countCategories(int v, CategoryCounts& counts);
 std::string categoryRangeText(int v, int k, int rows);
 // Counts and writes the table of every listed variable to the open report channel.
 void tabulateVariables(const VariableList& list);
+
+// The odds-ratio tables of the additional statistics (--extended).
+
+// Why a listed variable has no odds-ratio table.
+enum OddsRatioProblem { oddsRatioRows, oddsRatioManyValues, oddsRatioNotZeroOne };
+
+// One listed variable: its comparisons rows first..first + count - 1 of the table, or
+// the problem that skipped it.
+struct OddsRatioEntry {
+    int variable;
+    int first;
+    int count;
+    int problem;
+};
+
+// The section of one call: the comparisons of every listed variable and how they are
+// stratified.
+struct OddsRatioSection {
+    bool matchedSets;            // stratified by the matched sets (conditional method)
+    int stratification;          // else the stratification variable, or 0
+    int entryCount;
+    OddsRatioEntry entries[maxVariables + 1];   // 1-based
+    TwoByTwoTable table;
+};
+
+// Under the unconditional method asks for the stratification variable (Enter: none)
+// until the answer is usable; 0 for none.
+int readStratificationVariable();
+// The figures of every listed variable over the session's active records. Under the
+// conditional method the records are ordered by matched set first, as for a fit (the
+// records without a set code left out).
+void buildOddsRatioSection(const VariableList& list, int stratification, OddsRatioSection& section);
+// Writes the section to the open report channel, paged as the table of counts.
+void writeOddsRatioSection(const OddsRatioSection& section);

@@ -8,6 +8,12 @@
 // follow: an odds ratio within a level of an interaction ("level"), and the trend of a
 // factor ("trend"), whose term-test columns hold the test of departure from a linear
 // trend.
+//
+// The descriptive statistics with the additional statistics append rows of kind "table":
+// one per two-by-two comparison, its crude odds ratio with Woolf's limits in the
+// odds-ratio columns and its stratified figures in columns of their own at the end; of
+// the fit's columns only those that describe the run (fit number, date, data file,
+// method, level, records, title) are filled.
 #include "report/results_table.h"
 
 #include <cmath>
@@ -43,6 +49,8 @@ struct ResultsRow {
     const ExtendedFigures* extended;   // the additional statistics, or nullptr
     const TermTest* test;    // the test of the parameter's term as a whole, or nullptr
     const TrendTest* trend;  // a trend row's test
+    const TwoByTwoRow* table;        // a table row's comparison, or nullptr
+    const TwoByTwoTable* tables;     // ... and the call it belongs to
 };
 
 // A working real or a double, in full precision; nothing for a value that is not finite.
@@ -110,6 +118,33 @@ std::string firthLimit(const ResultsRow& r, ProfileLimit ProfileLimits::*side)
 
 bool discrimination(const ResultsRow& r) { return r.extended != nullptr && r.extended->discrimination; }
 bool matchedSets(const ResultsRow& r) { return r.extended != nullptr && r.extended->conditional; }
+
+// A figure of a table row, nothing for the other rows and where defined is false.
+std::string tableFigure(const ResultsRow& r, double TwoByTwoFigures::*figure, bool TwoByTwoFigures::*defined = nullptr)
+{
+    if (r.table == nullptr) return "";
+    const TwoByTwoFigures& f = r.table->figures;
+    if (defined != nullptr && !(f.*defined)) return "";
+    return full(f.*figure);
+}
+
+std::string tableCount(const ResultsRow& r, double TwoByTwo::*count)
+{
+    return r.table == nullptr ? "" : full(r.table->figures.crude.*count);
+}
+
+std::string stratifiedFigure(const ResultsRow& r, double TwoByTwoFigures::*figure, bool TwoByTwoFigures::*defined)
+{
+    if (r.table == nullptr || !r.table->figures.stratified) return "";
+    return tableFigure(r, figure, defined);
+}
+
+bool homogeneityRow(const ResultsRow& r)
+{
+    return r.table != nullptr && r.table->figures.stratified && r.table->figures.homogeneity == homogeneityTested;
+}
+
+bool pairsRow(const ResultsRow& r) { return r.table != nullptr && r.table->figures.pairs; }
 
 // A chi-square P-value to full precision; nothing where the tail has no value (a
 // negative statistic, no degrees of freedom).
@@ -236,7 +271,85 @@ const ResultsColumn resultColumns[] = {
     {"added_score", [](const ResultsRow& r) { return addedScored(r) ? full(r.summary->additionScore) : ""; }},
     {"added_df", [](const ResultsRow& r) { return addedTested(r) ? std::to_string(r.summary->additionDegrees) : ""; }},
     {"added_score_p", [](const ResultsRow& r) { return addedScored(r) ? chiSquareP(r.summary->additionScoreP) : ""; }},
+    // The two-by-two tables of the descriptive statistics (rows of kind "table").
+    {"stratified_by", [](const ResultsRow& r) {
+         return r.table && r.table->figures.stratified ? r.tables->stratification : std::string();
+     }, true},
+    {"exposed_cases", [](const ResultsRow& r) { return tableCount(r, &TwoByTwo::a); }},
+    {"exposed_controls", [](const ResultsRow& r) { return tableCount(r, &TwoByTwo::b); }},
+    {"unexposed_cases", [](const ResultsRow& r) { return tableCount(r, &TwoByTwo::c); }},
+    {"unexposed_controls", [](const ResultsRow& r) { return tableCount(r, &TwoByTwo::d); }},
+    {"records_left_out", [](const ResultsRow& r) { return tableFigure(r, &TwoByTwoFigures::excluded); }},
+    {"strata", [](const ResultsRow& r) {
+         return r.table && r.table->figures.stratified ? std::to_string(r.table->figures.strata) : "";
+     }},
+    {"uninformative_strata", [](const ResultsRow& r) {
+         return r.table && r.table->figures.stratified ? std::to_string(r.table->figures.uninformative) : "";
+     }},
+    {"mh_odds_ratio", [](const ResultsRow& r) {
+         return stratifiedFigure(r, &TwoByTwoFigures::mhOddsRatio, &TwoByTwoFigures::mhDefined);
+     }},
+    {"mh_lower", [](const ResultsRow& r) {
+         return stratifiedFigure(r, &TwoByTwoFigures::mhLower, &TwoByTwoFigures::mhLimitsDefined);
+     }},
+    {"mh_upper", [](const ResultsRow& r) {
+         return stratifiedFigure(r, &TwoByTwoFigures::mhUpper, &TwoByTwoFigures::mhLimitsDefined);
+     }},
+    {"mh_chi_square", [](const ResultsRow& r) {
+         return stratifiedFigure(r, &TwoByTwoFigures::mhChiSquare, &TwoByTwoFigures::mhTestDefined);
+     }},
+    {"mh_p", [](const ResultsRow& r) { return stratifiedFigure(r, &TwoByTwoFigures::mhP, &TwoByTwoFigures::mhTestDefined); }},
+    {"homogeneity_chi_square", [](const ResultsRow& r) {
+         return homogeneityRow(r) ? full(r.table->figures.homogeneityChiSquare) : "";
+     }},
+    {"homogeneity_df", [](const ResultsRow& r) {
+         return homogeneityRow(r) ? std::to_string(r.table->figures.homogeneityDegrees) : "";
+     }},
+    {"homogeneity_p", [](const ResultsRow& r) { return homogeneityRow(r) ? full(r.table->figures.homogeneityP) : ""; }},
+    {"concordant_pairs", [](const ResultsRow& r) { return pairsRow(r) ? full(r.table->figures.concordantPairs) : ""; }},
+    {"case_exposed_pairs", [](const ResultsRow& r) { return pairsRow(r) ? full(r.table->figures.caseExposedPairs) : ""; }},
+    {"control_exposed_pairs",
+     [](const ResultsRow& r) { return pairsRow(r) ? full(r.table->figures.controlExposedPairs) : ""; }},
+    {"mcnemar", [](const ResultsRow& r) {
+         return pairsRow(r) ? tableFigure(r, &TwoByTwoFigures::mcNemar, &TwoByTwoFigures::mcNemarDefined) : "";
+     }},
+    {"mcnemar_p", [](const ResultsRow& r) {
+         return pairsRow(r) ? tableFigure(r, &TwoByTwoFigures::mcNemarP, &TwoByTwoFigures::mcNemarDefined) : "";
+     }},
+    {"pairs_exact_lower", [](const ResultsRow& r) {
+         return pairsRow(r) ? tableFigure(r, &TwoByTwoFigures::exactLower, &TwoByTwoFigures::mcNemarDefined) : "";
+     }},
+    {"pairs_exact_upper", [](const ResultsRow& r) {
+         return pairsRow(r) ? tableFigure(r, &TwoByTwoFigures::exactUpper, &TwoByTwoFigures::mcNemarDefined) : "";
+     }},
 };
+
+// The columns of the fit that a table row fills as well: those of the run.
+const char* const tableRunColumns[] = {"fit", "date", "time", "data_file", "analysis", "confidence_level", "records",
+                                        "sets", "row", "title"};
+
+// The text of column c in a table row: its own columns, the run's, the crude odds ratio
+// in the odds-ratio columns and the comparison in term, cutpoint and label.
+std::string tableColumnText(const ResultsColumn& c, const ResultsRow& r)
+{
+    const std::string heading = c.heading;
+    for (const char* name : tableRunColumns)
+        if (heading == name) return c.text(r);
+    const TwoByTwoFigures& f = r.table->figures;
+    if (heading == "term") return r.table->variable;
+    if (heading == "cutpoint") return r.table->label;
+    if (heading == "label") return r.table->comparison;
+    if (heading == "odds_ratio") return f.crudeDefined ? full(f.crudeOddsRatio) : "";
+    if (heading == "lower") return f.woolfDefined ? full(f.woolfLower) : "";
+    if (heading == "upper") return f.woolfDefined ? full(f.woolfUpper) : "";
+    // The table's own columns, from stratified_by on.
+    bool own = false;
+    for (const ResultsColumn& other : resultColumns) {
+        if (std::string(other.heading) == "stratified_by") own = true;
+        if (&other == &c) return own ? c.text(r) : "";
+    }
+    return "";
+}
 
 // The row of parameter p of the fit.
 ResultsRow parameterRow(const ResultsRow& base, int p)
@@ -326,6 +439,18 @@ int largestFitNumber(const std::string& table)
     return largest;
 }
 
+std::string headerRow()
+{
+    std::string text;
+    bool first = true;
+    for (const ResultsColumn& c : resultColumns) {
+        if (!first) text += ',';
+        text += c.heading;
+        first = false;
+    }
+    return text + '\n';
+}
+
 void tellFailure()
 {
     failureTold = true;
@@ -345,15 +470,7 @@ void useResultsTable(const std::string& path)
 std::string resultsRowsText(const FitReport& report, int fitNumber, const ClockReading& clock, bool header)
 {
     std::string text;
-    if (header) {
-        bool first = true;
-        for (const ResultsColumn& c : resultColumns) {
-            if (!first) text += ',';
-            text += c.heading;
-            first = false;
-        }
-        text += '\n';
-    }
+    if (header) text += headerRow();
     auto add = [&text](const ResultsRow& row) {
         bool first = true;
         for (const ResultsColumn& c : resultColumns) {
@@ -380,9 +497,13 @@ std::string resultsRowsText(const FitReport& report, int fitNumber, const ClockR
     return text;
 }
 
-void appendResultsRows(const FitReport& report)
+namespace {
+
+// Appends the rows that rowsText gives for the next fit number (the header row first
+// when header is set).
+template <class RowsText>
+void appendNumberedRows(RowsText rowsText)
 {
-    if (tablePath.empty()) return;
     // Under the table's lock the fit is numbered after the rows already there and its
     // rows go in with one write; a table that is new, or was emptied, starts with its
     // header row. A pipe cannot be read back: its fits are numbered from 1 in every
@@ -398,9 +519,46 @@ void appendResultsRows(const FitReport& report)
             fit = largestFitNumber(rows) + 1;
             header = stream.lengthBefore == 0;
         }
-        written = written && appendWhole(stream, resultsRowsText(report, fit, readClock(), header));
+        written = written && appendWhole(stream, rowsText(fit, header));
         if (written) ++fitsWritten;
     }
     if ((stream.seekable || !written) && !closeAppendFile(stream)) written = false;
     if (!written && !failureTold) tellFailure();
+}
+
+}  // namespace
+
+void appendResultsRows(const FitReport& report)
+{
+    if (tablePath.empty()) return;
+    appendNumberedRows([&](int fit, bool header) { return resultsRowsText(report, fit, readClock(), header); });
+}
+
+std::string tableRowsText(const TwoByTwoTable& table, int fitNumber, const ClockReading& clock, bool header)
+{
+    std::string text;
+    if (header) text += headerRow();
+    ResultsRow base{};
+    base.fit = fitNumber;
+    base.clock = &clock;
+    base.kind = "table";
+    base.tables = &table;
+    for (int i = 1; i <= table.rowCount; ++i) {
+        ResultsRow r = base;
+        r.table = &table.rows[i];
+        bool first = true;
+        for (const ResultsColumn& c : resultColumns) {
+            if (!first) text += ',';
+            text += csvField(tableColumnText(c, r), c.words);
+            first = false;
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+void appendTableRows(const TwoByTwoTable& table)
+{
+    if (tablePath.empty() || table.rowCount == 0) return;
+    appendNumberedRows([&](int fit, bool header) { return tableRowsText(table, fit, readClock(), header); });
 }

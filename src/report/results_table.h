@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/fit_report.h"
+#include "core/two_by_two_values.h"
 #include "platform/platform.h"
 #include "report/results_layout.h"
 
@@ -16,3 +17,8 @@ void useResultsTable(const std::string& path);
 void appendResultsRows(const FitReport& report);
 // The text of the rows of the fit, the header row first when header is set.
 std::string resultsRowsText(const FitReport& report, int fitNumber, const ClockReading& clock, bool header);
+// Appends the rows of kind "table" of one call of the descriptive statistics (one per
+// two-by-two comparison), numbered as the next fit; nothing without a table or rows.
+void appendTableRows(const TwoByTwoTable& table);
+// Their text, the header row first when header is set.
+std::string tableRowsText(const TwoByTwoTable& table, int fitNumber, const ClockReading& clock, bool header);

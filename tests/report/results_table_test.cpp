@@ -25,6 +25,27 @@ std::vector<std::string> fieldsOf(const std::string& line)
     return fields;
 }
 
+// The fields of one CSV line, quoted fields unquoted.
+std::vector<std::string> csvFieldsOf(const std::string& line)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            fields.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
 std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
@@ -78,16 +99,18 @@ TEST(ResultsTable, CategoryTextsAndTheTitleKeepTheirCase)
     std::vector<std::string> lines = linesOf(resultsRowsText(s, 1, noon, true));
     std::vector<std::string> heading = fieldsOf(lines[0]);
     // label and title stand after the columns of earlier tables; the columns added
-    // later (exact inference, criteria and the added terms' tests) after them.
+    // later (exact inference, criteria, the added terms' tests, the two-by-two tables)
+    // after them.
     const std::size_t label = std::size_t(std::find(heading.begin(), heading.end(), "label") - heading.begin());
-    ASSERT_LT(label + 1, heading.size());
-    ASSERT_EQ(heading[label + 1], "title");
+    const std::size_t title = std::size_t(std::find(heading.begin(), heading.end(), "title") - heading.begin());
+    ASSERT_LT(label, heading.size());
+    ASSERT_EQ(title, label + 1);
     const char* labels[] = {"", "", "black", "'=other", "", "", "", "", "", ""};
     for (std::size_t i = 1; i < lines.size(); ++i) {
         std::vector<std::string> f = fieldsOf(lines[i]);
         ASSERT_EQ(f.size(), heading.size()) << lines[i];
         EXPECT_EQ(f[label], labels[i]) << lines[i];
-        EXPECT_EQ(f[label + 1], "Low birth weight at Baystate") << lines[i];
+        EXPECT_EQ(f[title], "Low birth weight at Baystate") << lines[i];
     }
 }
 
@@ -112,7 +135,11 @@ TEST(ResultsTable, OneRowPerParameterWithItsFiguresInFullPrecision)
               "term_likelihood_ratio_p,informative_sets,uninformative_sets,largest_set,c_statistic,c_lower,"
               "c_upper,hosmer_lemeshow,hosmer_lemeshow_df,hosmer_lemeshow_p,label,title,exact_kind,exact_estimate,"
               "exact_lower,exact_upper,exact_p_probability,exact_p_score,exact_p_mid,aic,bic,bic_n,"
-              "added_likelihood_ratio,added_score,added_df,added_score_p");
+              "added_likelihood_ratio,added_score,added_df,added_score_p,"
+              "stratified_by,exposed_cases,exposed_controls,unexposed_cases,unexposed_controls,records_left_out,"
+              "strata,uninformative_strata,mh_odds_ratio,mh_lower,mh_upper,mh_chi_square,mh_p,"
+              "homogeneity_chi_square,homogeneity_df,homogeneity_p,concordant_pairs,case_exposed_pairs,"
+              "control_exposed_pairs,mcnemar,mcnemar_p,pairs_exact_lower,pairs_exact_upper");
     // A data file name with a comma is quoted; the rest of the row follows.
     EXPECT_EQ(lines[1].rfind("3,2026-03-07,12:05:09,\"LOW,BWT.DAT\",UNCONDITIONAL,AGE AGE*RACE,AGE,SINGLE,", 0), 0u)
         << lines[1];
@@ -138,7 +165,9 @@ TEST(ResultsTable, OneRowPerParameterWithItsFiguresInFullPrecision)
         std::vector<std::string> f = fieldsOf(row.substr(row.find("UNCONDITIONAL")));
         // From "analysis": 0 analysis, 1 model, 2 term, 3 cutpoint, 4 coefficient, 5 SE,
         // 6 Z, 7 P, 8 O.R., 9 lower, 10 upper, 11 level, ...
-        ASSERT_EQ(f.size(), 62u) << row;
+        // 48 columns from "analysis" on, 7 of exact inference, 7 of the criteria and the
+        // added terms' tests, then 23 of the two-by-two tables.
+        ASSERT_EQ(f.size(), 48u + 7u + 7u + 23u) << row;
         EXPECT_EQ(f[2], e.term);
         EXPECT_EQ(f[3], e.cutpoint);
         auto check = [&](const std::string& field, double want, const char* what) {
@@ -268,4 +297,79 @@ TEST(ResultsTable, AFitIsNumberedAfterTheRowsAlreadyInTheTable)
     for (std::size_t i = 0; i < added.size(); ++i)
         EXPECT_EQ(added[i].rfind(i < 9 ? "13," : "14,", 0), 0u) << added[i];
     std::remove(path.c_str());
+}
+
+// A row of kind "table" (a two-by-two comparison of the descriptive statistics): the
+// run's columns, the comparison in term, cutpoint and label, the crude odds ratio in the
+// odds-ratio columns, its own figures at the end (the stratification only on a row
+// that is stratified), and nothing in the columns of a fit.
+// The figures are set by hand; each column shows the one it names.
+TEST(ResultsTable, TableRowsFillTheirOwnColumns)
+{
+    loadUnconditionalFixture();
+    static TwoByTwoTable table;
+    table.stratification = "MATCHED SETS";
+    table.rowCount = 2;
+    TwoByTwoRow& pair = table.rows[1];
+    pair.variable = "EXPO";
+    pair.comparison = "1 VS 0";
+    TwoByTwoFigures& f = pair.figures;
+    f.crude = {29, 23, 31, 37};
+    f.crudeDefined = f.woolfDefined = true;
+    f.crudeOddsRatio = 1.25;
+    f.woolfLower = 0.625;
+    f.woolfUpper = 3.125;
+    f.stratified = true;
+    f.strata = 60;
+    f.mhDefined = f.mhLimitsDefined = f.mhTestDefined = true;
+    f.mhOddsRatio = 1.5;
+    f.mhLower = 0.72;
+    f.mhUpper = 3.1;
+    f.mhChiSquare = 1.2;
+    f.mhP = 0.27;
+    f.homogeneity = homogeneityOneCase;
+    f.pairs = f.mcNemarDefined = true;
+    f.concordantPairs = 30;
+    f.caseExposedPairs = 18;
+    f.controlExposedPairs = 12;
+    f.mcNemar = 1.2;
+    f.mcNemarP = 0.27;
+    f.exactLower = 0.68;
+    f.exactUpper = 3.4;
+    TwoByTwoRow& zero = table.rows[2];
+    zero.variable = "AGE";
+    zero.comparison = "2 VS 1";
+    zero.label = "(40,60]";
+    zero.figures.crude = {5, 0, 3, 4};
+    zero.figures.crudeDefined = true;
+    zero.figures.crudeOddsRatio = HUGE_VAL;
+
+    std::vector<std::string> lines = linesOf(tableRowsText(table, 4, noon, true));
+    ASSERT_EQ(lines.size(), 3u);
+    std::vector<std::string> heading = csvFieldsOf(lines[0]);
+    auto field = [&](std::size_t line, const char* name) {
+        std::vector<std::string> f = csvFieldsOf(lines[line]);
+        EXPECT_EQ(f.size(), heading.size()) << lines[line];
+        std::size_t i = std::size_t(std::find(heading.begin(), heading.end(), name) - heading.begin());
+        return i < f.size() ? f[i] : std::string("(no column ") + name + ")";
+    };
+    const char* filled[][3] = {
+        {"fit", "4", "4"}, {"row", "table", "table"}, {"term", "EXPO", "AGE"}, {"cutpoint", "", "(40,60]"},
+        {"label", "1 VS 0", "2 VS 1"}, {"records", "189", "189"}, {"confidence_level", "95", "95"},
+        {"stratified_by", "MATCHED SETS", ""}, {"odds_ratio", "1.25", ""}, {"lower", "0.625", ""},
+        {"upper", "3.125", ""}, {"exposed_cases", "29", "5"}, {"exposed_controls", "23", "0"},
+        {"unexposed_cases", "31", "3"}, {"unexposed_controls", "37", "4"}, {"strata", "60", ""},
+        {"uninformative_strata", "0", ""}, {"mh_odds_ratio", "1.5", ""}, {"mh_lower", "0.71999999999999997", ""},
+        {"mh_chi_square", "1.2", ""}, {"mh_p", "0.27000000000000002", ""}, {"homogeneity_chi_square", "", ""},
+        {"homogeneity_df", "", ""}, {"concordant_pairs", "30", ""}, {"case_exposed_pairs", "18", ""},
+        {"control_exposed_pairs", "12", ""}, {"mcnemar", "1.2", ""}, {"pairs_exact_lower", "0.68000000000000005", ""},
+        {"pairs_exact_upper", "3.3999999999999999", ""},
+        // The columns of a fit stay empty.
+        {"model", "", ""}, {"coefficient", "", ""}, {"score", "", ""}, {"cycles", "", ""},
+        {"minus2_log_likelihood", "", ""}, {"c_statistic", "", ""},
+    };
+    for (const auto& c : filled) {
+        EXPECT_EQ(field(1, c[0]), c[1]) << c[0];
+        EXPECT_EQ(field(2, c[0]), c[2]) << c[0];
+    }
 }
