@@ -12,6 +12,7 @@
 #include "core/format.h"
 #include "core/state.h"
 #include "report/exact_section.h"
+#include "report/extended_report.h"
 #include "report/report.h"
 
 namespace {
@@ -75,26 +76,6 @@ std::string estimateLine(const FitReport& report, int j)
     return line;
 }
 
-void writeScreens(const std::vector<std::string>& lines)
-{
-    const int pageRows = state.screenRows - 2;
-    clearScreen();
-    endLine();
-    int row = 0;
-    for (const std::string& line : lines) {
-        if (row == pageRows) {
-            showMore();
-            clearScreen();
-            endLine();
-            row = 0;
-        }
-        writeText(line);
-        endLine();
-        ++row;
-    }
-    showMore();
-}
-
 }  // namespace
 
 std::vector<std::string> exactLines(const FitReport& report)
@@ -124,12 +105,5 @@ std::vector<std::string> exactLines(const FitReport& report)
 
 void writeExactSection(const FitReport& report, bool resultsOnScreen)
 {
-    std::vector<std::string> lines = exactLines(report);
-    if (resultsOnScreen) writeScreens(lines);
-    if (isScreen()) return;
-    for (const std::string& line : lines) {
-        reportWrite(line);
-        reportEndLine();
-    }
-    reportEndLine();
+    writeSectionLines(exactLines(report), resultsOnScreen);
 }

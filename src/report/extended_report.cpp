@@ -37,7 +37,11 @@ void writeScreens(const std::vector<std::string>& lines)
 
 void writeExtendedSection(const FitReport& report, bool resultsOnScreen)
 {
-    std::vector<std::string> lines = extendedLines(report);
+    writeSectionLines(extendedLines(report), resultsOnScreen);
+}
+
+void writeSectionLines(const std::vector<std::string>& lines, bool resultsOnScreen)
+{
     if (resultsOnScreen) writeScreens(lines);
     if (isScreen()) return;
     for (const std::string& line : lines) {

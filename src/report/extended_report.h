@@ -13,3 +13,7 @@ struct FitReport;
 void writeExtendedSection(const FitReport& report, bool resultsOnScreen);
 // The section's lines, without line ends.
 std::vector<std::string> extendedLines(const FitReport& report);
+// A section after the results report: its lines paged on the screen when the results
+// were shown there (pages of the screen's rows less two, each closed by the MORE box),
+// and written to the report stream when the destination is not the screen.
+void writeSectionLines(const std::vector<std::string>& lines, bool resultsOnScreen);
