@@ -2,7 +2,8 @@
 // of the problem: every parameter's distribution, the others conditioned out.
 //   Sets1to4     63 matched sets of 1:4, two binary covariates;
 //   Unmatched    N records, P terms (binary and halves from -2 to 2), the constant
-//                conditioned out; the value range grows with N.
+//                conditioned out; the value range grows with N. The largest take tens
+//                of seconds: --benchmark_filter picks the sizes wanted.
 // Counters: peak states held by one parameter and the peak bytes of its tables.
 // BRAXEL_THREADS sets the threads (one part per parameter).
 #include <benchmark/benchmark.h>
@@ -50,8 +51,9 @@ void Unmatched(benchmark::State& bench)
 }
 BENCHMARK(Unmatched)
     ->Args({100, 1})->Args({400, 1})->Args({1600, 1})
-    ->Args({100, 2})->Args({200, 2})->Args({400, 2})
-    ->Args({50, 3})->Args({100, 3})
+    ->Args({100, 2})->Args({200, 2})->Args({400, 2})->Args({800, 2})->Args({1200, 2})
+    ->Args({50, 3})->Args({100, 3})->Args({200, 3})->Args({300, 3})
+    ->Args({50, 4})->Args({100, 4})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
