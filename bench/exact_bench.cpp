@@ -4,7 +4,9 @@
 //   Unmatched    N records, P terms (binary and halves from -2 to 2), the constant
 //                conditioned out; the value range grows with N. The largest take tens
 //                of seconds: --benchmark_filter picks the sizes wanted.
-// Counters: peak states held by one parameter and the peak bytes of its tables.
+// Counters: peak states held by one parameter, the peak bytes of its tables, and the
+// values of every parameter's distribution together (bench/exact_bench.R enumerates the
+// same unmatched problems in R and prints them per parameter).
 // BRAXEL_THREADS sets the threads (one part per parameter).
 #include <benchmark/benchmark.h>
 
@@ -25,14 +27,16 @@ void run(benchmark::State& bench)
         exactDistributions(problem, ExactOptions{}, out.data());
         benchmark::DoNotOptimize(out.data());
     }
-    double states = 0, bytes = 0;
+    double states = 0, bytes = 0, values = 0;
     for (int j = 1; j <= problem.model.parameterCount; ++j) {
+        values += double(out[std::size_t(j)].values.size());
         states = std::max(states, out[std::size_t(j)].peakStates);
         bytes = std::max(bytes, out[std::size_t(j)].peakBytes);
         if (out[std::size_t(j)].status != exactDone) bench.SkipWithError("not enumerated");
     }
     bench.counters["states"] = states;
     bench.counters["bytes"] = bytes;
+    bench.counters["values"] = values;
 }
 
 void Sets1to4(benchmark::State& bench)
