@@ -3,8 +3,8 @@
 // the constant or the matched sets conditioned out (estimation/exact_distribution.cpp),
 // its figures drawn from the distribution (estimation/exact_inference.cpp).
 //
-// On the screen a long enumeration shows its progress on the line under the heading,
-// and Esc stops it: the parameters not finished are marked so, the ordinary results
+// On the screen a long enumeration shows its progress on its second line, whatever the
+// destination of the report, and Esc stops it: the parameters not finished are marked so, the ordinary results
 // stand. The cap of one enumeration's tables is --exact-memory, else half the memory
 // the program can still obtain, shared by the parameters enumerated at once.
 #include <cstdio>
@@ -55,17 +55,17 @@ void showProgress(double share)
 
 }  // namespace
 
-void computeExactReport(FitReport& report, const FitProblem& problem, bool resultsOnScreen)
+void computeExactReport(FitReport& report, const FitProblem& problem, bool /*resultsOnScreen*/)
 {
     report.exactCount = problem.model.parameterCount;
     report.exactLevel = state.confidenceLevel;
     ExactOptions options;
     options.memoryCap = state.exactMemoryMiB != 0 ? double(state.exactMemoryMiB) * 1048576.0
                                                   : double(availableMemory()) / 2.0;
-    if (resultsOnScreen) {
-        options.stopWanted = escapeWanted;
-        options.progress = showProgress;
-    }
+    // Whatever the destination, the user waits at the screen: Esc stops the enumeration
+    // and a long one shows its progress there.
+    options.stopWanted = escapeWanted;
+    options.progress = showProgress;
     startedAt = lastProgress = lastEscape = millisecondsOfDay();
     progressShown = false;
     static ExactDistribution distributions[maxFitParameters + 1];

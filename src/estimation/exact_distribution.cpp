@@ -18,8 +18,20 @@
 // the largest double quickly.
 //
 // A partial vector after unit u is kept only when each conditioned component can still
-// reach its observed value: the observed value less the partial one lies between the
-// smallest and the largest sum the remaining units can add. Only t_j goes unchecked.
+// reach its observed value; only t_j goes unchecked.
+//   unconditional  with c cases placed, the r = n_obs - c cases still to place come from
+//                  the records of the patterns after u, so each conditioned sum still to
+//                  come lies between the sum of the r smallest values of its column among
+//                  those records and the sum of the r largest (0 <= r <= their count);
+//   conditional    each set adds its own cases, so the sum still to come lies between
+//                  the sums of the smallest and of the largest options of the sets after u.
+// Matched sets with the same options (the same rows, the same cases) are one unit: the
+// options of k such sets are those of one set convolved k times, so the enumeration
+// passes over the table once for them rather than k times.
+//
+// The long loops ask the stop question every few thousand states on the thread that
+// reads the keyboard, and that thread, once it has no parameter of its own left, keeps
+// asking until the others end, so that a stop acts within a fraction of a second.
 //
 // problem  the records, the model (design rows by buildModelRows) and the method.
 // options  the memory cap of one parameter's tables, the stop question, the progress.
@@ -28,7 +40,9 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "estimation/exact.h"
 #include "model/model.h"
@@ -115,18 +129,21 @@ void readDesign(const FitProblem& problem, Design& d)
 
 // The units: unit u has options first[u]..first[u + 1] - 1, option o the shift
 // shift[o * width + 0..width - 1] (component 0 the cases) and the weight logWeight[o].
+// Unconditional units are patterns: unit u has records[u] records of the row
+// pattern[u * width + 1..P]; conditional units leave both empty.
 struct Units {
     int width = 0;
     std::vector<Key> shift;
     std::vector<double> logWeight;
     std::vector<std::size_t> first;
     std::vector<Key> observed;             // the observed vector
+    std::vector<int> records;
+    std::vector<Key> pattern;
     int count() const { return int(first.size()) - 1; }
 };
 
 void unconditionalUnits(const Design& d, Units& u)
 {
-    const int w = u.width;
     // Records in pattern order: equal rows next to each other.
     std::vector<int> order(std::size_t(d.records));
     for (int r = 0; r < d.records; ++r) order[std::size_t(r)] = r;
@@ -145,6 +162,9 @@ void unconditionalUnits(const Design& d, Units& u)
         std::size_t end = i + 1;
         while (end < order.size() && same(order[i], order[end])) ++end;
         const int ng = int(end - i);
+        u.records.push_back(ng);
+        u.pattern.push_back(0);
+        for (int k = 1; k <= d.columns; ++k) u.pattern.push_back(d.at(order[i], k));
         for (int c = 0; c <= ng; ++c) {
             u.shift.push_back(c);
             for (int k = 1; k <= d.columns; ++k) u.shift.push_back(Key(c) * d.at(order[i], k));
@@ -153,12 +173,14 @@ void unconditionalUnits(const Design& d, Units& u)
         u.first.push_back(u.logWeight.size());
         i = end;
     }
-    (void)w;
 }
+
+// The options of one unit: each shift (the P sums) with the log of its weight.
+using Options = std::map<std::vector<Key>, double>;
 
 // The sums of m of the records first..first+size-1 with the count of choices of each,
 // by the recursion over the records: after record i the sums of every k <= m of them.
-void setOptions(const Design& d, int firstRecord, int size, int m, Units& u)
+Options setOptions(const Design& d, int firstRecord, int size, int m)
 {
     const int P = d.columns;
     using Sums = std::vector<Key>;   // k chosen, then the P sums
@@ -181,25 +203,72 @@ void setOptions(const Design& d, int firstRecord, int size, int m, Units& u)
             it = it->first[0] + (size - 1 - i) < m ? next.erase(it) : std::next(it);
         states.swap(next);
     }
-    for (const auto& [sums, lw] : states) {
-        if (sums[0] != m) continue;
-        u.shift.push_back(0);
-        for (int k = 1; k <= P; ++k) u.shift.push_back(sums[std::size_t(k)]);
-        u.logWeight.push_back(lw);
-    }
-    u.first.push_back(u.logWeight.size());
+    Options out;
+    for (const auto& [sums, lw] : states)
+        if (sums[0] == m) out.emplace(std::vector<Key>(sums.begin() + 1, sums.end()), lw);
+    return out;
 }
 
+// The options of a and b taken together: every sum of one of each, weights multiplied.
+Options convolved(const Options& a, const Options& b)
+{
+    Options out;
+    for (const auto& [sa, la] : a)
+        for (const auto& [sb, lb] : b) {
+            std::vector<Key> sum = sa;
+            for (std::size_t k = 0; k < sum.size(); ++k) sum[k] += sb[k];
+            auto it = out.find(sum);
+            if (it == out.end()) out.emplace(std::move(sum), la + lb);
+            else it->second = logAdd(it->second, la + lb);
+        }
+    return out;
+}
+
+// k sets of the same options, by repeated squaring.
+Options convolvedTimes(const Options& one, int k)
+{
+    Options result, power = one;
+    bool any = false;
+    for (; k > 0; k >>= 1) {
+        if (k & 1) {
+            result = any ? convolved(result, power) : power;
+            any = true;
+        }
+        if (k > 1) power = convolved(power, power);
+    }
+    return result;
+}
+
+// One unit for each distinct option list of the sets, in the order of its first set.
 void conditionalUnits(const Design& d, const FitRecords& records, Units& u)
 {
-    u.first.push_back(0);
+    std::vector<Options> distinct;
+    std::vector<int> times;
+    std::map<Options, int> seen;
     int firstRecord = 0;
     for (int s = 1; s <= records.setCount; ++s) {
         const int size = int(records.setSizes[s]);
         int m = 0;
         for (int i = 0; i < size; ++i) m += d.isCase[std::size_t(firstRecord + i)];
-        setOptions(d, firstRecord, size, m, u);
+        Options o = setOptions(d, firstRecord, size, m);
         firstRecord += size;
+        auto it = seen.find(o);
+        if (it != seen.end()) {
+            ++times[std::size_t(it->second)];
+            continue;
+        }
+        seen.emplace(o, int(distinct.size()));
+        distinct.push_back(std::move(o));
+        times.push_back(1);
+    }
+    u.first.push_back(0);
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        for (const auto& [sums, lw] : convolvedTimes(distinct[i], times[i])) {
+            u.shift.push_back(0);
+            u.shift.insert(u.shift.end(), sums.begin(), sums.end());
+            u.logWeight.push_back(lw);
+        }
+        u.first.push_back(u.logWeight.size());
     }
 }
 
@@ -278,18 +347,74 @@ struct Job {
     const ExactOptions* options;
     double memoryCap;
     std::vector<Key> low, high;           // (u * width + k): smallest and largest sums units u.. add
+    std::vector<std::vector<int>> byValue;  // unconditional: column k's patterns by ascending value
     ExactDistribution* out;
+    int parts = 0;
     std::atomic<bool> stop{false};
     std::atomic<long long> unitsDone{0};
+    std::atomic<int> partsStarted{0}, partsEnded{0};
     long long unitsTotal = 0;
 };
 
+// The states between two questions on the keyboard's thread, or two looks at the stop
+// on the others: a few milliseconds of work at most.
+constexpr std::size_t statesBetweenChecks = 4096;
+
+// True when the enumeration is to end; on the keyboard's thread it asks the user first
+// and tells the progress.
+bool stopNow(Job& job, bool mainThread, double unitShare)
+{
+    if (mainThread) {
+        if (job.options->stopWanted != nullptr && job.options->stopWanted()) job.stop = true;
+        if (job.options->progress != nullptr)
+            job.options->progress((double(job.unitsDone.load()) + unitShare) / double(job.unitsTotal));
+    }
+    return job.stop.load(std::memory_order_relaxed);
+}
+
+// Unconditional: the least and greatest sums of r records of the patterns after one,
+// low[r * width + k] and high[r * width + k] for r = 0..most.
+struct CaseBounds {
+    int most = 0;
+    std::vector<Key> low, high;
+
+    void fill(const Units& u, const std::vector<std::vector<int>>& byValue, int after, Key casesLeft)
+    {
+        const int w = u.width;
+        int remaining = 0;
+        for (int g = after + 1; g < u.count(); ++g) remaining += u.records[std::size_t(g)];
+        most = int(std::min<Key>(remaining, std::max<Key>(casesLeft, 0)));
+        low.assign(std::size_t(most + 1) * std::size_t(w), 0);
+        high.assign(std::size_t(most + 1) * std::size_t(w), 0);
+        for (int k = 1; k < w; ++k) {
+            const std::vector<int>& order = byValue[std::size_t(k)];
+            int r = 0;
+            for (std::size_t i = 0; i < order.size() && r < most; ++i) {
+                const int g = order[i];
+                if (g <= after) continue;
+                const Key x = u.pattern[std::size_t(g) * std::size_t(w) + std::size_t(k)];
+                for (int c = 0; c < u.records[std::size_t(g)] && r < most; ++c, ++r)
+                    low[std::size_t(r + 1) * std::size_t(w) + std::size_t(k)] = low[std::size_t(r) * std::size_t(w) + std::size_t(k)] + x;
+            }
+            r = 0;
+            for (std::size_t i = order.size(); i-- > 0 && r < most;) {
+                const int g = order[i];
+                if (g <= after) continue;
+                const Key x = u.pattern[std::size_t(g) * std::size_t(w) + std::size_t(k)];
+                for (int c = 0; c < u.records[std::size_t(g)] && r < most; ++c, ++r)
+                    high[std::size_t(r + 1) * std::size_t(w) + std::size_t(k)] = high[std::size_t(r) * std::size_t(w) + std::size_t(k)] + x;
+            }
+        }
+    }
+};
+
 // The distribution of parameter j.
-void enumerate(Job& job, int j)
+void enumerate(Job& job, int j, bool mainThread)
 {
     const Units& u = *job.units;
     const int w = u.width;
     const int U = u.count();
+    const bool byCases = !u.records.empty();
     ExactDistribution& out = job.out[j];
     out.parameter = j;
     out.values.clear();
@@ -301,10 +426,10 @@ void enumerate(Job& job, int j)
     std::vector<Key> key(std::size_t(w), 0);
     std::vector<Key> moved(std::size_t(w), 0);
     current.add(key.data(), 0.0, 0.0);
-    const bool mainThread = onMainThread();
+    CaseBounds bounds;
 
     for (int unit = 0; unit < U; ++unit) {
-        if (job.stop.load(std::memory_order_relaxed)) {
+        if (stopNow(job, mainThread, 0.0)) {
             out.status = exactStopped;
             return;
         }
@@ -319,19 +444,33 @@ void enumerate(Job& job, int j)
         next.reset(current.capacity);
         const Key* lowRest = &job.low[std::size_t(unit + 1) * std::size_t(w)];
         const Key* highRest = &job.high[std::size_t(unit + 1) * std::size_t(w)];
+        if (byCases) bounds.fill(u, job.byValue, unit, u.observed[0]);
         for (std::size_t i = 0; i < current.capacity; ++i) {
+            if ((i + 1) % statesBetweenChecks == 0 && stopNow(job, mainThread, double(i) / double(current.capacity))) {
+                out.status = exactStopped;
+                return;
+            }
             if (!current.filled[i]) continue;
             const Key* from = &current.keys[i * std::size_t(w)];
             for (std::size_t o = u.first[std::size_t(unit)]; o < u.first[std::size_t(unit) + 1]; ++o) {
                 const Key* shift = &u.shift[o * std::size_t(w)];
+                for (int k = 0; k < w; ++k) moved[std::size_t(k)] = from[k] + shift[k];
                 bool reachable = true;
-                for (int k = 0; k < w; ++k) {
-                    moved[std::size_t(k)] = from[k] + shift[k];
-                    if (k == j) continue;
-                    const Key need = u.observed[std::size_t(k)] - moved[std::size_t(k)];
-                    if (need < lowRest[k] || need > highRest[k]) {
-                        reachable = false;
-                        break;
+                if (byCases) {
+                    const Key r = u.observed[0] - moved[0];
+                    reachable = r >= 0 && r <= bounds.most;
+                    const Key* lo = reachable ? &bounds.low[std::size_t(r) * std::size_t(w)] : nullptr;
+                    const Key* hi = reachable ? &bounds.high[std::size_t(r) * std::size_t(w)] : nullptr;
+                    for (int k = 1; k < w && reachable; ++k) {
+                        if (k == j) continue;
+                        const Key need = u.observed[std::size_t(k)] - moved[std::size_t(k)];
+                        reachable = need >= lo[k] && need <= hi[k];
+                    }
+                } else {
+                    for (int k = 0; k < w && reachable; ++k) {
+                        if (k == j) continue;
+                        const Key need = u.observed[std::size_t(k)] - moved[std::size_t(k)];
+                        reachable = need >= lowRest[k] && need <= highRest[k];
                     }
                 }
                 if (reachable && !next.add(moved.data(), current.logWeight[i] + u.logWeight[o], room)) {
@@ -343,11 +482,7 @@ void enumerate(Job& job, int j)
         out.peakBytes = std::max(out.peakBytes, held + StateTable::bytesFor(next.capacity, w));
         std::swap(current, next);
         out.peakStates = std::max(out.peakStates, double(current.used));
-        const long long done = ++job.unitsDone;
-        if (mainThread) {
-            if (job.options->stopWanted != nullptr && job.options->stopWanted()) job.stop = true;
-            if (job.options->progress != nullptr) job.options->progress(double(done) / double(job.unitsTotal));
-        }
+        ++job.unitsDone;
     }
 
     // The final vectors hold the observed conditioned components (the reach check of
@@ -365,10 +500,21 @@ void enumerate(Job& job, int j)
     out.status = found.empty() ? exactNoRecords : exactDone;
 }
 
+// One parameter; the keyboard's thread, once every parameter is taken, goes on asking
+// the stop question until the parameters of the other threads end.
 void enumeratePart(int part, void* context)
 {
     Job& job = *static_cast<Job*>(context);
-    enumerate(job, part + 1);
+    const bool mainThread = onMainThread();
+    ++job.partsStarted;
+    enumerate(job, part + 1, mainThread);
+    ++job.partsEnded;
+    if (!mainThread || job.partsStarted.load() < job.parts) return;
+    if (job.options->stopWanted == nullptr && job.options->progress == nullptr) return;
+    while (job.partsEnded.load() < job.parts) {
+        stopNow(job, true, 0.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 }  // namespace
@@ -417,6 +563,18 @@ void exactDistributions(const FitProblem& problem, const ExactOptions& options, 
             job.low[std::size_t(unit) * std::size_t(w) + std::size_t(k)] = job.low[std::size_t(unit + 1) * std::size_t(w) + std::size_t(k)] + lo;
             job.high[std::size_t(unit) * std::size_t(w) + std::size_t(k)] = job.high[std::size_t(unit + 1) * std::size_t(w) + std::size_t(k)] + hi;
         }
+    if (!units.records.empty()) {
+        job.byValue.assign(std::size_t(w), {});
+        for (int k = 1; k < w; ++k) {
+            std::vector<int>& order = job.byValue[std::size_t(k)];
+            for (int g = 0; g < U; ++g) order.push_back(g);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+                return units.pattern[std::size_t(a) * std::size_t(w) + std::size_t(k)] <
+                       units.pattern[std::size_t(b) * std::size_t(w) + std::size_t(k)];
+            });
+        }
+    }
+    job.parts = P;
     job.unitsTotal = (long long)U * P;
     // The parameters enumerated at once share the cap.
     const int together = std::max(1, std::min(P, workerThreads()));

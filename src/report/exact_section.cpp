@@ -85,6 +85,12 @@ std::vector<std::string> exactLines(const FitReport& report)
     lines.push_back(std::string("EXACT CONDITIONAL INFERENCE, ") +
                     (conditional ? "THE MATCHED SETS CONDITIONED OUT" : "THE CONSTANT CONDITIONED OUT"));
     lines.push_back("EACH PARAMETER WITH THE OTHER PARAMETERS CONDITIONED OUT");
+    for (int j = 1; j <= report.exactCount; ++j)
+        if (report.exactFigures[j].status == exactStopped) {
+            lines.push_back("THE ENUMERATION WAS STOPPED BY THE USER: PARAMETERS NOT FINISHED HAVE NO");
+            lines.push_back("EXACT FIGURES. THE RESULTS OF THE FIT ABOVE STAND.");
+            break;
+        }
     lines.push_back("");
     const std::string heading = std::string("PARAMETER") + std::string(labelWidth - 9, ' ');
     lines.push_back(std::string(labelWidth, ' ') + "        SUFFICIENT STATISTIC");

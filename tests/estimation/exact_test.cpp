@@ -5,7 +5,8 @@
 // report prints (and closer). The data: a small unmatched set enumerated over every
 // choice of its cases, Hand et al.'s children (quasi-complete separation), AGE of the
 // unmatched reference data (interior estimate), SMOKE and the factor RACE, 1:M sets, and
-// sets with several cases with a factor.
+// sets with several cases with a factor; EXPO alone in the 1:M sets and in the sets with
+// several cases, where sets alike (up to nine of a kind) are enumerated as one unit.
 #include <cstdio>
 
 #include "estimation/exact.h"
@@ -96,6 +97,7 @@ const ExactCase cases[] = {
     {"onetom", "reference/onetom.dat", 1, {"SET", "CASE", "EXPO", "DOSE", "GROUP"}, 2, 1, 0, {{3, 0}, {4, 0}}},
     {"several", "reference/several.dat", 1, {"SET", "CASE", "EXPO", "DOSE", "GROUP"}, 2, 1, 5, {{3, 0}, {5, 0}}},
     {"several-expo", "reference/several.dat", 1, {"SET", "CASE", "EXPO", "DOSE", "GROUP"}, 2, 1, 0, {{3, 0}}},
+    {"onetom-expo", "reference/onetom.dat", 1, {"SET", "CASE", "EXPO", "DOSE", "GROUP"}, 2, 1, 0, {{3, 0}}},
 };
 
 class ExactInference : public FitFixture {

@@ -16,6 +16,16 @@
 #   pp <- sum(p0[p0 <= po * (1 + 1e-7)])                    # 0.0002 (fisher.test 0.00017536)
 #   pp - po / 2                                             # 0.0001
 #   sum(p0[(t - mu)^2 >= (to - mu)^2 * (1 - 1e-7)])         # 0.0001
+# A parameter without a distribution says why, and the rest of the report stands: with
+# WEIGHT 43.12345 in the first record (offgrid.dat) no power of ten up to 1000 makes
+# WEIGHT whole, so SMOKE WEIGHT are NOT ON A GRID; with --exact-memory 1 the tables of
+# WEIGHT CHOL pass the cap. The ordinary fits, R:
+#   coef(summary(glm(V2 ~ V4 + V5, binomial, read.table("offgrid.dat"),
+#       control = glm.control(epsilon = 1e-14))))   # SMOKE 0.90395723 se 0.23829049,
+#                                                   # WEIGHT -0.0011718874 se 0.0013515848
+#   coef(summary(glm(V2 ~ V5 + V6, binomial, read.table("casectl.dat"),
+#       control = glm.control(epsilon = 1e-14))))   # WEIGHT -0.0011969829 se 0.0013536787,
+#                                                   # CHOL 0.0082921157 se 0.0033144423
 # Usage: bash exact_e2e.sh PROGRAM_PATH PROGRAM_NAME
 set -u
 export LC_ALL=C.UTF-8
@@ -70,4 +80,29 @@ keys "" | "$program" --results table.csv > screen.txt 2>&1 || fail "plain: statu
 report=$(ls | grep -i '^out.txt$')
 grep -qF "EXACT CONDITIONAL INFERENCE" "$report" && fail "a block without --exact"
 [ "$(field SMOKE exact_kind)" = "" ] || fail "exact columns filled without --exact"
+rm -f "$report" table.csv
+
+# --- Without a distribution: off the grid, and past the memory cap.
+sed '1s/ 43.0 / 43.12345 /' casectl.dat > offgrid.dat
+# fit_keys DATA MODEL: the keys above for another data file and model.
+fit_keys() { printf '%s\nCaseCtl.dic\nF\nout.txt\n1\n%s\n\n\n\n\n\n\n13\nN\n' "$1" "$2"; }
+# expect_report WHAT LINE...: each LINE in the report file, and the block's last line.
+expect_report() {
+    local what=$1 line; shift
+    report=$(ls | grep -i '^out.txt$')
+    for line in "$@" "MID-P: THE PROBABILITY TEST LESS HALF THE PROBABILITY OF THE OBSERVED VALUE."; do
+        grep -qF -- "$line" "$report" || fail "$what: missing: $line"
+    done
+    rm -f "$report"
+}
+fit_keys offgrid.dat "SMOKE WEIGHT" | BRAXEL_EXACT=1 "$program" > screen.txt 2>&1 || fail "off the grid: status $?"
+expect_report "off the grid" \
+    "SMOKE      0.9040      0.2383" "WEIGHT     -0.0012      0.0014" "LIKELIHOOD RATIO" \
+    "SMOKE           NOT EXACT: VALUES NOT ON A GRID" "WEIGHT          NOT EXACT: VALUES NOT ON A GRID"
+[ "$(grep -c "NOT EXACT: VALUES NOT ON A GRID" screen.txt)" -ge 4 ] || fail "off the grid: not on the screen"
+
+fit_keys casectl.dat "WEIGHT CHOL" | "$program" --exact --exact-memory 1 > screen.txt 2>&1 || fail "too large: status $?"
+expect_report "too large" \
+    "WEIGHT     -0.0012      0.0014" "CHOL      0.0083      0.0033" "LIKELIHOOD RATIO" \
+    "WEIGHT          NOT EXACT: DISTRIBUTION TOO LARGE" "CHOL            NOT EXACT: DISTRIBUTION TOO LARGE"
 echo "exact e2e passed"

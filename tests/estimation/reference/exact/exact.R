@@ -178,3 +178,9 @@ X1 <- X[, 1, drop = FALSE]
 report("several-expo", function(cap) joint_conditional(X1, d[, 2], d[, 1], cap), sum(X1[d[, 2] == 1, ]), 1)
 cf <- coef(clogit(d[, 2] ~ d[, 3] + strata(d[, 1]), method = "exact", control = coxph.control(eps = 1e-14, iter.max = 100)))
 cat(sprintf("several-expo clogit %.12g\n", cf))
+
+# onetom.dat, EXPO alone: sets alike in kinds of up to nine (which the program takes as
+# one unit for each kind).
+d <- as.matrix(read.table("../onetom.dat"))
+X1 <- d[, 3, drop = FALSE]
+report("onetom-expo", function(cap) joint_conditional(X1, d[, 2], d[, 1], cap), sum(X1[d[, 2] == 1, ]), 1, dist = TRUE)
