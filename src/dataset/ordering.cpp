@@ -2,7 +2,8 @@
 // counts of the sets. Rows are moved by copying their contents, their record numbers
 // with them; handles never move.
 // Records already in order are left as they are: a fit after a change of method, or
-// data written set by set with the cases first, cost one pass over the keys.
+// data written set by set with the cases first, cost one pass over the records that
+// checks the order and counts the sets together.
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -142,8 +143,46 @@ void countSets()
     state.setCount = RecordCount(sets);
 }
 
+namespace {
+
+// One pass that counts the sets as countSets does while it checks that the records are
+// in set order already: keys ascending, outcomes descending within a set. False at the
+// first record out of order; the counts are then incomplete and are made again.
+bool countSetsInOrder()
+{
+    int n = state.recordCount;
+    double previousKey = -999999.0;
+    double previousOutcome = 0.0;
+    int sets = 0;
+    for (int r = 1; r <= n; ++r) {
+        double k = keyOf(r);
+        double y = outcomeOf(r);
+        if (r > 1 && (!(previousKey <= k) || (k == previousKey && !(previousOutcome >= y)))) return false;
+        if (r == 1 || k != previousKey) {
+            ++sets;
+            state.setSizes[sets] = 0;
+            state.setCases[sets] = 0;
+        }
+        state.setCases[sets] = SetCaseCount(state.setCases[sets] + int(std::trunc(y)));
+        ++state.setSizes[sets];
+        previousKey = k;
+        previousOutcome = y;
+    }
+    for (int s = sets + 1; s <= n; ++s) {
+        state.setSizes[s] = 0;
+        state.setCases[s] = 0;
+    }
+    state.setCount = RecordCount(sets);
+    return true;
+}
+
+}  // namespace
+
 void prepareMatchedSets()
 {
+    // Data that come in set order (written set by set, or ordered by an earlier
+    // preparation) cost one pass and move nothing.
+    if (countSetsInOrder()) return;
     sortBySet();
     orderWithinSets();
     countSets();

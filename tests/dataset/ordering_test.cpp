@@ -170,6 +170,57 @@ TEST_F(OrderingTest, RecordsInOrderStayWhereTheyAreAndASecondPassMovesNothing)
     EXPECT_EQ(column(2), (std::vector<double>{1, 0, 0, 0, 1, 1, 0, 0}));
 }
 
+// Everything the three steps leave: the rows, their record numbers and the set counts
+// over every entry 1..n (the entries past the last set are zero).
+struct Prepared {
+    std::vector<double> keys, outcomes, ids;
+    std::vector<int> numbers, sizes, cases;
+    int sets;
+    bool operator==(const Prepared&) const = default;
+};
+
+Prepared prepared()
+{
+    Prepared p{column(1), column(2), column(3), {}, {}, {}, state.setCount};
+    for (int r = 1; r <= state.recordCount; ++r) {
+        p.numbers.push_back(state.recordNumbers[r]);
+        p.sizes.push_back(state.setSizes[r]);
+        p.cases.push_back(state.setCases[r]);
+    }
+    return p;
+}
+
+// prepareMatchedSets, which takes one pass when the records are in set order already,
+// leaves what the sort, the ordering within sets and the count leave, whatever counts
+// an earlier dataset left in the tables.
+TEST_F(OrderingTest, PreparationInOnePassLeavesWhatTheThreeStepsLeave)
+{
+    const std::vector<std::vector<std::vector<double>>> datasets = {
+        {{1, 1, 1}, {1, 0, 2}, {1, 0, 3}, {3, 1, 4}, {3, 1, 5}, {3, 0, 6}, {5, 0, 7}},   // in order
+        {{1, 1, 1}, {1, 0, 2}, {3, 0, 3}, {3, 1, 4}, {5, 1, 5}},   // keys in order, a control first
+        {{1, 1, 1}, {3, 1, 2}, {3, 0, 3}, {1, 0, 4}},              // a key out of order
+        {{0, 0, 1}, {0, 0, 2}, {2, 1, 3}},                          // set 0, a set without case
+        {{4, 1, 1}, {4, 1, 2}, {4, 1, 3}},                          // one set of cases
+        {{7, 1, 1}},
+    };
+    for (std::size_t d = 0; d < datasets.size(); ++d) {
+        prepare(datasets[d]);
+        prepareSets();
+        const Prepared expected = prepared();
+        prepare(datasets[d]);
+        for (int r = 1; r <= state.recordCount; ++r) {
+            state.setSizes[r] = RecordCount(50 + r);   // what an earlier dataset left
+            state.setCases[r] = SetCaseCount(9);
+        }
+        state.setCount = 99;
+        prepareMatchedSets();
+        EXPECT_TRUE(prepared() == expected) << "dataset " << d;
+    }
+    state.recordCount = 0;   // no active record: no set
+    prepareMatchedSets();
+    EXPECT_EQ(state.setCount, 0);
+}
+
 // Random datasets against an independent count of sets, records and cases by key.
 TEST_F(OrderingTest, RandomDatasetsAgreeWithDirectCounts)
 {
@@ -187,7 +238,12 @@ TEST_F(OrderingTest, RandomDatasetsAgreeWithDirectCounts)
             expected[key].second += int(y);
         }
         prepare(records);
-        prepareSets();
+        if (trial % 2 == 0) {
+            prepareSets();
+        } else {
+            prepareMatchedSets();   // out of order: the sort
+            prepareMatchedSets();   // in order: the one pass, which must count the same
+        }
         ASSERT_EQ(state.setCount, expected.size()) << "trial " << trial;
         int s = 0;
         int r = 1;
