@@ -40,6 +40,10 @@ void fitAutomaticModel();
 // results report (else a short error report).
 FitResult iterateFitShowingCycles();
 void fitModel(bool resultsOnScreen);
+// Esc typed on the terminal (and noted in a recording), asked at most every everyMillis
+// since lastAsked, which it moves on when it asks: a long computation's question whether
+// to stop, cheap however often it is put.
+bool stopTypedAtMostEvery(std::int32_t everyMillis, std::int32_t& lastAsked);
 // An automatic run's fits, between startAutomaticRun and endAutomaticRun: a fit stopped
 // by the user puts back the model fitted before the run, and its report says that the
 // run stops. fitStoppedByUser: the last fit was stopped by the user.

@@ -27,18 +27,9 @@ std::int32_t lastProgress = 0;
 std::int32_t lastEscape = 0;
 bool progressShown = false;
 
-std::int32_t elapsedSince(std::int32_t from)
-{
-    std::int32_t t = millisecondsOfDay() - from;
-    return t < 0 ? t + 86400000 : t;
-}
+std::int32_t elapsedSince(std::int32_t from) { return millisecondsBetween(from, millisecondsOfDay()); }
 
-bool escapeWanted()
-{
-    if (elapsedSince(lastEscape) < escapeEveryMillis) return false;
-    lastEscape = millisecondsOfDay();
-    return fitStopTyped();
-}
+bool escapeWanted() { return stopTypedAtMostEvery(escapeEveryMillis, lastEscape); }
 
 void showProgress(double share)
 {

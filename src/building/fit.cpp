@@ -26,7 +26,6 @@
 // on a terminal meanwhile are dropped: they answer no MORE box or question of the
 // report, which the user has not seen yet. The MORE boxes of the report itself keep
 // what is typed at them, so that pages can be turned as fast as the keys are pressed.
-#include <chrono>
 #include <cstring>
 
 #include "building/building.h"
@@ -66,14 +65,12 @@ KeptModel kept;
 
 // Asked now and then within a long cycle: Esc typed since the last look. The keyboard is
 // looked at no more often than every 50 ms, so that the question costs the sums nothing.
+constexpr std::int32_t cycleStopEveryMillis = 50;
+std::int32_t lastCycleStopQuestion = 0;
+
 bool stopTypedWithinCycle()
 {
-    using Clock = std::chrono::steady_clock;
-    static Clock::time_point last{};
-    const Clock::time_point now = Clock::now();
-    if (now - last < std::chrono::milliseconds(50)) return false;
-    last = now;
-    if (!fitStopTyped()) return false;
+    if (!stopTypedAtMostEvery(cycleStopEveryMillis, lastCycleStopQuestion)) return false;
     stoppedByUser = true;
     return true;
 }
@@ -231,6 +228,7 @@ FitResult iterateFitShowingCycles()
     showWait(true);
     FitProblem problem = sessionProblem();
     problem.options.stopWanted = stopTypedWithinCycle;
+    lastCycleStopQuestion = millisecondsOfDay();
     static FitIteration fit;
     startFitIteration(fit, problem);
     stoppedByUser = false;
@@ -260,6 +258,14 @@ void startAutomaticRun()
 void endAutomaticRun() { automaticRun = false; }
 
 bool fitStoppedByUser() { return stoppedByUser; }
+
+bool stopTypedAtMostEvery(std::int32_t everyMillis, std::int32_t& lastAsked)
+{
+    const std::int32_t now = millisecondsOfDay();
+    if (millisecondsBetween(lastAsked, now) < everyMillis) return false;
+    lastAsked = now;
+    return fitStopTyped();
+}
 
 void fitModel(bool resultsOnScreen)
 {

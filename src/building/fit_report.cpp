@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr std::int32_t millisecondsPerDay = 86400000;
-
 FitReport report;   // the value of the last fit reported
 
 // The two-sided normal tail of z to full precision.
@@ -121,11 +119,8 @@ void summarise(const SeparationCheck& separation, std::int32_t startMillis, std:
         if (t >= 1 && termDiverges(separation, t)) s.addedTermsDiverge = true;
     s.previousRecords = state.previousRecordCount;
 
-    // The clock restarts at midnight; a fit that runs across it would otherwise show
-    // a negative time.
-    std::int32_t elapsed = endMillis - startMillis;
-    if (elapsed < 0) elapsed += millisecondsPerDay;
-    s.elapsedSeconds = Real(double(elapsed) / 1000.0);
+    // A fit that runs across midnight shows its time, not a negative one.
+    s.elapsedSeconds = Real(double(millisecondsBetween(startMillis, endMillis)) / 1000.0);
 
     // The limit is compared as an unsigned number, as the fit compares it.
     s.converged = std::uint16_t(cycles) != std::uint16_t(state.maxIterations);

@@ -92,3 +92,6 @@ void endScreenPages();
 bool screenPagesSkipped();
 void writeAt(const std::string& text, int column, int row);
 std::int32_t millisecondsOfDay();
+// The milliseconds from one reading of millisecondsOfDay to a later one: the clock
+// restarts at midnight, so a span across it is not negative.
+std::int32_t millisecondsBetween(std::int32_t start, std::int32_t end);

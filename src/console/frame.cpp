@@ -97,3 +97,10 @@ std::int32_t millisecondsOfDay()
     ClockReading c = readClock();
     return ((c.hours * 60 + c.minutes) * 60 + c.seconds) * 1000 + c.hundredths * 10;
 }
+
+std::int32_t millisecondsBetween(std::int32_t start, std::int32_t end)
+{
+    constexpr std::int32_t millisecondsPerDay = 86400000;
+    std::int32_t elapsed = end - start;
+    return elapsed < 0 ? elapsed + millisecondsPerDay : elapsed;
+}
