@@ -22,6 +22,18 @@ terms=$(for ((v = 1; v <= variables; v++)); do printf 'X%d ' "$v"; done)
 
 answer() { wait_for "$1" 20 || fail "no prompt: $1"; text "$2"; keys Enter; }
 
+# set_emptied CHOICE PROMPT FIELD VALUE DONE: at the parameters menu, takes CHOICE,
+# empties its pre-filled field with Esc (FIELD is the empty field), types VALUE and waits
+# for the menu line DONE.
+set_emptied() {
+    text "$1"
+    wait_for "$2" || fail "no prompt: $2"
+    keys Escape
+    wait_for "$3" || fail "field of choice $1 not emptied"
+    text "$4"; keys Enter
+    wait_for "$5" || fail "parameter $1 not changed"
+}
+
 start_program "$program" "$work" || fail "not started"
 answer "Enter name of file? " long.dat
 wait_for "Name of dictionary file? ([ENTER] if none)" || fail "no dictionary prompt"
@@ -43,18 +55,10 @@ fit_x1_x2
 
 menu_choice 5
 wait_for "PARAMETERS TO CHANGE" || fail "no parameters menu"
-text "1"
-wait_for "Enter new value for maximum iterations?" || fail "no iterations prompt"
-keys Escape
-wait_for "iterations? _______" || fail "iterations field not emptied"
-text "300"; keys Enter
-wait_for "1. Maximum number of iterations (300)" || fail "iterations not changed"
-text "2"
-wait_for "Enter new value for convergence criterion?" || fail "no criterion prompt"
-keys Escape
-wait_for "criterion? _______________" || fail "criterion field not emptied"
-text "1E-30"; keys Enter
-wait_for "2. Convergence criterion ( 0.000000000000)" || fail "criterion not changed"
+set_emptied 1 "Enter new value for maximum iterations?" "iterations? _______" 300 \
+    "1. Maximum number of iterations (300)"
+set_emptied 2 "Enter new value for convergence criterion?" "criterion? _______________" 1E-30 \
+    "2. Convergence criterion ( 0.000000000000)"
 text "8"
 
 # Typeahead: Enters typed with the model line, while the 300 cycles run, answer none of
@@ -79,12 +83,8 @@ wait_for "Z-SCORE" 30 || fail "no estimates screen for X1 X2 again"
 page_until "Enter choice? " || fail "no menu after X1 X2"
 menu_choice 5
 wait_for "PARAMETERS TO CHANGE" || fail "no parameters menu"
-text "1"
-wait_for "Enter new value for maximum iterations?" || fail "no iterations prompt"
-keys Escape
-wait_for "iterations? _______" || fail "iterations field not emptied"
-text "32767"; keys Enter
-wait_for "1. Maximum number of iterations (32767)" || fail "iterations not changed"
+set_emptied 1 "Enter new value for maximum iterations?" "iterations? _______" 32767 \
+    "1. Maximum number of iterations (32767)"
 text "8"
 menu_choice 1
 answer "Enter variable names using blanks as separators" "$terms"
