@@ -32,7 +32,7 @@ session SHUFFLED.DAT SHUFFLED.TXT
 mask() {
     sed -E 's/(ORDERED|SHUFFLED)\.DAT/DATA/; s/[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?(\.[0-9]+)?/TT/g;
             s/(Sun|Mon|Tues|Wednes|Thurs|Fri|Satur)day, [A-Z][a-z]{2} +[0-9]+, [0-9]{4}/DATE/g;
-            s/^(TIME \(SECONDS\) \.+) +[0-9.]+$/\1/' "$1"
+            s/^(TIME \(SECONDS\) \.+) +[0-9.]+(\r?)$/\1\2/' "$1"
 }
 grep -q 'CONDITIONAL' ORDERED.TXT || fail "the fit was not conditional"
 grep -qE '^ +SINGLE +X1 ' ORDERED.TXT || fail "no X1 row in the report"
