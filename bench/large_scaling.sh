@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Time per record of the unconditional braxel-large session (load, fit of 20 terms,
 # report to a file, leave; bench/large_session.sh makes its files) at 16000, 100000 and
-# 1,000,000 records, against R doing the same on the same files (read.table, glm, the
+# 1,000,000 records, against R doing the same on the same files (fread, glm, the
 # summary written to a file). At each size the two run in turn, PAIRS times (default 3),
 # and the medians are printed: wall seconds, microseconds per record, the peak memory of
 # the process (/usr/bin/time), and the median of the paired ratios R / braxel-large.

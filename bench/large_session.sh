@@ -4,7 +4,7 @@
 #              cases drawn from a logistic model in X1, X2, X3, X5);
 #   keys.txt   the keystrokes: load large.dat, fit X1..X20, report to REPORT.TXT, exit;
 #   load.txt   the same up to the load, then exit (the loading alone);
-#   fit.R      the same session in R: read.table, glm, the summary written to R.TXT.
+#   fit.R      the same session in R: data.table's fread, glm, the summary written to R.TXT.
 # Time them side by side with
 #   (cd DIR && /usr/bin/time -v braxel-large < keys.txt > /dev/null)
 #   (cd DIR && /usr/bin/time -v Rscript fit.R)
@@ -43,8 +43,9 @@ PY
 } > load.txt
 
 cat > fit.R <<'R'
-d <- read.table("large.dat", col.names = c("SET", "CASE", paste0("X", 1:20)))
-f <- glm(CASE ~ ., family = binomial, data = d[, -1], control = glm.control(epsilon = 1e-12, maxit = 50))
+suppressPackageStartupMessages(library(data.table))
+d <- fread("large.dat", header = FALSE, col.names = c("SET", "CASE", paste0("X", 1:20)))
+f <- glm(CASE ~ . - SET, family = binomial, data = d, control = glm.control(epsilon = 1e-12, maxit = 50))
 s <- coef(summary(f))
 n <- c(paste0("X", 1:20), "CONSTANT")
 k <- c(2:21, 1)
