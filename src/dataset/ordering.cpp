@@ -1,9 +1,10 @@
 // Ordering of the active records by matched set, cases first within each set, and the
 // counts of the sets. Rows are moved by copying their contents, their record numbers
 // with them; handles never move.
-// Records already in order are left as they are: a fit after a change of method, or
-// data written set by set with the cases first, cost one pass over the records that
-// checks the order and counts the sets together.
+// Records already in order are left as they are: data written set by set with the
+// cases first cost one pass over the records that checks the order and counts the sets
+// together. A fit that follows the preparation at the change of method, with no record
+// moved in between, costs no pass at all (prepareMatchedSetsUnlessPrepared).
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -13,6 +14,26 @@
 #include "dataset/dataset.h"
 
 namespace {
+
+// What the last preparation left in order: the rows, the active records, the set and
+// outcome variables. Records loaded or moved since (state.recordMoves) make it void.
+struct PreparedSets {
+    bool held = false;
+    std::uint32_t recordMoves = 0;
+    Cell* const* rows = nullptr;
+    int count = 0;
+    int key = 0;
+    int outcome = 0;
+    int variables = 0;
+};
+PreparedSets prepared;
+
+bool preparedForNow()
+{
+    return prepared.held && prepared.recordMoves == state.recordMoves && prepared.rows == state.rows &&
+           prepared.count == state.recordCount && prepared.key == state.matchedSetVariable &&
+           prepared.outcome == state.outcomeVariable && prepared.variables == state.variableCount;
+}
 
 inline double keyOf(int r) { return toDouble(cellAt(r, state.matchedSetVariable)); }
 inline double outcomeOf(int r) { return toDouble(cellAt(r, state.outcomeVariable)); }
@@ -44,10 +65,14 @@ void exchange(int a, int b, Cell* work)
     fromWork(b, work);
 }
 
+void forgetSetOrder() { prepared.held = false; }
+
 }  // namespace
 
 void sortBySet()
 {
+    forgetSetOrder();
+    ++state.recordMoves;
     int n = state.recordCount;
     int r = 2;
     while (r <= n && keyOf(r - 1) <= keyOf(r)) ++r;
@@ -108,6 +133,8 @@ void orderRun(int first, int last, Cell*& work)
 
 void orderWithinSets()
 {
+    forgetSetOrder();
+    ++state.recordMoves;
     int n = state.recordCount;
     Cell* work = nullptr;   // obtained for the first run out of order
     int first = 1;
@@ -126,6 +153,7 @@ void orderWithinSets()
 
 void countSets()
 {
+    forgetSetOrder();
     int n = state.recordCount;
     for (int s = 1; s <= n; ++s) {
         state.setSizes[s] = 0;
@@ -150,27 +178,43 @@ namespace {
 // first record out of order; the counts are then incomplete and are made again.
 bool countSetsInOrder()
 {
-    int n = state.recordCount;
-    double previousKey = -999999.0;
-    double previousOutcome = 0.0;
+    // Locals throughout: a store to the counts in state could otherwise be taken to
+    // change the rows or the variables, and they would be read again for every record.
+    const int n = state.recordCount;
+    Cell* const* rows = state.rows;
+    const int key = state.matchedSetVariable;
+    const int outcome = state.outcomeVariable;
+    RecordCount* sizes = state.setSizes;
+    SetCaseCount* cases = state.setCases;
     int sets = 0;
-    for (int r = 1; r <= n; ++r) {
-        double k = keyOf(r);
-        double y = outcomeOf(r);
-        if (r > 1 && (!(previousKey <= k) || (k == previousKey && !(previousOutcome >= y)))) return false;
-        if (r == 1 || k != previousKey) {
-            ++sets;
-            state.setSizes[sets] = 0;
-            state.setCases[sets] = 0;
+    if (n >= 1) {
+        double previousKey = toDouble(rows[1][key]);
+        double previousOutcome = toDouble(rows[1][outcome]);
+        int size = 1;
+        int caseSum = int(std::trunc(previousOutcome));
+        for (int r = 2; r <= n; ++r) {
+            const double k = toDouble(rows[r][key]);
+            const double y = toDouble(rows[r][outcome]);
+            if (!(previousKey <= k) || (k == previousKey && !(previousOutcome >= y))) return false;
+            if (k != previousKey) {
+                ++sets;
+                sizes[sets] = RecordCount(size);
+                cases[sets] = SetCaseCount(caseSum);
+                size = 0;
+                caseSum = 0;
+            }
+            ++size;
+            caseSum += int(std::trunc(y));
+            previousKey = k;
+            previousOutcome = y;
         }
-        state.setCases[sets] = SetCaseCount(state.setCases[sets] + int(std::trunc(y)));
-        ++state.setSizes[sets];
-        previousKey = k;
-        previousOutcome = y;
+        ++sets;
+        sizes[sets] = RecordCount(size);
+        cases[sets] = SetCaseCount(caseSum);
     }
     for (int s = sets + 1; s <= n; ++s) {
-        state.setSizes[s] = 0;
-        state.setCases[s] = 0;
+        sizes[s] = 0;
+        cases[s] = 0;
     }
     state.setCount = RecordCount(sets);
     return true;
@@ -182,8 +226,21 @@ void prepareMatchedSets()
 {
     // Data that come in set order (written set by set, or ordered by an earlier
     // preparation) cost one pass and move nothing.
-    if (countSetsInOrder()) return;
-    sortBySet();
-    orderWithinSets();
-    countSets();
+    if (!countSetsInOrder()) {
+        sortBySet();
+        orderWithinSets();
+        countSets();
+    }
+    prepared.held = true;
+    prepared.recordMoves = state.recordMoves;
+    prepared.rows = state.rows;
+    prepared.count = state.recordCount;
+    prepared.key = state.matchedSetVariable;
+    prepared.outcome = state.outcomeVariable;
+    prepared.variables = state.variableCount;
+}
+
+void prepareMatchedSetsUnlessPrepared()
+{
+    if (!preparedForNow()) prepareMatchedSets();
 }
