@@ -3,6 +3,7 @@
 #include <map>
 #include <random>
 
+#include "cases/cases.h"
 #include "dataset/fixture.h"
 
 using namespace datasettest;
@@ -266,6 +267,59 @@ TEST_F(OrderingTest, RandomDatasetsAgreeWithDirectCounts)
             EXPECT_EQ(value(i, 2), original[1]);
             EXPECT_EQ(double(state.recordNumbers[i]), value(i, 3)) << "the record number travels with its row";
         }
+    }
+}
+
+// The preparation before a fit (prepareMatchedSetsUnlessPrepared) serves the records
+// the last preparation left in order, and prepares again whatever has happened to them
+// since: other records of the same size loaded into rows at the same place, a partition
+// that moved rows while the count stayed, fewer active records, another set variable.
+TEST_F(OrderingTest, FitPreparationPreparesAgainAfterTheRecordsChanged)
+{
+    const std::vector<std::vector<double>> first = {{3, 0, 1}, {1, 1, 2}, {3, 1, 3}, {1, 0, 4}, {2, 0, 5}, {2, 1, 6}};
+    const struct {
+        const char* change;
+        void (*apply)();
+    } changes[] = {
+        {"nothing", [] {}},
+        {"other records of the same size", [] {
+             const std::vector<std::vector<double>> again = {
+                 {5, 1, 1}, {4, 0, 2}, {5, 0, 3}, {4, 1, 4}, {4, 0, 5}, {6, 1, 6}};
+             setRecords(again);
+         }},
+        {"a partition that moved rows, the count kept", [] {
+             std::uint8_t flags[8] = {0, 1, 0, 0, 0, 0, 1, 0};
+             partitionRecords(flags);
+         }},
+        {"fewer active records", [] { state.recordCount = 4; }},
+        {"the set variable", [] { state.matchedSetVariable = 3; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        prepare(first);
+        prepareMatchedSets();
+        c.apply();
+        // What a full preparation of the records as they are now leaves.
+        std::vector<std::vector<double>> now;
+        for (int r = 1; r <= state.recordCount; ++r) now.push_back({value(r, 1), value(r, 2), value(r, 3)});
+        const int key = state.matchedSetVariable, count = state.recordCount;
+        setRecords(now);
+        state.recordCount = RecordCount(count);
+        state.matchedSetVariable = std::int16_t(key);
+        state.outcomeVariable = 2;
+        prepareSets();
+        const Prepared expected = prepared();
+        // The same records once more, prepared at the change of method and changed.
+        prepare(first);
+        prepareMatchedSets();
+        c.apply();
+        prepareMatchedSetsUnlessPrepared();
+        const Prepared got = prepared();
+        EXPECT_EQ(got.keys, expected.keys);
+        EXPECT_EQ(got.outcomes, expected.outcomes);
+        EXPECT_EQ(got.sizes, expected.sizes);
+        EXPECT_EQ(got.cases, expected.cases);
+        EXPECT_EQ(got.sets, expected.sets);
     }
 }
 
