@@ -82,4 +82,30 @@ TEST(MeasuredValues, CarriedOnlyWhileTheSameRecordsAreActive)
     releaseModelVariables();
 }
 
+// braxel-large measures many records in parts on several threads: the extremes lie in the
+// first record, the last, and next to the edges between parts.
+TEST(MeasuredValues, ManyRecordsMeasuredInPartsGiveTheSameExtremes)
+{
+    if (!largeBuild) GTEST_SKIP() << "the classic builds hold too few records for parts";
+    const int n = 300007;   // five parts: records 1-60001, 60002-120002, ... 240006-300007
+    resetForTest();
+    makeRecords({"OUT", "X", "Y", "F"}, n);
+    for (int r = 1; r <= n; ++r) setRecord(r, {double(r % 2), 1.0 + (r % 7), -double(r % 5), 1});
+    setRecord(1, {0, 100, 0, 1});           // largest X, first record
+    setRecord(n, {0, 0, -99, 1});           // smallest X and Y, last record
+    setRecord(60002, {0, 5, 42, 1});        // largest Y, first of the second part
+    setRecord(180004, {0, -3.5, 0, 1});     // lower X, last of the third part
+    state.outcomeVariable = OUT;
+    setTerms({{X, 0}, {Y, 0}});
+    measureModelVariables();
+    double low = 0, high = 0;
+    ASSERT_TRUE(measuredExtremes(X, low, high));
+    EXPECT_EQ(low, -3.5);
+    EXPECT_EQ(high, 100.0);
+    ASSERT_TRUE(measuredExtremes(Y, low, high));
+    EXPECT_EQ(low, -99.0);
+    EXPECT_EQ(high, 42.0);
+    releaseModelVariables();
+}
+
 }  // namespace
