@@ -3,15 +3,18 @@
 // with them; handles never move.
 // Records already in order are left as they are: data written set by set with the
 // cases first cost one pass over the records that checks the order and counts the sets
-// together. A fit that follows the preparation at the change of method, with no record
+// together (in parts on several cores where the records are many). A fit that follows the preparation at the change of method, with no record
 // moved in between, costs no pass at all (prepareMatchedSetsUnlessPrepared).
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "core/datamatrix.h"
 #include "core/state.h"
 #include "dataset/dataset.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -220,13 +223,149 @@ bool countSetsInOrder()
     return true;
 }
 
+// The same check and count over many records, in parts of consecutive records cut by
+// the count alone and run on the threads of runParts: first every part checks its
+// records (against the record before it, too) and counts the sets that start in it;
+// then, each part knowing the number of its first set from the counts before it, the
+// parts count the records and cases of the sets that start in them, and the records at
+// the head of a part, before its first set starts, are added to the set they continue.
+// Whole numbers throughout, so the counts are those of the one pass.
+constexpr int orderPartRecords = 1 << 16;
+constexpr int orderPartsFrom = 4;   // parts: fewer records take the one pass
+constexpr int mostOrderParts = 64;
+
+struct OrderPass {
+    Cell* const* rows = nullptr;
+    int key = 0;
+    int outcome = 0;
+    int records = 0;
+    int parts = 0;
+    RecordCount* sizes = nullptr;
+    SetCaseCount* cases = nullptr;
+    bool inOrder[mostOrderParts];
+    int starts[mostOrderParts];      // sets that start in the part
+    int setBefore[mostOrderParts];   // the sets started before the part
+    int headSize[mostOrderParts];    // records before the part's first set start, and their cases
+    int headCases[mostOrderParts];
+    int first(int q) const { return 1 + int(std::int64_t(records) * q / parts); }
+    int last(int q) const { return first(q + 1) - 1; }
+    double keyAt(int r) const { return toDouble(rows[r][key]); }
+    double outcomeAt(int r) const { return toDouble(rows[r][outcome]); }
+};
+
+void checkOrderPart(int q, void* context)
+{
+    OrderPass& o = *static_cast<OrderPass*>(context);
+    const int first = o.first(q), last = o.last(q);
+    int starts = 0;
+    o.inOrder[q] = false;
+    double previousKey = 0.0, previousOutcome = 0.0;
+    int r = first;
+    if (first == 1) {
+        previousKey = o.keyAt(1);
+        previousOutcome = o.outcomeAt(1);
+        starts = 1;
+        r = 2;
+    } else {
+        previousKey = o.keyAt(first - 1);
+        previousOutcome = o.outcomeAt(first - 1);
+    }
+    for (; r <= last; ++r) {
+        const double k = o.keyAt(r);
+        const double y = o.outcomeAt(r);
+        if (!(previousKey <= k) || (k == previousKey && !(previousOutcome >= y))) return;
+        if (k != previousKey) ++starts;
+        previousKey = k;
+        previousOutcome = y;
+    }
+    o.starts[q] = starts;
+    o.inOrder[q] = true;
+}
+
+void countOrderPart(int q, void* context)
+{
+    OrderPass& o = *static_cast<OrderPass*>(context);
+    const int first = o.first(q), last = o.last(q);
+    int s = o.setBefore[q];
+    int size = 0, caseSum = 0, headSize = 0, headCases = 0;
+    bool started = false;
+    double previousKey = first > 1 ? o.keyAt(first - 1) : 0.0;
+    for (int r = first; r <= last; ++r) {
+        const double k = o.keyAt(r);
+        const int y = int(std::trunc(o.outcomeAt(r)));
+        if (r == 1 || k != previousKey) {
+            if (started) {
+                o.sizes[s] = RecordCount(size);
+                o.cases[s] = SetCaseCount(caseSum);
+            }
+            ++s;
+            started = true;
+            size = 0;
+            caseSum = 0;
+        }
+        if (started) {
+            ++size;
+            caseSum += y;
+        } else {
+            ++headSize;
+            headCases += y;
+        }
+        previousKey = k;
+    }
+    if (started) {
+        o.sizes[s] = RecordCount(size);
+        o.cases[s] = SetCaseCount(caseSum);
+    }
+    o.headSize[q] = headSize;
+    o.headCases[q] = headCases;
+}
+
+bool countSetsInOrderInParts(int parts)
+{
+    static OrderPass o;
+    o.rows = state.rows;
+    o.key = state.matchedSetVariable;
+    o.outcome = state.outcomeVariable;
+    o.records = state.recordCount;
+    o.parts = parts;
+    o.sizes = state.setSizes;
+    o.cases = state.setCases;
+    runParts(parts, checkOrderPart, &o);
+    int sets = 0;
+    for (int q = 0; q < parts; ++q) {
+        if (!o.inOrder[q]) return false;
+        o.setBefore[q] = sets;
+        sets += o.starts[q];
+    }
+    runParts(parts, countOrderPart, &o);
+    // A part's head continues the last set started before it (part 0 has no head).
+    for (int q = 1; q < parts; ++q) {
+        if (o.headSize[q] == 0) continue;
+        const int s = o.setBefore[q];
+        o.sizes[s] = RecordCount(o.sizes[s] + o.headSize[q]);
+        o.cases[s] = SetCaseCount(o.cases[s] + o.headCases[q]);
+    }
+    std::fill(o.sizes + sets + 1, o.sizes + o.records + 1, RecordCount(0));
+    std::fill(o.cases + sets + 1, o.cases + o.records + 1, SetCaseCount(0));
+    state.setCount = RecordCount(sets);
+    return true;
+}
+
+// The one pass, or the parts where the records are many.
+bool setsCountedInOrder()
+{
+    const int parts = (state.recordCount + orderPartRecords - 1) / orderPartRecords;
+    if (parts < orderPartsFrom) return countSetsInOrder();
+    return countSetsInOrderInParts(std::min(parts, mostOrderParts));
+}
+
 }  // namespace
 
 void prepareMatchedSets()
 {
     // Data that come in set order (written set by set, or ordered by an earlier
     // preparation) cost one pass and move nothing.
-    if (!countSetsInOrder()) {
+    if (!setsCountedInOrder()) {
         sortBySet();
         orderWithinSets();
         countSets();

@@ -323,4 +323,36 @@ TEST_F(OrderingTest, FitPreparationPreparesAgainAfterTheRecordsChanged)
     }
 }
 
+// braxel-large checks and counts many records in parts: sets that cross the edges
+// between parts, one set longer than a part, and a record out of order just past an
+// edge (the sort then) leave what the three steps leave.
+TEST_F(OrderingTest, ManyRecordsCheckedInPartsLeaveWhatTheThreeStepsLeave)
+{
+    if (!largeBuild) GTEST_SKIP() << "the classic builds hold too few records for parts";
+    const int n = 300007;   // five parts: records 1-60001, 60002-120002, ... 240006-300007
+    std::vector<std::vector<double>> records;
+    int key = 0;
+    for (int r = 1, member = 0, size = 3; r <= n; ++r, ++member) {
+        if (r == 100000) size = 70000;   // from record 100000, one set over a whole part
+        if (member == size || r == 170000) {
+            member = 0;
+            size = 3 + r % 5;
+        }
+        if (member == 0) ++key;
+        records.push_back({double(key), member == 0 ? 1.0 : 0.0, double(r)});
+    }
+    std::vector<std::vector<double>> swapped = records;
+    std::swap(swapped[120002 - 1][0], swapped[120003 - 1][0]);   // first record of the third part
+    swapped[120002 - 1][0] += 0.5;
+    for (const auto* data : {&records, &swapped}) {
+        SCOPED_TRACE(data == &records ? "in order" : "out of order past an edge");
+        prepare(*data);
+        prepareSets();
+        const Prepared expected = prepared();
+        prepare(*data);
+        prepareMatchedSets();
+        EXPECT_TRUE(prepared() == expected);
+    }
+}
+
 }  // namespace
