@@ -95,18 +95,12 @@ bool isWholeAllNinesCode(double value)
     return value > 9.0 && value == std::trunc(value) && isAllNinesCode(Real(value));
 }
 
-// True when variable v holds an active value below its largest.
-bool holdsSmallerValue(int v, double largest)
-{
-    for (int r = 1; r <= state.recordCount; ++r)
-        if (toDouble(cellAt(r, v)) < largest) return true;
-    return false;
-}
-
 }  // namespace
 
 bool warnUndeclaredCodes()
 {
+    // One pass over the records for all the model's variables, kept for the fit's checks.
+    measureModelVariables();
     bool warned = false;
     bool seen[maxVariables + 1] = {};
     for (int t = 1; t <= state.termCount; ++t)
@@ -114,8 +108,11 @@ bool warnUndeclaredCodes()
             if (v == 0 || seen[v] || v == state.outcomeVariable || v == state.matchedSetVariable) continue;
             seen[v] = true;
             if (toDouble(state.missingValue[v]) != 0.0) continue;
-            double m = largestActiveValue(v);
-            if (!isWholeAllNinesCode(m) || !holdsSmallerValue(v, m)) continue;
+            // The largest value counted from 0, as the missing-value dialogue offers it.
+            double low = 0.0, high = 0.0;
+            if (!measuredExtremes(v, low, high)) continue;   // no active record
+            double m = high > 0.0 ? high : 0.0;
+            if (!isWholeAllNinesCode(m) || !(low < m)) continue;
             warned = true;
             writeLine("WARNING: " + state.variableNames[v] + " reaches " + formatFixed(m, 0, 0) +
                       " above its other values, an undeclared missing code?");

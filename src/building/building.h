@@ -58,6 +58,14 @@ void fitOnPreparedRecords(bool resultsOnScreen);
 // largest value is 99, 999, ... or 9999999 above its other values, which looks like an
 // undeclared code; true when there was one.
 bool warnUndeclaredCodes();
+// One pass over the active records for the smallest and largest value of every variable
+// of the current model, which the session's problems then carry (FitRecords low, high)
+// while the same records stay active; released when the fit's report is done.
+void measureModelVariables();
+void releaseModelVariables();
+// The measured smallest and largest value of variable v; false when not measured for
+// the active records (or none is active).
+bool measuredExtremes(int v, double& low, double& high);
 
 // The report value of the fit just completed, from its figures in the state, the
 // outcome of its cycles and its clock readings: every writer of its report reads it.

@@ -267,7 +267,9 @@ bool stopTypedAtMostEvery(std::int32_t everyMillis, std::int32_t& lastAsked)
     return fitStopTyped();
 }
 
-void fitModel(bool resultsOnScreen)
+namespace {
+
+void fitAndReport(bool resultsOnScreen)
 {
     std::int32_t startMillis = millisecondsOfDay();
     FitResult outcome = iterateFitShowingCycles();
@@ -298,4 +300,13 @@ void fitModel(bool resultsOnScreen)
     writeFittedRecords(sessionProblem(), sessionFit());
     rememberReportedFit(report);
     keepCurrentModel();
+}
+
+}  // namespace
+
+void fitModel(bool resultsOnScreen)
+{
+    fitAndReport(resultsOnScreen);
+    // The values measured before the fit served its report; a later problem measures anew.
+    releaseModelVariables();
 }

@@ -20,9 +20,8 @@ void fitOnPreparedRecords(bool resultsOnScreen)
         state.recordCount = withSet;
     }
     if (modelUsesMissingValues()) state.recordCount = excludeIncompleteRecords();
-    if (state.analysisMethod == methodConditional) {
-        prepareMatchedSets();
-    }
+    // The sets prepared at the change of method serve while no record has moved.
+    if (state.analysisMethod == methodConditional) prepareMatchedSetsUnlessPrepared();
     showWait(false);
     fitModel(resultsOnScreen);
     // The reordering stays; only the count comes back.

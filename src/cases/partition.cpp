@@ -15,6 +15,7 @@
 void partitionRecords(std::uint8_t* flags)
 {
     int n = state.recordCount;
+    bool moved = false;
     Cell* work = new (std::nothrow) Cell[state.variableCount + 1];
     if (work == nullptr) stopForMemory();
 
@@ -34,6 +35,7 @@ void partitionRecords(std::uint8_t* flags)
                 j -= h;
             }
             if (j != i) {
+                moved = true;
                 std::memcpy(&state.rows[j][1], &work[1], state.rowBytes);
                 state.recordNumbers[j] = number;
                 flags[j] = flag;
@@ -42,4 +44,5 @@ void partitionRecords(std::uint8_t* flags)
     } while (h > 1);
 
     delete[] work;
+    if (moved) ++state.recordMoves;
 }

@@ -31,6 +31,10 @@ struct FitRecords {
     const RecordCount* setSizes = nullptr;
     const SetCaseCount* setCases = nullptr;
     const RecordCount* numbers = nullptr;   // the data file's record of row r; nullptr: r itself
+    // The smallest and largest value of each variable (1-based) over rows 1..count, when
+    // measured before the fit; a variable not measured has low above high. nullptr: none.
+    const double* low = nullptr;
+    const double* high = nullptr;
     Cell cell(int r, int v) const { return rows[r][v]; }
     bool isCase(int r) const { return toDouble(rows[r][outcome]) == 1.0; }
     long recordNumber(int r) const { return numbers ? long(numbers[r]) : long(r); }

@@ -66,6 +66,8 @@ struct AnalysisState {
     SetCaseCount* setCases;              // cases in set s
     Cell** rows;                         // rows[r][v], r = 1..recordCapacity, v = 1..variableCount
     RecordCount* recordNumbers;          // the record of the data file row r holds; moves with its row
+    std::uint32_t recordMoves;           // changes when records are loaded or rows move: what was
+                                         // worked out from the rows before a change is void
 
     // Per-variable dictionary fields, indexed 1..variableCount
     std::uint8_t codingScheme[maxVariables + 1];    // 1 = baseline, 2 = preceding
@@ -137,5 +139,6 @@ inline void copyRow(int to, int from)
 // Rows 1..count hold records 1..count of the data file, in the file's order.
 inline void numberRecordsInFileOrder(int count)
 {
+    ++state.recordMoves;
     for (int r = 1; r <= count; ++r) state.recordNumbers[r] = RecordCount(r);
 }

@@ -54,6 +54,10 @@ void countSets();
 // The preparation of the active records for the conditional method: sorted by set,
 // ordered within each set, the sets counted.
 void prepareMatchedSets();
+// The same, unless the last preparation was of these records (the same rows, count, set
+// and outcome variables) and none has been loaded or moved since (state.recordMoves):
+// the fit after a change of method.
+void prepareMatchedSetsUnlessPrepared();
 
 void saveDictionary();
 bool loadDictionary();

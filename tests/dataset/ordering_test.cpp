@@ -3,6 +3,7 @@
 #include <map>
 #include <random>
 
+#include "cases/cases.h"
 #include "dataset/fixture.h"
 
 using namespace datasettest;
@@ -266,6 +267,91 @@ TEST_F(OrderingTest, RandomDatasetsAgreeWithDirectCounts)
             EXPECT_EQ(value(i, 2), original[1]);
             EXPECT_EQ(double(state.recordNumbers[i]), value(i, 3)) << "the record number travels with its row";
         }
+    }
+}
+
+// The preparation before a fit (prepareMatchedSetsUnlessPrepared) serves the records
+// the last preparation left in order, and prepares again whatever has happened to them
+// since: other records of the same size loaded into rows at the same place, a partition
+// that moved rows while the count stayed, fewer active records, another set variable.
+TEST_F(OrderingTest, FitPreparationPreparesAgainAfterTheRecordsChanged)
+{
+    const std::vector<std::vector<double>> first = {{3, 0, 1}, {1, 1, 2}, {3, 1, 3}, {1, 0, 4}, {2, 0, 5}, {2, 1, 6}};
+    const struct {
+        const char* change;
+        void (*apply)();
+    } changes[] = {
+        {"nothing", [] {}},
+        {"other records of the same size", [] {
+             const std::vector<std::vector<double>> again = {
+                 {5, 1, 1}, {4, 0, 2}, {5, 0, 3}, {4, 1, 4}, {4, 0, 5}, {6, 1, 6}};
+             setRecords(again);
+         }},
+        {"a partition that moved rows, the count kept", [] {
+             std::uint8_t flags[8] = {0, 1, 0, 0, 0, 0, 1, 0};
+             partitionRecords(flags);
+         }},
+        {"fewer active records", [] { state.recordCount = 4; }},
+        {"the set variable", [] { state.matchedSetVariable = 3; }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        prepare(first);
+        prepareMatchedSets();
+        c.apply();
+        // What a full preparation of the records as they are now leaves.
+        std::vector<std::vector<double>> now;
+        for (int r = 1; r <= state.recordCount; ++r) now.push_back({value(r, 1), value(r, 2), value(r, 3)});
+        const int key = state.matchedSetVariable, count = state.recordCount;
+        setRecords(now);
+        state.recordCount = RecordCount(count);
+        state.matchedSetVariable = std::int16_t(key);
+        state.outcomeVariable = 2;
+        prepareSets();
+        const Prepared expected = prepared();
+        // The same records once more, prepared at the change of method and changed.
+        prepare(first);
+        prepareMatchedSets();
+        c.apply();
+        prepareMatchedSetsUnlessPrepared();
+        const Prepared got = prepared();
+        EXPECT_EQ(got.keys, expected.keys);
+        EXPECT_EQ(got.outcomes, expected.outcomes);
+        EXPECT_EQ(got.sizes, expected.sizes);
+        EXPECT_EQ(got.cases, expected.cases);
+        EXPECT_EQ(got.sets, expected.sets);
+    }
+}
+
+// braxel-large checks and counts many records in parts: sets that cross the edges
+// between parts, one set longer than a part, and a record out of order just past an
+// edge (the sort then) leave what the three steps leave.
+TEST_F(OrderingTest, ManyRecordsCheckedInPartsLeaveWhatTheThreeStepsLeave)
+{
+    if (!largeBuild) GTEST_SKIP() << "the classic builds hold too few records for parts";
+    const int n = 300007;   // five parts: records 1-60001, 60002-120002, ... 240006-300007
+    std::vector<std::vector<double>> records;
+    int key = 0;
+    for (int r = 1, member = 0, size = 3; r <= n; ++r, ++member) {
+        if (r == 100000) size = 70000;   // from record 100000, one set over a whole part
+        if (member == size || r == 170000) {
+            member = 0;
+            size = 3 + r % 5;
+        }
+        if (member == 0) ++key;
+        records.push_back({double(key), member == 0 ? 1.0 : 0.0, double(r)});
+    }
+    std::vector<std::vector<double>> swapped = records;
+    std::swap(swapped[120002 - 1][0], swapped[120003 - 1][0]);   // first record of the third part
+    swapped[120002 - 1][0] += 0.5;
+    for (const auto* data : {&records, &swapped}) {
+        SCOPED_TRACE(data == &records ? "in order" : "out of order past an edge");
+        prepare(*data);
+        prepareSets();
+        const Prepared expected = prepared();
+        prepare(*data);
+        prepareMatchedSets();
+        EXPECT_TRUE(prepared() == expected);
     }
 }
 
