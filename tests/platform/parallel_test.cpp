@@ -1,6 +1,7 @@
 // runParts: every part runs exactly once per job, jobs follow each other without a part of
 // one job running inside the next, and a job of one part or none needs no thread.
 #include "platform/parallel.h"
+#include "platform/threadcount.h"
 
 #include <atomic>
 #include <cstdint>
@@ -133,4 +134,41 @@ TEST(Parallel, ThreadSettings)
         EXPECT_EQ(threadSettingValid(), c.valid) << (c.value ? c.value : "(unset)");
     }
     unsetenv("BRAXEL_THREADS");
+}
+
+// The count without a setting: the processors of the mask less the others running on
+// them, never below one nor above the mask; a setting decides alone.
+TEST(Parallel, ThreadsFollowTheFreeCores)
+{
+    const struct {
+        int mask, online, others, setting, threads;
+    } cases[] = {
+        {15, 15, 0, 0, 15},   // idle machine: every processor
+        {15, 15, 4, 0, 11},
+        {15, 15, 14, 0, 1},
+        {15, 15, 15, 0, 1},   // as many busy programs as processors
+        {15, 15, 40, 0, 1},   // never below one
+        {15, 15, -3, 0, 15},  // never above the mask (a count that reads low)
+        {1, 15, 0, 0, 1},
+        {2, 15, 7, 0, 2},     // taskset -c 0,1: 7 others over 15 processors leave both
+        {2, 15, 8, 0, 1},     // 8 over 15: about one on these two
+        {2, 15, 30, 0, 1},
+        {100, 100, 0, 0, 64}, // at most the pool's threads
+        {15, 15, 15, 4, 4},   // BRAXEL_THREADS decides, load or not
+        {2, 15, 0, 8, 8},     // even above the mask
+        {15, 15, 0, 64, 64},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(threadsForFreeCores(c.mask, c.online, c.others, c.setting, 64), c.threads)
+            << "mask " << c.mask << " online " << c.online << " others " << c.others << " setting " << c.setting;
+}
+
+// The running count is read from the machine: this thread at least is running.
+TEST(Parallel, RunningTasksCountsTheReader)
+{
+    EXPECT_GE(runningTasks(), 1);
+    unsetenv("BRAXEL_THREADS");
+    int threads = workerThreads();
+    EXPECT_GE(threads, 1);
+    EXPECT_LE(threads, 64);
 }
