@@ -43,16 +43,25 @@ start_loops() {
     done
 }
 
-# seconds COMMAND...: the wall seconds of one run, its output thrown away.
+# seconds INPUT COMMAND...: the wall seconds of one run from INPUT, its output thrown
+# away; a run that fails ends the benchmark.
 seconds() {
-    local start end
+    local input=$1 start end
+    shift
     start=$(date +%s.%N)
-    "$@" </dev/null >/dev/null 2>&1
+    "$@" < "$input" > /dev/null 2>&1 || { echo "$* ended with status $?" >&2; exit 1; }
     end=$(date +%s.%N)
     echo "$end - $start" | bc
 }
 
-session() { "$@" < keys.txt; }
+# braxel OUTPUT PREFIX... PROGRAM: one session, its report kept as OUTPUT.
+braxel() {
+    local output=$1
+    shift
+    rm -f REPORT.TXT
+    seconds keys.txt "$@"
+    mv REPORT.TXT "$output"
+}
 
 # measure LABEL PREFIX...: RUNS rounds of old, new and R under PREFIX (taskset or nothing).
 measure() {
@@ -60,11 +69,9 @@ measure() {
     shift
     : > times.txt
     for ((i = 0; i < runs; i++)); do
-        o=$(seconds "$@" sh -c "exec \"$old\" < keys.txt")
-        cp REPORT.TXT old.txt
-        n=$(seconds "$@" sh -c "exec \"$new\" < keys.txt")
-        cp REPORT.TXT new.txt
-        r=$(seconds "$@" Rscript fit.R)
+        o=$(braxel old.txt "$@" "$old")
+        n=$(braxel new.txt "$@" "$new")
+        r=$(seconds /dev/null "$@" Rscript fit.R)
         echo "$o $n $r" >> times.txt
         sed -E 's/[0-9]{2}:[0-9]{2}:[0-9]{2}([.][0-9]+)?/TIME/g; s/[0-9]+-[A-Za-z]+-[0-9]+|[0-9]+\/[0-9]+\/[0-9]+/DATE/g; /TIME \(SECONDS\)/d' old.txt > old.masked
         sed -E 's/[0-9]{2}:[0-9]{2}:[0-9]{2}([.][0-9]+)?/TIME/g; s/[0-9]+-[A-Za-z]+-[0-9]+|[0-9]+\/[0-9]+\/[0-9]+/DATE/g; /TIME \(SECONDS\)/d' new.txt > new.masked
