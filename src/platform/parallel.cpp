@@ -259,9 +259,11 @@ void runParts(int parts, void (*work)(int part, void* context), void* context)
         return;
     }
     Pool& p = pool();
+    int started;
     {
         std::lock_guard<std::mutex> hold(p.lock);
         p.startWorkers(threads - 1);
+        started = p.started;
         p.work = work;
         p.context = context;
         p.parts = parts;
@@ -272,7 +274,11 @@ void runParts(int parts, void (*work)(int part, void* context), void* context)
         p.open = true;
         ++p.job;
     }
-    p.wake.notify_all();
+    // Only as many workers as the job seats are woken, where fewer than all: the others
+    // would take the lock only to sleep again.
+    if (threads - 1 >= started) p.wake.notify_all();
+    else
+        for (int w = 0; w < threads - 1; ++w) p.wake.notify_one();
     int done = p.runTaken(work, context, parts);
     std::unique_lock<std::mutex> hold(p.lock);
     p.partsDone += done;
