@@ -130,6 +130,7 @@ struct Pool {
     int joined = 0;                    // workers inside the job, under lock
     int seats = 0;                     // workers the job takes, under lock
     int seated = 0;                    // workers that have joined it, under lock
+    pid_t owner = 0;                   // the process that started the workers
 
     // Takes parts until none is left; returns how many it ran.
     int runTaken(void (*w)(int, void*), void* c, int n)
@@ -166,8 +167,13 @@ struct Pool {
         }
     }
 
-    ~Pool()
+    // Ends the workers and waits for them. A child made by fork() has none of them
+    // (only the thread that forked goes on there), though it has a copy of the pool: it
+    // leaves the pool alone, or it would wait for ever on its copy of the condition
+    // variable's sleepers.
+    void endWorkers()
     {
+        if (getpid() != owner) return;
         {
             std::lock_guard<std::mutex> hold(lock);
             ending = true;
@@ -194,6 +200,7 @@ struct Pool {
             return;
         }
         pthread_attr_setstacksize(&attr, stack);
+        if (started == 0) owner = getpid();
         while (started < wanted) {
             if (pthread_create(&threads[started], &attr, runWorker, this) != 0) {
                 startFailed = true;
@@ -212,11 +219,20 @@ struct Pool {
     }
 };
 
+void endPoolWorkers();
+
+// Never destroyed (a destructor would run in forked children too); the workers are ended
+// at exit instead.
 Pool& pool()
 {
-    static Pool p;
-    return p;
+    static Pool* p = [] {
+        std::atexit(endPoolWorkers);
+        return new Pool;
+    }();
+    return *p;
 }
+
+void endPoolWorkers() { pool().endWorkers(); }
 
 }  // namespace
 
