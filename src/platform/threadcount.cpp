@@ -18,12 +18,12 @@ int threadsForFreeCores(int maskCpus, int onlineCpus, int othersRunning, int set
     // The count is machine-wide; a process held to some of the processors (taskset) meets
     // only its share of the others, as far as the system spreads them evenly.
     if (onlineCpus > maskCpus && maskCpus > 0) others = int((long long)others * maskCpus / onlineCpus);
-    // A floor of a quarter of the mask, and two: the system shares a processor among its
-    // running threads, so a process with one thread against busy programs gets less
-    // than one with a few (measured under as many busy loops as processors: 1 thread
-    // 1.1 s, 4 threads 0.69 s, 15 threads 0.68 s for braxel-large's 1e6-record session),
-    // while more than a few only take time from the others.
-    int floor = (mask + 3) / 4;
+    // A floor of half the mask, and two: the system shares a processor among its running
+    // threads, so a process with few threads against busy programs gets less of the
+    // machine than one with more. Under as many busy loops as processors (15), braxel-
+    // large's 1e6-record session took 0.90 s on 4 threads, 0.74 s on 8 and 0.78 s on 15
+    // (medians of 7): half the processors lose nothing and leave the rest to the others.
+    int floor = (mask + 1) / 2;
     if (floor < 2) floor = 2;
     if (floor > mask) floor = mask;
     int free = mask - others;

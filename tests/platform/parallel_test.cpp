@@ -137,7 +137,7 @@ TEST(Parallel, ThreadSettings)
 }
 
 // The count without a setting: the processors of the mask less the others running on
-// them, never below a quarter of the mask and two (the mask when smaller) nor above the
+// them, never below half the mask and two (the mask when smaller) nor above the
 // mask; a setting decides alone.
 TEST(Parallel, ThreadsFollowTheFreeCores)
 {
@@ -146,16 +146,16 @@ TEST(Parallel, ThreadsFollowTheFreeCores)
     } cases[] = {
         {15, 15, 0, 0, 15},   // idle machine: every processor
         {15, 15, 4, 0, 11},
-        {15, 15, 11, 0, 4},
-        {15, 15, 12, 0, 4},   // a quarter of the mask, rounded up
-        {15, 15, 40, 0, 4},
-        {16, 16, 16, 0, 4},
-        {64, 64, 64, 0, 16},
+        {15, 15, 7, 0, 8},
+        {15, 15, 8, 0, 8},    // half the mask, rounded up
+        {15, 15, 40, 0, 8},
+        {16, 16, 16, 0, 8},
+        {64, 64, 64, 0, 32},
         {15, 15, -3, 0, 15},  // never above the mask (a count that reads low)
         {1, 15, 30, 0, 1},    // one processor: one thread
         {2, 15, 30, 0, 2},    // taskset -c 0,1: two, whatever the load
-        {4, 15, 30, 0, 2},
-        {8, 16, 6, 0, 5},     // 6 others over 16 processors: 3 of them on these 8
+        {3, 15, 30, 0, 2},
+        {8, 16, 4, 0, 6},     // 4 others over 16 processors: 2 of them on these 8
         {100, 100, 0, 0, 64}, // at most the pool's threads
         {15, 15, 15, 4, 4},   // BRAXEL_THREADS decides, load or not
         {2, 15, 0, 8, 8},     // even above the mask
