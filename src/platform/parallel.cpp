@@ -3,6 +3,12 @@
 // waits until every part taken has finished. Workers sleep on a condition variable between
 // jobs, so an idle pool costs nothing.
 //
+// A job takes as many workers as workerThreads() gives at its start, less the caller: the
+// others sleep through it. The count follows the cores that other programs leave free
+// (threadcount.h), read again at most every followMilliseconds, so that a loaded machine
+// gets fewer threads and an idle one all of them; workers once started stay for later
+// jobs that want them.
+//
 // The workers are started with pthread_create and a stack of 256 KiB instead of the 8 MiB
 // the system gives a thread by default, and their stacks together take at most an eighth
 // of the memory that is free when the first one starts: under an address-space limit the
@@ -21,8 +27,11 @@
 #include <pthread.h>
 #include <sched.h>
 #include <thread>
+#include <time.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
+#include "platform/threadcount.h"
 
 namespace {
 
@@ -46,16 +55,61 @@ int threadSetting()
     return n >= 1 ? int(n) : -1;
 }
 
-int chooseThreads()
+// The running tasks are read again when the last reading is this old: cheap against a
+// fit's cycle, and soon enough to follow programs that start and end around it.
+constexpr long long followMilliseconds = 50;
+
+// Workers of the pool that are not asleep between jobs; the running count of the machine
+// includes them, and they are this process's own.
+std::atomic<int> awakeWorkers{0};
+
+long long coarseMilliseconds()
 {
-    int setting = threadSetting();
-    if (setting > 0) return setting;
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
+
+struct ThreadChoice {
+    bool decided = false;
+    bool follows = false;              // no setting and more than one processor: the load decides
+    int setting = 0;
+    int maskCpus = 1;
+    int onlineCpus = 1;
+    long long readAt = 0;              // coarseMilliseconds() of the last reading
+    std::atomic<int> count{1};
+};
+
+ThreadChoice choice;
+
+// The threads for the next job from the tasks running now, the reader and the pool's
+// awake workers not counted as others.
+int followFreeCores()
+{
+    choice.readAt = coarseMilliseconds();
+    int running = runningTasks();
+    int others = running < 0 ? 0 : running - 1 - awakeWorkers.load();
+    return threadsForFreeCores(choice.maskCpus, choice.onlineCpus, others, 0, mostThreads);
+}
+
+void decideThreads()
+{
+    choice.decided = true;
+    choice.setting = threadSetting();
+    if (choice.setting > 0) {
+        choice.count.store(threadsForFreeCores(1, 1, 0, choice.setting, mostThreads));
+        return;
+    }
     cpu_set_t set;
     int n = 0;
     if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
     if (n < 1) n = static_cast<int>(std::thread::hardware_concurrency());
     if (n < 1) n = 1;
-    return n < mostThreads ? n : mostThreads;
+    long online = sysconf(_SC_NPROCESSORS_ONLN);
+    choice.maskCpus = n;
+    choice.onlineCpus = online > n ? int(online) : n;
+    choice.follows = n > 1;
+    choice.count.store(choice.follows ? followFreeCores() : 1);
 }
 
 struct Pool {
@@ -74,6 +128,9 @@ struct Pool {
     std::atomic<int> nextPart{0};
     int partsDone = 0;                 // under lock
     int joined = 0;                    // workers inside the job, under lock
+    int seats = 0;                     // workers the job takes, under lock
+    int seated = 0;                    // workers that have joined it, under lock
+    pid_t owner = 0;                   // the process that started the workers
 
     // Takes parts until none is left; returns how many it ran.
     int runTaken(void (*w)(int, void*), void* c, int n)
@@ -91,9 +148,12 @@ struct Pool {
         unsigned long seen = 0;
         std::unique_lock<std::mutex> hold(lock);
         for (;;) {
-            wake.wait(hold, [&] { return ending || (open && job != seen); });
+            awakeWorkers.fetch_sub(1);
+            wake.wait(hold, [&] { return ending || (open && job != seen && seated < seats); });
+            awakeWorkers.fetch_add(1);
             if (ending) return;
             seen = job;
+            ++seated;
             ++joined;
             void (*w)(int, void*) = work;
             void* c = context;
@@ -107,8 +167,13 @@ struct Pool {
         }
     }
 
-    ~Pool()
+    // Ends the workers and waits for them. A child made by fork() has none of them
+    // (only the thread that forked goes on there), though it has a copy of the pool: it
+    // leaves the pool alone, or it would wait for ever on its copy of the condition
+    // variable's sleepers.
+    void endWorkers()
     {
+        if (getpid() != owner) return;
         {
             std::lock_guard<std::mutex> hold(lock);
             ending = true;
@@ -135,6 +200,7 @@ struct Pool {
             return;
         }
         pthread_attr_setstacksize(&attr, stack);
+        if (started == 0) owner = getpid();
         while (started < wanted) {
             if (pthread_create(&threads[started], &attr, runWorker, this) != 0) {
                 startFailed = true;
@@ -147,23 +213,37 @@ struct Pool {
 
     static void* runWorker(void* self)
     {
+        awakeWorkers.fetch_add(1);
         static_cast<Pool*>(self)->workerLoop();
         return nullptr;
     }
 };
 
+void endPoolWorkers();
+
+// Never destroyed (a destructor would run in forked children too); the workers are ended
+// at exit instead.
 Pool& pool()
 {
-    static Pool p;
-    return p;
+    static Pool* p = [] {
+        std::atexit(endPoolWorkers);
+        return new Pool;
+    }();
+    return *p;
 }
+
+void endPoolWorkers() { pool().endWorkers(); }
 
 }  // namespace
 
 int workerThreads()
 {
-    static const int n = chooseThreads();
-    return n;
+    // Decided and followed on the main thread, which starts every job; the workers only read.
+    if (!onMainThread()) return choice.count.load();
+    if (!choice.decided) decideThreads();
+    else if (choice.follows && coarseMilliseconds() - choice.readAt >= followMilliseconds)
+        choice.count.store(followFreeCores());
+    return choice.count.load();
 }
 
 bool threadSettingValid() { return threadSetting() >= 0; }
@@ -173,7 +253,8 @@ int runningThreads()
     if (workerThreads() == 1) return 1;
     Pool& p = pool();
     std::lock_guard<std::mutex> hold(p.lock);
-    return p.started + 1;
+    int wanted = workerThreads();
+    return p.started + 1 < wanted ? p.started + 1 : wanted;
 }
 
 namespace {
@@ -194,18 +275,26 @@ void runParts(int parts, void (*work)(int part, void* context), void* context)
         return;
     }
     Pool& p = pool();
+    int started;
     {
         std::lock_guard<std::mutex> hold(p.lock);
         p.startWorkers(threads - 1);
+        started = p.started;
         p.work = work;
         p.context = context;
         p.parts = parts;
         p.partsDone = 0;
         p.nextPart.store(0);
+        p.seats = threads - 1;
+        p.seated = 0;
         p.open = true;
         ++p.job;
     }
-    p.wake.notify_all();
+    // Only as many workers as the job seats are woken, where fewer than all: the others
+    // would take the lock only to sleep again.
+    if (threads - 1 >= started) p.wake.notify_all();
+    else
+        for (int w = 0; w < threads - 1; ++w) p.wake.notify_one();
     int done = p.runTaken(work, context, parts);
     std::unique_lock<std::mutex> hold(p.lock);
     p.partsDone += done;

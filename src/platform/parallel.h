@@ -9,14 +9,17 @@
 //
 // The threads are started at the first call that can use them and wait for work between
 // calls. BRAXEL_THREADS (a whole number from 1 to 64) sets how many threads take part;
-// unset or empty, as many as the process may run on. With one thread, runParts runs the
+// unset or empty, as many of the processors the process may run on as other programs
+// leave free, read again every few hundredths of a second, at least one (the count
+// changes only how long a job takes, never its figures). With one thread, runParts runs the
 // parts in order on the caller. When a thread cannot be started (too little memory for
 // its stack, say) no more are tried, and the parts run on the threads that did start, at
 // the least on the caller alone.
 #pragma once
 
-// The threads wanted: BRAXEL_THREADS, else the processor's count (a setting that is not
-// valid counts as unset here).
+// The threads the next job takes: BRAXEL_THREADS, else the processors free now (a setting
+// that is not valid counts as unset here). Called on the main thread it may take a new
+// reading of the load; the workers are given the last one.
 int workerThreads();
 // False when BRAXEL_THREADS is set to something other than empty or 1..64 (0, -1, abc,
 // 1e9, 65, " 4"): the program refuses to start with it.

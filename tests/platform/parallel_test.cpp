@@ -1,6 +1,7 @@
 // runParts: every part runs exactly once per job, jobs follow each other without a part of
 // one job running inside the next, and a job of one part or none needs no thread.
 #include "platform/parallel.h"
+#include "platform/threadcount.h"
 
 #include <atomic>
 #include <cstdint>
@@ -133,4 +134,44 @@ TEST(Parallel, ThreadSettings)
         EXPECT_EQ(threadSettingValid(), c.valid) << (c.value ? c.value : "(unset)");
     }
     unsetenv("BRAXEL_THREADS");
+}
+
+// The count without a setting: the processors of the mask less the others running on
+// them, never below half the mask and two (the mask when smaller) nor above the
+// mask; a setting decides alone.
+TEST(Parallel, ThreadsFollowTheFreeCores)
+{
+    const struct {
+        int mask, online, others, setting, threads;
+    } cases[] = {
+        {15, 15, 0, 0, 15},   // idle machine: every processor
+        {15, 15, 4, 0, 11},
+        {15, 15, 7, 0, 8},
+        {15, 15, 8, 0, 8},    // half the mask, rounded up
+        {15, 15, 40, 0, 8},
+        {16, 16, 16, 0, 8},
+        {64, 64, 64, 0, 32},
+        {15, 15, -3, 0, 15},  // never above the mask (a count that reads low)
+        {1, 15, 30, 0, 1},    // one processor: one thread
+        {2, 15, 30, 0, 2},    // taskset -c 0,1: two, whatever the load
+        {3, 15, 30, 0, 2},
+        {8, 16, 4, 0, 6},     // 4 others over 16 processors: 2 of them on these 8
+        {100, 100, 0, 0, 64}, // at most the pool's threads
+        {15, 15, 15, 4, 4},   // BRAXEL_THREADS decides, load or not
+        {2, 15, 0, 8, 8},     // even above the mask
+        {15, 15, 0, 64, 64},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(threadsForFreeCores(c.mask, c.online, c.others, c.setting, 64), c.threads)
+            << "mask " << c.mask << " online " << c.online << " others " << c.others << " setting " << c.setting;
+}
+
+// The running count is read from the machine: this thread at least is running.
+TEST(Parallel, RunningTasksCountsTheReader)
+{
+    EXPECT_GE(runningTasks(), 1);
+    unsetenv("BRAXEL_THREADS");
+    int threads = workerThreads();
+    EXPECT_GE(threads, 1);
+    EXPECT_LE(threads, 64);
 }
