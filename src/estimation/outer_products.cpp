@@ -118,7 +118,24 @@ __attribute__((target("avx2,fma"))) void avx2Rows(double* __restrict info, int p
             const __m256d old = _mm256_loadu_pd(row + l);
             _mm256_storeu_pd(row + l, _mm256_blendv_pd(old, _mm256_add_pd(old, s), _mm256_castsi256_pd(mine)));
         }
-        for (int i = l + 3; i <= p; ++i) {
+        int i = l + 3;
+        for (; i + 1 <= p && co.any[i] && co.any[i + 1]; i += 2) {
+            double* __restrict at = info + packedIndex(i, 1) - 1 + l;
+            double* __restrict bt = info + packedIndex(i + 1, 1) - 1 + l;
+            __m256d s0 = _mm256_mul_pd(_mm256_broadcast_sd(&co.c[0][i - 1]), xs[0]);
+            __m256d t0 = _mm256_mul_pd(_mm256_broadcast_sd(&co.c[0][i]), xs[0]);
+            __m256d s1 = _mm256_mul_pd(_mm256_broadcast_sd(&co.c[1][i - 1]), xs[1]);
+            __m256d t1 = _mm256_mul_pd(_mm256_broadcast_sd(&co.c[1][i]), xs[1]);
+            for (int j = 2; j < R; j += 2) {
+                s0 = _mm256_fmadd_pd(_mm256_broadcast_sd(&co.c[j][i - 1]), xs[j], s0);
+                t0 = _mm256_fmadd_pd(_mm256_broadcast_sd(&co.c[j][i]), xs[j], t0);
+                s1 = _mm256_fmadd_pd(_mm256_broadcast_sd(&co.c[j + 1][i - 1]), xs[j + 1], s1);
+                t1 = _mm256_fmadd_pd(_mm256_broadcast_sd(&co.c[j + 1][i]), xs[j + 1], t1);
+            }
+            _mm256_storeu_pd(at, _mm256_add_pd(_mm256_loadu_pd(at), _mm256_add_pd(s0, s1)));
+            _mm256_storeu_pd(bt, _mm256_add_pd(_mm256_loadu_pd(bt), _mm256_add_pd(t0, t1)));
+        }
+        for (; i <= p; ++i) {
             if (!co.any[i]) continue;
             double* __restrict at = info + packedIndex(i, 1) - 1 + l;
             __m256d s0 = _mm256_mul_pd(_mm256_broadcast_sd(&co.c[0][i - 1]), xs[0]);

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <immintrin.h>
 #include <memory>
 #include <new>
 
@@ -136,6 +137,35 @@ void addBuiltRows(CycleSums& sums, const FitProblem& problem, const FitWork& wor
     flushOuterProducts(info, p, batch);
 }
 #else
+// score[i] += residual[j] x[j][i] for the k rows in turn, each product rounded before it
+// is added (no fused multiply-add), i = 1..p.
+void addScores(Real* __restrict score, int p, const Real* const* x, const Real* residual, int k)
+{
+    for (int i = 1; i <= p; ++i) {
+        Real s = score[i];
+        for (int j = 0; j < k; ++j) s += residual[j] * x[j][i];
+        score[i] = s;
+    }
+}
+
+// The same, four entries of the score at a time: the same products and additions in the
+// same order (AVX2 without FMA, so no product is fused into its addition).
+__attribute__((target("avx2"))) void addScoresAvx2(double* __restrict score, int p, const double* const* x,
+                                                    const double* residual, int k)
+{
+    int i = 1;
+    for (; i + 3 <= p; i += 4) {
+        __m256d s = _mm256_loadu_pd(score + i);
+        for (int j = 0; j < k; ++j) s = _mm256_add_pd(s, _mm256_mul_pd(_mm256_set1_pd(residual[j]), _mm256_loadu_pd(x[j] + i)));
+        _mm256_storeu_pd(score + i, s);
+    }
+    for (; i <= p; ++i) {
+        double s = score[i];
+        for (int j = 0; j < k; ++j) s += residual[j] * x[j][i];
+        score[i] = s;
+    }
+}
+
 // The sums of k (at most 8) centred rows x[j] with outcomes isCase[j], in the order of
 // one record at a time: each record's linear predictor is summed over i = 1..p, and each
 // entry of the score and the log-likelihood takes the records in turn, so the figures are
@@ -160,11 +190,10 @@ void addRowBatch(Real& logLikelihood, Real* __restrict score, Real* __restrict i
         logLikelihood += isCase[j] ? f.logPi : f.logQ;
         w[j] = f.pi * f.q;
     }
-    for (int i = 1; i <= p; ++i) {
-        Real s = score[i];
-        for (int j = 0; j < k; ++j) s += residual[j] * x[j][i];
-        score[i] = s;
-    }
+    if (outerProductsHaveAvx2())
+        addScoresAvx2(score, p, x, residual, k);
+    else
+        addScores(score, p, x, residual, k);
     accumulateOuterProducts(info, p, x, w, k);
 }
 
