@@ -487,11 +487,49 @@ void addCycleSums(CycleSums& sums, const CycleSums& part, int p)
     for (int k = 1; k <= packedSize(p); ++k) info[k] += part.information[k];
 }
 
+namespace {
+
+// The cases among many records are counted in parts side by side; a count is the same
+// in any order.
+constexpr int caseCountParts = 64;
+constexpr int recordsCountedInParts = 1 << 18;
+
+struct CaseCountJob {
+    const FitRecords* records;
+    int recordsPerPart;
+    int counts[caseCountParts];
+};
+
+void countCasesOfPart(int part, void* context)
+{
+    CaseCountJob& job = *static_cast<CaseCountJob*>(context);
+    const int first = part * job.recordsPerPart + 1;
+    const int last = std::min(job.records->count, first + job.recordsPerPart - 1);
+    int cases = 0;
+    for (int r = first; r <= last; ++r)
+        if (job.records->isCase(r)) ++cases;
+    job.counts[part] = cases;
+}
+
+int countCases(const FitRecords& records)
+{
+    int cases = 0;
+    if (softBuild || records.count < recordsCountedInParts) {
+        for (int r = 1; r <= records.count; ++r)
+            if (records.isCase(r)) ++cases;
+        return cases;
+    }
+    CaseCountJob job{&records, (records.count + caseCountParts - 1) / caseCountParts, {}};
+    runParts(caseCountParts, countCasesOfPart, &job);
+    for (int part = 0; part < caseCountParts; ++part) cases += job.counts[part];
+    return cases;
+}
+
+}  // namespace
+
 FitDataProblem unconditionalDataProblem(const FitRecords& records, int& cases)
 {
-    cases = 0;
-    for (int r = 1; r <= records.count; ++r)
-        if (records.isCase(r)) ++cases;
+    cases = countCases(records);
     if (records.count == 0) return dataNoRecords;
     if (cases == 0) return dataNoCases;
     if (cases == records.count) return dataNoControls;

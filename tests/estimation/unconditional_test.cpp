@@ -348,3 +348,30 @@ TEST_F(UnconditionalFit, RowsReadStraightFromTheRecordsGiveTheSumsOfBuiltRows)
     }
     threadedCycleWork = threshold;
 }
+
+// The cases among many records are counted in parts: the count, and so the data problem
+// it shows, is that of one pass, for counts on both sides of where the parts start.
+TEST(UnconditionalDataProblem, CasesCountedInPartsAreThoseOfOnePass)
+{
+    const int most = (1 << 18) + 70;
+    std::vector<Cell> outcome(std::size_t(most) + 1);
+    std::vector<Cell*> rows(std::size_t(most) + 1);
+    for (int r = 1; r <= most; ++r) rows[std::size_t(r)] = &outcome[std::size_t(r)];
+    FitRecords records;
+    records.rows = rows.data();
+    records.outcome = 0;
+    struct Case { int count; int every; FitDataProblem problem; int cases; } table[] = {
+        {(1 << 18) - 1, 3, dataUsable, ((1 << 18) - 1) / 3},
+        {most, 3, dataUsable, most / 3},
+        {most, 0, dataNoCases, 0},
+        {most, 1, dataNoControls, most},
+    };
+    for (const Case& c : table) {
+        for (int r = 1; r <= most; ++r)
+            outcome[std::size_t(r)] = Cell(c.every != 0 && r % c.every == 0 ? 1.0 : 0.0);
+        records.count = c.count;
+        int cases = -1;
+        EXPECT_EQ(unconditionalDataProblem(records, cases), c.problem) << c.count << " " << c.every;
+        EXPECT_EQ(cases, c.cases) << c.count << " " << c.every;
+    }
+}
