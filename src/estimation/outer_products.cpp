@@ -9,9 +9,13 @@
 // all zero adds nothing and is skipped (a design column of zeros).
 //
 // The AVX2 path takes four entries of a row at a time, in two chains of fused
-// multiply-adds; the last one to three entries of a row are done one at a time (masked
-// stores are slow on some processors), so no byte beyond a row is read or written. It is
-// chosen once, when the processor reports both AVX2 and FMA.
+// multiply-adds, and the last one to three entries of a row in one chain. A batch of
+// eight takes the triangle in columns of four with the batch's values held in registers
+// (avx2Rows); a batch of four, row by row (avx2RowsOfFour). Either way each entry takes
+// the same operations in the same order, and no entry beyond the triangle is written
+// (masked stores are slow on some processors: a masked group is written back whole,
+// its extra lanes as they were read, only where they are entries of the next row). It
+// is chosen once, when the processor reports both AVX2 and FMA.
 #include "estimation/outer_products.h"
 
 #include <algorithm>
@@ -149,6 +153,39 @@ __attribute__((target("avx2,fma"))) void avx2Rows(double* __restrict info, int p
     }
 }
 
+// A batch of at most four rows, row by row of the triangle: the coefficients of a row
+// broadcast once and its groups of four in turn; the same sums as avx2Rows, entry for
+// entry, with less to set up for a batch that holds few products.
+__attribute__((target("avx2,fma"))) void avx2RowsOfFour(double* __restrict info, int p, const double* const* x,
+                                                         const double* w)
+{
+    for (int i = 1; i <= p; ++i) {
+        __m256d c[4];
+        double cs[4];
+        bool any = false;
+        for (int j = 0; j < 4; ++j) {
+            cs[j] = w[j] * x[j][i];
+            any |= cs[j] != 0.0;
+            c[j] = _mm256_set1_pd(cs[j]);
+        }
+        if (!any) continue;
+        double* __restrict row = info + packedIndex(i, 1) - 1;
+        int l = 1;
+        for (; l + 3 <= i; l += 4) {
+            __m256d s0 = _mm256_mul_pd(c[0], _mm256_loadu_pd(x[0] + l));
+            __m256d s1 = _mm256_mul_pd(c[1], _mm256_loadu_pd(x[1] + l));
+            s0 = _mm256_fmadd_pd(c[2], _mm256_loadu_pd(x[2] + l), s0);
+            s1 = _mm256_fmadd_pd(c[3], _mm256_loadu_pd(x[3] + l), s1);
+            _mm256_storeu_pd(row + l, _mm256_add_pd(_mm256_loadu_pd(row + l), _mm256_add_pd(s0, s1)));
+        }
+        for (; l <= i; ++l) {
+            double s0 = cs[0] * x[0][l];
+            for (int j = 1; j < 4; ++j) s0 = std::fma(cs[j], x[j][l], s0);
+            row[l] += s0;
+        }
+    }
+}
+
 // Pads a batch of k rows to R (4 or 8) with weight-0 copies of the first row.
 template <int R, typename Kernel>
 void padded(double* info, int p, const double* const* x, const double* w, int k, Kernel kernel)
@@ -185,7 +222,7 @@ void accumulateOuterProductsPortable(double* info, int p, const double* const* x
 void accumulateOuterProductsAvx2(double* info, int p, const double* const* x, const double* w, int k)
 {
     if (k <= 4)
-        padded<4>(info, p, x, w, k, avx2Rows<4>);
+        padded<4>(info, p, x, w, k, avx2RowsOfFour);
     else
         padded<8>(info, p, x, w, k, avx2Rows<8>);
 }
