@@ -290,8 +290,52 @@ void unconditionalFit(benchmark::State& bench)
     }
 }
 
+// The peak of one core's fused multiply-adds: twelve independent chains of four doubles
+// held in registers, 2^20 multiply-adds of four lanes per iteration. The limit the
+// cycle's kernel is measured against (items are scalar multiply-adds).
+__attribute__((target("avx2,fma"))) void peakFma(benchmark::State& bench)
+{
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) {
+        bench.SkipWithError("no AVX2 and FMA");
+        return;
+    }
+    constexpr int chains = 12;
+    constexpr long rounds = (1L << 20) / chains;
+    const __m256d a = _mm256_set1_pd(0.999999), b = _mm256_set1_pd(1e-7);
+    for (auto _ : bench) {
+        __m256d s[chains];
+        for (int c = 0; c < chains; ++c) s[c] = _mm256_set1_pd(double(c));
+        for (long r = 0; r < rounds; ++r)
+            for (int c = 0; c < chains; ++c) s[c] = _mm256_fmadd_pd(a, s[c], b);
+        __m256d t = s[0];
+        for (int c = 1; c < chains; ++c) t = _mm256_add_pd(t, s[c]);
+        benchmark::DoNotOptimize(t);
+    }
+    bench.SetItemsProcessed(bench.iterations() * rounds * chains * 4);
+}
+
+#if BRAXEL_LARGE
+// A whole fit of `records` records by `terms` terms (braxel-large's session at scale),
+// as wall time: the centres, the design rows and every cycle.
+void unconditionalFitAtScale(benchmark::State& bench)
+{
+    const int terms = int(bench.range(1));
+    Dataset data(int(bench.range(0)), terms, 0, 0);
+    for (auto _ : bench) {
+        state.parameterCount = std::uint16_t(terms);
+        FitResult out = fitSessionModel();
+        benchmark::DoNotOptimize(out.logLikelihood);
+        bench.counters["cycles"] = out.cycles;
+    }
+}
+#endif
+
 }  // namespace
 
+BENCHMARK(peakFma)->Unit(benchmark::kMillisecond);
+#if BRAXEL_LARGE
+BENCHMARK(unconditionalFitAtScale)->Args({1000000, 20})->UseRealTime()->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(unconditionalCycle)->Apply(scalingTable)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(bareAvx2Unconditional)->Apply(scalingTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(unconditionalCycleParts)->Apply(partsTable)->UseRealTime()->Unit(benchmark::kMillisecond);

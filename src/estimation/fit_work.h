@@ -28,6 +28,18 @@ struct FitWork {
     ~FitWork();
 };
 
+// The variable of each design column when every term of an unconditional model is a
+// single variable as it stands (no factor, no product, no scored factor): column i is
+// then the cell of variable variable[i], and a row is read straight from the record
+// without a block of design rows in between. The cells are the same as those of the
+// block, so are the sums.
+struct DirectColumns {
+    int columns = 0;                               // the model's parameters, the constant not counted
+    std::uint8_t variable[maxFitParameters + 1] = {};
+};
+// True, with the columns in direct, for such a model of p parameters (the constant last).
+bool directColumnsOf(const FitModel& model, int p, DirectColumns& direct);
+
 // Builds the rows of the records for p parameters (the constant column p set to 1 and
 // columns less work.centre when withConstant); false, with nothing kept, when the
 // memory is not there.

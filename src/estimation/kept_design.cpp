@@ -14,12 +14,34 @@
 
 namespace {
 
+// Rows first..last of a model of single variables, read straight from the records and
+// centred, with the constant.
+void keepDirectRows(FitWork& work, const FitProblem& problem, const DirectColumns& direct, int first, int last,
+                    int p)
+{
+    FitDesign& design = work.design;
+    const Real* centre = work.centre;
+    for (int r = first; r <= last; ++r) {
+        const Cell* cells = problem.records.rows[r];
+        Real* x = design.rows + std::size_t(r - 1) * std::size_t(design.stride);
+        x[0] = Real(0.0);
+        for (int i = 1; i < p; ++i) x[i] = Real(cells[direct.variable[i]]) - centre[i];
+        x[p] = Real(Cell(1.0)) - centre[p];
+        design.isCase[r - 1] = problem.records.isCase(r) ? 1 : 0;
+    }
+}
+
 // Rows first..last built into the kept block.
 void keepRows(FitWork& work, const FitProblem& problem, int first, int last, int p, bool withConstant,
               DesignRow* block)
 {
     FitDesign& design = work.design;
     const int stride = design.stride;
+    DirectColumns direct;
+    if (withConstant && directColumnsOf(problem.model, p, direct)) {
+        keepDirectRows(work, problem, direct, first, last, p);
+        return;
+    }
     for (int from = first; from <= last; from += designBlockRows) {
         int to = std::min(from + designBlockRows - 1, last);
         buildModelRows(problem.model, problem.records, block, from, to);
@@ -60,6 +82,19 @@ void runKeepPart(int part, void* context)
 }  // namespace
 
 FitWork::~FitWork() { releaseFitDesign(*this); }
+
+bool directColumnsOf(const FitModel& model, int p, DirectColumns& direct)
+{
+    if (model.conditional() || model.scoredVariable != 0) return false;
+    if (model.termCount > maxTerms || model.termCount > maxParameters) return false;
+    if (model.parameterCount != model.termCount || p != model.termCount + 1) return false;
+    for (int t = 1; t <= model.termCount; ++t) {
+        if (model.termKind[t] != termSingle) return false;
+        direct.variable[t] = model.termFirstVariable[t];
+    }
+    direct.columns = model.termCount;
+    return true;
+}
 
 bool keepFitDesign(FitWork& work, const FitProblem& problem, int p, bool withConstant)
 {

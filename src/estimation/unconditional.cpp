@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <immintrin.h>
 #include <memory>
 #include <new>
 
@@ -136,6 +137,35 @@ void addBuiltRows(CycleSums& sums, const FitProblem& problem, const FitWork& wor
     flushOuterProducts(info, p, batch);
 }
 #else
+// score[i] += residual[j] x[j][i] for the k rows in turn, each product rounded before it
+// is added (no fused multiply-add), i = 1..p.
+void addScores(Real* __restrict score, int p, const Real* const* x, const Real* residual, int k)
+{
+    for (int i = 1; i <= p; ++i) {
+        Real s = score[i];
+        for (int j = 0; j < k; ++j) s += residual[j] * x[j][i];
+        score[i] = s;
+    }
+}
+
+// The same, four entries of the score at a time: the same products and additions in the
+// same order (AVX2 without FMA, so no product is fused into its addition).
+__attribute__((target("avx2"))) void addScoresAvx2(double* __restrict score, int p, const double* const* x,
+                                                    const double* residual, int k)
+{
+    int i = 1;
+    for (; i + 3 <= p; i += 4) {
+        __m256d s = _mm256_loadu_pd(score + i);
+        for (int j = 0; j < k; ++j) s = _mm256_add_pd(s, _mm256_mul_pd(_mm256_set1_pd(residual[j]), _mm256_loadu_pd(x[j] + i)));
+        _mm256_storeu_pd(score + i, s);
+    }
+    for (; i <= p; ++i) {
+        double s = score[i];
+        for (int j = 0; j < k; ++j) s += residual[j] * x[j][i];
+        score[i] = s;
+    }
+}
+
 // The sums of k (at most 8) centred rows x[j] with outcomes isCase[j], in the order of
 // one record at a time: each record's linear predictor is summed over i = 1..p, and each
 // entry of the score and the log-likelihood takes the records in turn, so the figures are
@@ -160,11 +190,10 @@ void addRowBatch(Real& logLikelihood, Real* __restrict score, Real* __restrict i
         logLikelihood += isCase[j] ? f.logPi : f.logQ;
         w[j] = f.pi * f.q;
     }
-    for (int i = 1; i <= p; ++i) {
-        Real s = score[i];
-        for (int j = 0; j < k; ++j) s += residual[j] * x[j][i];
-        score[i] = s;
-    }
+    if (outerProductsHaveAvx2())
+        addScoresAvx2(score, p, x, residual, k);
+    else
+        addScores(score, p, x, residual, k);
     accumulateOuterProducts(info, p, x, w, k);
 }
 
@@ -181,6 +210,21 @@ void gatherRow(RowGather& g, CycleSums& sums, int p, const Real* beta, const Cel
 {
     Real* to = g.rows[g.pending];
     for (int i = 1; i < p; ++i) to[i] = Real(row[i]) - designCentre[i];
+    to[p] = Real(Cell(1.0)) - designCentre[p];
+    g.x[g.pending] = to;
+    g.isCase[g.pending] = isCase;
+    if (++g.pending == outerProductRows) {
+        addRowBatch(sums.logLikelihood, sums.score, sums.information, p, beta, g.x, g.isCase, g.pending);
+        g.pending = 0;
+    }
+}
+
+// The same for a model of single variables: the row read straight from the record.
+void gatherDirectRow(RowGather& g, CycleSums& sums, int p, const Real* beta, const Cell* cells, bool isCase,
+                     const DirectColumns& direct, const Real* designCentre)
+{
+    Real* to = g.rows[g.pending];
+    for (int i = 1; i < p; ++i) to[i] = Real(cells[direct.variable[i]]) - designCentre[i];
     to[p] = Real(Cell(1.0)) - designCentre[p];
     g.x[g.pending] = to;
     g.isCase[g.pending] = isCase;
@@ -213,11 +257,22 @@ void addKeptRange(CycleSums& sums, const FitDesign& fitDesign, int p, const Real
 }
 
 // Records first..last with their rows built here, block by block, into block (rows
-// 1..designBlockRows).
+// 1..designBlockRows); a model of single variables reads them straight from the records.
 void addBuiltRange(CycleSums& sums, const FitProblem& problem, const FitWork& work, int p, const Real* beta,
-                   int first, int last, DesignRow* block, RowGather& g)
+                   int first, int last, DesignRow* block, RowGather& g, const DirectColumns* direct)
 {
     g.pending = 0;
+    if (direct != nullptr) {
+        for (int from = first; from <= last; from += designBlockRows) {
+            if (cycleStopAsked(sums)) return;
+            int to = std::min(from + designBlockRows - 1, last);
+            for (int r = from; r <= to; ++r)
+                gatherDirectRow(g, sums, p, beta, problem.records.rows[r], problem.records.isCase(r), *direct,
+                                work.centre);
+        }
+        flushGather(g, sums, p, beta);
+        return;
+    }
     for (int from = first; from <= last; from += designBlockRows) {
         if (cycleStopAsked(sums)) return;
         int to = std::min(from + designBlockRows - 1, last);
@@ -248,6 +303,7 @@ struct CycleJob {
     const Real* beta;
     int recordsPerPart;
     bool kept;
+    const DirectColumns* direct;      // the columns of a model of single variables, or nullptr
     CycleSums* parts;
     CycleSums* whole;                 // the cycle's sums, whose stopWanted the main thread asks
     mutable std::atomic<bool> stop;   // a part saw the stop: the others are skipped
@@ -270,9 +326,13 @@ void runCyclePart(int part, void* context)
         addKeptRange(sums, job.work->design, job.p, job.beta, first, last);
         return;
     }
-    DesignRow block[designBlockRows + 1];
     RowGather g;
-    addBuiltRange(sums, *job.problem, *job.work, job.p, job.beta, first, last, block, g);
+    if (job.direct != nullptr) {
+        addBuiltRange(sums, *job.problem, *job.work, job.p, job.beta, first, last, nullptr, g, job.direct);
+        return;
+    }
+    DesignRow block[designBlockRows + 1];
+    addBuiltRange(sums, *job.problem, *job.work, job.p, job.beta, first, last, block, g, nullptr);
 }
 
 CycleSums* partSums()
@@ -283,11 +343,11 @@ CycleSums* partSums()
 
 // False when the part sums cannot be had; the cycle then runs on one thread.
 bool addInParts(CycleSums& sums, const FitProblem& problem, const FitWork& work, int p, const Real* beta,
-                bool kept)
+                bool kept, const DirectColumns* direct)
 {
     CycleSums* parts = partSums();
     if (parts == nullptr) return false;
-    CycleJob job{&problem, &work, p, beta, recordsPerPart(problem.records.count), kept, parts, &sums, {false}};
+    CycleJob job{&problem, &work, p, beta, recordsPerPart(problem.records.count), kept, direct, parts, &sums, {false}};
     runParts(cycleParts, runCyclePart, &job);
     if (job.stop.load()) return true;
     // One pass on the caller: a second job for the threads costs more than it saves.
@@ -298,6 +358,7 @@ bool addInParts(CycleSums& sums, const FitProblem& problem, const FitWork& work,
 // The column sums of the design rows, part by part, for centres summed in part order.
 struct CentreJob {
     const FitProblem* problem;
+    const DirectColumns* direct;   // or nullptr
     int p;
     int recordsPerPart;
     Real (*sums)[maxFitParameters + 1];
@@ -310,6 +371,13 @@ void runCentrePart(int part, void* context)
     for (int i = 0; i <= job.p; ++i) sum[i] = Real(0.0);
     const int first = part * job.recordsPerPart + 1;
     const int last = std::min(job.problem->records.count, first + job.recordsPerPart - 1);
+    if (job.direct != nullptr) {
+        for (int r = first; r <= last; ++r) {
+            const Cell* cells = job.problem->records.rows[r];
+            for (int i = 1; i < job.p; ++i) sum[i] += Real(cells[job.direct->variable[i]]);
+        }
+        return;
+    }
     DesignRow block[designBlockRows + 1];
     for (int from = first; from <= last; from += designBlockRows) {
         int to = std::min(from + designBlockRows - 1, last);
@@ -319,10 +387,10 @@ void runCentrePart(int part, void* context)
     }
 }
 
-void centresInParts(FitWork& work, const FitProblem& problem, int p)
+void centresInParts(FitWork& work, const FitProblem& problem, int p, const DirectColumns* direct)
 {
     static Real sums[cycleParts][maxFitParameters + 1];
-    CentreJob job{&problem, p, recordsPerPart(problem.records.count), sums};
+    CentreJob job{&problem, direct, p, recordsPerPart(problem.records.count), sums};
     runParts(cycleParts, runCentrePart, &job);
     for (int part = 0; part < cycleParts; ++part)
         for (int i = 1; i < p; ++i) work.centre[i] += sums[part][i];
@@ -343,20 +411,24 @@ void addUnconditionalContributions(CycleSums& sums, const FitProblem& problem, c
 {
     const int n = problem.records.count;
     const bool kept = fitDesignServes(work, p, n);
+#if !BRAXEL_SOFT
+    DirectColumns columns;
+    const DirectColumns* direct = !kept && directColumnsOf(problem.model, p, columns) ? &columns : nullptr;
+#endif
 #if BRAXEL_SOFT
     if (kept)
         addKeptRows(sums, problem, work, p, beta);
     else
         addBuiltRows(sums, problem, work, p, beta);
 #else
-    if (cycleInParts(n, p) && addInParts(sums, problem, work, p, beta, kept)) return;
+    if (cycleInParts(n, p) && addInParts(sums, problem, work, p, beta, kept, direct)) return;
     if (kept) {
         addKeptRange(sums, work.design, p, beta, 1, n);
         return;
     }
     static DesignRow block[designBlockRows + 1];
     static RowGather g;
-    addBuiltRange(sums, problem, work, p, beta, 1, n, block, g);
+    addBuiltRange(sums, problem, work, p, beta, 1, n, block, g, direct);
 #endif
 }
 
@@ -367,7 +439,8 @@ void centreDesignColumns(FitWork& work, const FitProblem& problem, int p)
     if (n == 0) return;
 #if !BRAXEL_SOFT
     if (cycleInParts(n, p)) {
-        centresInParts(work, problem, p);
+        DirectColumns columns;
+        centresInParts(work, problem, p, directColumnsOf(problem.model, p, columns) ? &columns : nullptr);
         for (int i = 1; i < p; ++i) work.centre[i] = work.centre[i] / Real(n);
         // braxel-large builds the rows in every cycle, part by part, rather than hold a
         // second copy of the data.
@@ -414,11 +487,49 @@ void addCycleSums(CycleSums& sums, const CycleSums& part, int p)
     for (int k = 1; k <= packedSize(p); ++k) info[k] += part.information[k];
 }
 
+namespace {
+
+// The cases among many records are counted in parts side by side; a count is the same
+// in any order.
+constexpr int caseCountParts = 64;
+constexpr int recordsCountedInParts = 1 << 18;
+
+struct CaseCountJob {
+    const FitRecords* records;
+    int recordsPerPart;
+    int counts[caseCountParts];
+};
+
+void countCasesOfPart(int part, void* context)
+{
+    CaseCountJob& job = *static_cast<CaseCountJob*>(context);
+    const int first = part * job.recordsPerPart + 1;
+    const int last = std::min(job.records->count, first + job.recordsPerPart - 1);
+    int cases = 0;
+    for (int r = first; r <= last; ++r)
+        if (job.records->isCase(r)) ++cases;
+    job.counts[part] = cases;
+}
+
+int countCases(const FitRecords& records)
+{
+    int cases = 0;
+    if (softBuild || records.count < recordsCountedInParts) {
+        for (int r = 1; r <= records.count; ++r)
+            if (records.isCase(r)) ++cases;
+        return cases;
+    }
+    CaseCountJob job{&records, (records.count + caseCountParts - 1) / caseCountParts, {}};
+    runParts(caseCountParts, countCasesOfPart, &job);
+    for (int part = 0; part < caseCountParts; ++part) cases += job.counts[part];
+    return cases;
+}
+
+}  // namespace
+
 FitDataProblem unconditionalDataProblem(const FitRecords& records, int& cases)
 {
-    cases = 0;
-    for (int r = 1; r <= records.count; ++r)
-        if (records.isCase(r)) ++cases;
+    cases = countCases(records);
     if (records.count == 0) return dataNoRecords;
     if (cases == 0) return dataNoCases;
     if (cases == records.count) return dataNoControls;

@@ -58,4 +58,61 @@ TEST(OuterProducts, BothPathsAgreeWithProductsSummedOneByOne)
     }
 }
 
+// The AVX2 path forms every entry in one order, whatever order it takes the entries in:
+// in a full group of four of a row (l <= 4 floor(i / 4)) the two chains
+// c0 x0 + c2 x2 + ... and c1 x1 + c3 x3 + ..., fused multiply-adds from a product, then
+// their sum added to the entry; in the last one to three entries of a row the chain
+// c0 x0 + c1 x1 + ... fused in record order. Written out one entry at a time here, the
+// sums agree bit for bit, for every batch size and order, on a triangle that already
+// holds values; rows of zero coefficients are left as they were.
+TEST(OuterProducts, Avx2PathFormsEveryEntryInItsOrder)
+{
+    if (!outerProductsHaveAvx2()) GTEST_SKIP() << "no AVX2 and FMA";
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<double> u(-3.0, 3.0);
+    for (int p = 1; p <= maxFitParameters; ++p) {
+        for (int k = 1; k <= 8; ++k) {
+            const int width = k <= 4 ? 4 : 8;   // a batch is summed as four or eight rows
+            std::vector<std::vector<double>> rows(8, std::vector<double>(std::size_t(maxFitParameters) + 1));
+            double w[8] = {};
+            const double* x[8];
+            for (int j = 0; j < k; ++j) {
+                for (int i = 1; i <= p; ++i) rows[std::size_t(j)][std::size_t(i)] = i == 2 ? 0.0 : u(rng);
+                w[j] = std::fabs(u(rng));
+                x[j] = rows[std::size_t(j)].data();
+            }
+            for (int j = k; j < 8; ++j) x[j] = x[0];   // the missing rows: weight 0
+            std::vector<double> info(std::size_t(packedSize(p)) + 2), expected(info.size());
+            for (int e = 1; e <= packedSize(p); ++e) expected[std::size_t(e)] = info[std::size_t(e)] = u(rng);
+            for (int i = 1; i <= p; ++i) {
+                double c[8];
+                bool any = false;
+                for (int j = 0; j < width; ++j) {
+                    c[j] = w[j] * x[j][i];
+                    any |= c[j] != 0.0;
+                }
+                if (!any) continue;
+                for (int l = 1; l <= i; ++l) {
+                    double s;
+                    if (l <= i / 4 * 4) {
+                        double s0 = c[0] * x[0][l], s1 = c[1] * x[1][l];
+                        for (int j = 2; j < width; j += 2) {
+                            s0 = std::fma(c[j], x[j][l], s0);
+                            s1 = std::fma(c[j + 1], x[j + 1][l], s1);
+                        }
+                        s = s0 + s1;
+                    } else {
+                        s = c[0] * x[0][l];
+                        for (int j = 1; j < width; ++j) s = std::fma(c[j], x[j][l], s);
+                    }
+                    expected[std::size_t(packedIndex(i, l))] += s;
+                }
+            }
+            accumulateOuterProductsAvx2(info.data(), p, x, w, k);
+            for (int e = 1; e <= packedSize(p) + 1; ++e)
+                ASSERT_EQ(info[std::size_t(e)], expected[std::size_t(e)]) << "p " << p << " k " << k << " entry " << e;
+        }
+    }
+}
+
 }  // namespace

@@ -296,3 +296,82 @@ TEST_F(UnconditionalFit, SumsInPartsAgreeWithOneSumInRecordOrder)
         }
     }
 }
+
+// A model of single variables reads its rows straight from the records; any other model
+// builds them in blocks of design rows. X, Z and X, Z * ONE (ONE a column of 1s) have
+// the same design columns, so the same centres and, bit for bit, the same sums, whether
+// the rows are kept or built in each cycle, in one sum or in parts.
+TEST_F(UnconditionalFit, RowsReadStraightFromTheRecordsGiveTheSumsOfBuiltRows)
+{
+    const double threshold = threadedCycleWork;
+    for (int n : {1, 70, 141, 1000}) {
+        std::vector<std::vector<double>> recs;
+        for (int r = 1; r <= n; ++r) {
+            double x = 0.375 * double((r * 37) % 11) + 1900.0;
+            recs.push_back({((r * 7) % 10) < 4 ? 1.0 : 0.0, x, double(r % 3) - 0.5, 1.0});
+        }
+        makeDataset({"CASE", "X", "Z", "ONE"}, recs);
+        state.outcomeVariable = 1;
+        state.analysisMethod = methodUnconditional;
+        const int p = 3;
+        for (double cycleWork : {1e300, 0.0}) {
+            SCOPED_TRACE(testing::Message() << "records " << n << " parts " << (cycleWork == 0.0));
+            threadedCycleWork = cycleWork;
+            CycleSums sums[2][2];   // [straight, built][kept, per cycle]
+            Real centres[2][p + 1];
+            for (int built = 0; built < 2; ++built) {
+                if (built)
+                    setTerms({{2, 0}, {3, 4}});
+                else
+                    setTerms({{2, 0}, {3, 0}});
+                ASSERT_EQ(int(state.parameterCount), 2);
+                state.coefficients[1] = Cell(0.25);
+                state.coefficients[2] = Cell(-0.5);
+                state.coefficients[3] = Cell(0.125);
+                centreDesignColumns(work(), sessionProblem(), p);
+                for (int i = 1; i <= p; ++i) centres[built][i] = work().centre[i];
+                ASSERT_TRUE(keepFitDesign(work(), sessionProblem(), p, true));
+                sums[built][0] = sumsAt(p);
+                releaseFitDesign(work());   // the centres stay
+                sums[built][1] = sumsAt(p);
+                clearDesignCentres(work());
+            }
+            for (int i = 1; i <= p; ++i) EXPECT_EQ(toDouble(centres[0][i]), toDouble(centres[1][i])) << i;
+            for (int kept = 0; kept < 2; ++kept) {
+                const CycleSums &a = sums[0][kept], &b = sums[1][kept];
+                EXPECT_EQ(toDouble(a.logLikelihood), toDouble(b.logLikelihood)) << kept;
+                for (int i = 1; i <= p; ++i) EXPECT_EQ(toDouble(a.score[i]), toDouble(b.score[i])) << kept << " " << i;
+                for (int k = 1; k <= packedSize(p); ++k)
+                    EXPECT_EQ(toDouble(a.information[k]), toDouble(b.information[k])) << kept << " " << k;
+            }
+        }
+    }
+    threadedCycleWork = threshold;
+}
+
+// The cases among many records are counted in parts: the count, and so the data problem
+// it shows, is that of one pass, for counts on both sides of where the parts start.
+TEST(UnconditionalDataProblem, CasesCountedInPartsAreThoseOfOnePass)
+{
+    const int most = (1 << 18) + 70;
+    std::vector<Cell> outcome(std::size_t(most) + 1);
+    std::vector<Cell*> rows(std::size_t(most) + 1);
+    for (int r = 1; r <= most; ++r) rows[std::size_t(r)] = &outcome[std::size_t(r)];
+    FitRecords records;
+    records.rows = rows.data();
+    records.outcome = 0;
+    struct Case { int count; int every; FitDataProblem problem; int cases; } table[] = {
+        {(1 << 18) - 1, 3, dataUsable, ((1 << 18) - 1) / 3},
+        {most, 3, dataUsable, most / 3},
+        {most, 0, dataNoCases, 0},
+        {most, 1, dataNoControls, most},
+    };
+    for (const Case& c : table) {
+        for (int r = 1; r <= most; ++r)
+            outcome[std::size_t(r)] = Cell(c.every != 0 && r % c.every == 0 ? 1.0 : 0.0);
+        records.count = c.count;
+        int cases = -1;
+        EXPECT_EQ(unconditionalDataProblem(records, cases), c.problem) << c.count << " " << c.every;
+        EXPECT_EQ(cases, c.cases) << c.count << " " << c.every;
+    }
+}
