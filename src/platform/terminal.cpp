@@ -280,6 +280,10 @@ int openTerminal()
 {
     if (mode != DeviceMode::closed) return deviceRows;
     std::setlocale(LC_ALL, "");
+    // The user's locale decides the characters of the screen, never how numbers are
+    // written: data files, dictionaries, reports and typed values use a decimal point
+    // whatever the locale, and a decimal comma would be misread or cut at the point.
+    std::setlocale(LC_NUMERIC, "C");
     utf8 = utf8Locale();
     const char* noColour = std::getenv("NO_COLOR");
     colourTerminal = !(noColour && *noColour);
