@@ -87,8 +87,8 @@ void loadEach(benchmark::State& st, PartedLoading how)
 void BM_LoadRecords(benchmark::State& st) { loadEach(st, partedLoading); }
 // The serial reader alone, and the reading in parts in any build (BRAXEL_THREADS sets
 // the threads).
-void BM_LoadRecordsSerially(benchmark::State& st) { loadEach(st, {INT64_MAX, partedLoading.chunkBytes}); }
-void BM_LoadRecordsInParts(benchmark::State& st) { loadEach(st, {0, partedLoading.chunkBytes}); }
+void BM_LoadRecordsSerially(benchmark::State& st) { loadEach(st, {INT64_MAX, partedLoading.chunkBytes, 0}); }
+void BM_LoadRecordsInParts(benchmark::State& st) { loadEach(st, {0, partedLoading.chunkBytes, 0}); }
 
 void BM_PlainCharacterPass(benchmark::State& st)
 {
