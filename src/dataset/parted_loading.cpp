@@ -22,6 +22,9 @@
 namespace {
 
 constexpr int chunkParts = 64;   // parts per chunk, whatever the number of threads
+// Read in one pass, a chunk at most this long stays in the cache between its read and its
+// conversion, and its buffers cost few faults of fresh pages.
+constexpr std::size_t onePassChunkBytes = std::size_t(256) << 10;
 constexpr const DataByteClasses& classes = dataByteClasses;
 
 struct Part {
@@ -192,7 +195,10 @@ void cutParts(Chunk& chunk, std::size_t begin, std::size_t end)
 bool loadInParts(const std::string& path, std::int64_t bytes, int& records)
 {
     records = 0;
-    const std::size_t chunkBytes = partedLoading.chunkBytes;
+    const int threads = partedLoading.threads > 0 ? partedLoading.threads : workerThreads();
+    const bool onePass = threads == 1;
+    std::size_t chunkBytes = partedLoading.chunkBytes;
+    if (onePass && chunkBytes > onePassChunkBytes) chunkBytes = onePassChunkBytes;
     if (chunkBytes < 2) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
@@ -201,8 +207,6 @@ bool loadInParts(const std::string& path, std::int64_t bytes, int& records)
                                  static_cast<unsigned char*>(std::malloc(chunkBytes))};
     const int n = state.variableCount;
     const std::int64_t capacity = state.recordCapacity;
-    const int threads = partedLoading.threads > 0 ? partedLoading.threads : workerThreads();
-    const bool onePass = threads == 1;
     Chunk chunk;
     chunk.partCount = onePass ? 1 : chunkParts;
     chunk.variables = n;
