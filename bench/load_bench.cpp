@@ -97,8 +97,8 @@ void loadEach(benchmark::State& st, PartedLoading how)
 
 // As the build reads this file (in parts, on every thread).
 void BM_LoadRecords(benchmark::State& st) { loadEach(st, partedLoading); }
-// The serial reader alone, and the reading in parts on the argument's threads (1: in one
-// pass; more: on every thread, which BRAXEL_THREADS sets).
+// The serial reader alone, and the reading in parts as for the argument's threads (1: in
+// one pass; more: counted parts on every thread, which BRAXEL_THREADS sets).
 void BM_LoadRecordsSerially(benchmark::State& st) { loadEach(st, {INT64_MAX, partedLoading.chunkBytes, 0}); }
 void BM_LoadRecordsInParts(benchmark::State& st) { loadEach(st, {0, partedLoading.chunkBytes, -1}); }
 

@@ -7,8 +7,9 @@
 // reports (a comma that opens an empty value, a value that is not a number or beyond the
 // range, the end-of-file mark, a read error, more records than the capacity or than the
 // memory gives rows for) makes the reading give up, and the caller reads the file again
-// serially. On one thread the counting would be a pass of its own for nothing: each chunk
-// is then one part, converted at once, its values counted as they are stored.
+// serially. On one thread the counting would be a pass of its own for nothing, and on
+// two it costs more than the second thread gains: each chunk is then one part, converted
+// at once, its values counted as they are stored.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -196,7 +197,9 @@ bool loadInParts(const std::string& path, std::int64_t bytes, int& records)
 {
     records = 0;
     const int threads = partedLoading.threads > 0 ? partedLoading.threads : workerThreads();
-    const bool onePass = threads == 1;
+    // Measured on the 16000 x 60 file pinned to two cores: counted parts on both took 1.12
+    // to 1.25 times the serial reader's load, one pass 0.87 times.
+    const bool onePass = threads <= 2;
     std::size_t chunkBytes = partedLoading.chunkBytes;
     if (onePass && chunkBytes > onePassChunkBytes) chunkBytes = onePassChunkBytes;
     if (chunkBytes < 2) return false;

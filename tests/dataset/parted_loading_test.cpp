@@ -2,7 +2,7 @@
 // records, bit for bit, the same screen, and for bad data the same stop naming the same
 // record. Small files are made to take the parted reading (fromBytes 0) and cut into
 // chunks of a few bytes, so that values, records and the byte-order mark meet the cuts;
-// each on the program's threads and on one, where every chunk is read in one pass.
+// each in counted parts (threads 8) and in one pass (threads 1).
 #include <cstring>
 #include <random>
 
@@ -96,7 +96,7 @@ TEST_F(PartedLoadingTest, SameRecordsAndScreenAsTheSerialReader)
     for (const Case& c : cases) {
         Loaded serial = load(c.text, c.variables, 600, serialOnly);
         for (std::size_t chunk : {std::size_t(2), std::size_t(5), std::size_t(64), std::size_t(8) << 20})
-            for (int threads : {0, 1}) {
+            for (int threads : {1, 8}) {
                 Loaded parted = load(c.text, c.variables, 600, {0, chunk, threads});
                 EXPECT_EQ(parted.records, serial.records) << c.name << ", chunks of " << chunk << ", threads " << threads;
                 EXPECT_TRUE(parted.cells == serial.cells) << c.name << ", chunks of " << chunk << ", threads " << threads;
@@ -150,7 +150,7 @@ TEST_P(PartedLoadingDeathTest, StopsAsTheSerialReader)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const BadDataCase& c = GetParam();
     for (std::size_t chunk : {std::size_t(4), std::size_t(8) << 20})
-        for (int threads : {0, 1}) {
+        for (int threads : {1, 8}) {
             makeRows(3, c.capacity);
             writeFile(dir / "data.txt", c.text);
             state.dataFileName = (dir / "data.txt").string();
