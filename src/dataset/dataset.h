@@ -156,9 +156,10 @@ inline std::size_t scanPlainNumeral(const unsigned char* bytes, std::size_t at, 
 
 // Reading in parts, on several threads: the file cut into chunks, each chunk into parts
 // that begin after a separator, the values of every part counted and then converted
-// into the rows they belong to (on one or two threads, each chunk converted in one pass).
-// Files of at least fromBytes bytes are read so, chunkBytes at a time; fromBytes 0 takes
-// every file this way. threads: as many as workerThreads() for 0, else the number given.
+// into the rows they belong to (on one thread, and on two in the classic programs, each
+// chunk converted in one pass). Files of at least fromBytes bytes are read so,
+// chunkBytes at a time; fromBytes 0 takes every file this way. threads: as many as
+// workerThreads() for 0, else the number given.
 struct PartedLoading {
     std::int64_t fromBytes;
     std::size_t chunkBytes;

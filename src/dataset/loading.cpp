@@ -1,9 +1,9 @@
 // loadRecords: reads the data file value by value into rows 1, 2, ... with a live
 // record counter ending at column 76 of screen row 1. Values are converted where they
 // lie in the read buffer; the counter is redrawn every few hundred records and at the end.
-// A large file is read in parts on several threads first (on one or two, chunk by chunk
-// in one pass); whatever that reading cannot take (bad data above all) is read again
-// here, serially, so that every message and the record it names stay as they are.
+// A large file is read in parts on several threads first (or chunk by chunk in one
+// pass); whatever that reading cannot take (bad data above all) is read again here,
+// serially, so that every message and the record it names stay as they are.
 #include <cstdio>
 #include <cstring>
 

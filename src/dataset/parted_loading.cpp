@@ -8,8 +8,8 @@
 // range, the end-of-file mark, a read error, more records than the capacity or than the
 // memory gives rows for) makes the reading give up, and the caller reads the file again
 // serially. On one thread the counting would be a pass of its own for nothing, and on
-// two it costs more than the second thread gains: each chunk is then one part, converted
-// at once, its values counted as they are stored.
+// two in the classic programs it costs more than the second thread gains: each chunk is
+// then one part, converted at once, its values counted as they are stored.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -197,9 +197,12 @@ bool loadInParts(const std::string& path, std::int64_t bytes, int& records)
 {
     records = 0;
     const int threads = partedLoading.threads > 0 ? partedLoading.threads : workerThreads();
-    // Measured on the 16000 x 60 file pinned to two cores: counted parts on both took 1.12
-    // to 1.25 times the serial reader's load, one pass 0.87 times.
-    const bool onePass = threads <= 2;
+    // On two threads the counting and its chunk buffers cost about 5 ms of CPU time in a
+    // 6 MB file, which the second thread wins back in braxel-large (counted parts 0.84
+    // times one pass on 100000 x 22 values) but not in the classic programs, whose
+    // capacity keeps their files small (1.29 times one pass on 16000 x 59; 1.00 in
+    // braxel-soft, whose conversion is slower).
+    const bool onePass = threads == 1 || (threads == 2 && !largeBuild);
     std::size_t chunkBytes = partedLoading.chunkBytes;
     if (onePass && chunkBytes > onePassChunkBytes) chunkBytes = onePassChunkBytes;
     if (chunkBytes < 2) return false;
