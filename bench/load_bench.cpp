@@ -1,12 +1,13 @@
 // Loading speed: loadRecords on a data file of 16000 records (braxel-soft: 9000) of 60
 // variables (about 6 MB; 3.4 MB), as the build reads it, serially and in parts (on one
 // thread and on every thread), against plain passes over the same bytes:
-//   BM_ReferenceParse/T    the file read once, cut at line ends into T parts (T: 1 and
+//   BM_ReferenceParse/T/K  the file read once, cut at line ends into T parts (T: 1 and
 //                          workerThreads()), the records of each part counted by memchr
 //                          and every value parsed where it lies, as below, into its cell
 //                          of the data matrix: the least a parallel reader of this file
-//                          must do; BM_LoadRecordsInParts/T reads it the program's way on
-//                          as many threads;
+//                          must do; its buffer fresh for each load as in a program (K 0)
+//                          or kept from the last (K 1). BM_LoadRecordsInParts/T reads it
+//                          the program's way on as many threads;
 //   BM_PlainInPlaceParse   8192-byte fread blocks, each value parsed where it lies
 //                          (sign, digits, point, digits; one multiplication or division
 //                          by a power of ten) and stored as a Cell in one block: the
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -158,12 +160,15 @@ void BM_ReferenceParse(benchmark::State& st)
     allocateRows();
     const int parts = st.range(0) < mostParts ? int(st.range(0)) : mostParts;
     std::size_t size = std::size_t(std::filesystem::file_size(path));
-    std::vector<unsigned char> buffer(size + 1);
     ReferenceParse job;
-    job.bytes = buffer.data();
     for (auto _ : st) {
+        // A buffer of its own for each load, as a program that loads once has: with
+        // st.range(1) 0 it is taken anew (its pages fresh), with 1 kept from the last.
+        static unsigned char* kept = nullptr;
+        unsigned char* buffer = kept ? kept : static_cast<unsigned char*>(std::malloc(size + 1));
+        job.bytes = buffer;
         std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (std::fread(buffer.data(), 1, size, f) != size) st.SkipWithError("the file was not read");
+        if (std::fread(buffer, 1, size, f) != size) st.SkipWithError("the file was not read");
         std::fclose(f);
         buffer[size] = 0;
         // Parts of equal length, each moved on to begin a line.
@@ -171,8 +176,8 @@ void BM_ReferenceParse(benchmark::State& st)
         for (int p = 1; p < parts; ++p) {
             std::size_t at = size / std::size_t(parts) * std::size_t(p);
             if (at < job.begin[p - 1]) at = job.begin[p - 1];
-            const void* line = std::memchr(buffer.data() + at, '\n', size - at);
-            job.begin[p] = line ? std::size_t(static_cast<const unsigned char*>(line) - buffer.data()) + 1 : size;
+            const void* line = std::memchr(buffer + at, '\n', size - at);
+            job.begin[p] = line ? std::size_t(static_cast<const unsigned char*>(line) - buffer) + 1 : size;
         }
         job.begin[parts] = size;
         job.firstRecord[0] = 0;
@@ -181,6 +186,11 @@ void BM_ReferenceParse(benchmark::State& st)
         runParts(parts, parseLines, &job);
         if (job.firstRecord[parts] != benchRecords) st.SkipWithError("not every record was read");
         benchmark::DoNotOptimize(state.rows[benchRecords][benchVariables]);
+        if (st.range(1) == 0) {
+            std::free(buffer);
+        } else {
+            kept = buffer;
+        }
     }
     st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(size));
 }
@@ -264,7 +274,7 @@ void BM_PlainInPlaceParse(benchmark::State& st)
 BENCHMARK(BM_PlainInPlaceParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCharacterPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainBlockPass)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReferenceParse)->Arg(1)->Arg(workerThreads())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceParse)->ArgsProduct({{1, workerThreads()}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecordsSerially)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecordsInParts)->Arg(1)->Arg(workerThreads())->Unit(benchmark::kMillisecond);
