@@ -197,7 +197,7 @@ bool loadInParts(const std::string& path, std::int64_t bytes, int& records)
 {
     records = 0;
     const int threads = partedLoading.threads > 0 ? partedLoading.threads : workerThreads();
-    // On two threads the counting and its chunk buffers cost about 5 ms of CPU time in a
+    // On two threads the counting and its chunk buffers cost 5 to 7 ms of CPU time in a
     // 6 MB file, which the second thread wins back in braxel-large (counted parts 0.84
     // times one pass on 100000 x 22 values) but not in the classic programs, whose
     // capacity keeps their files small (1.29 times one pass on 16000 x 59; 1.00 in
