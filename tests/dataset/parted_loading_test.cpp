@@ -105,6 +105,27 @@ TEST_F(PartedLoadingTest, SameRecordsAndScreenAsTheSerialReader)
     }
 }
 
+TEST_F(PartedLoadingTest, FileAboveTheThresholdAsTheProgramReadsIt)
+{
+    // 8000 records of 10 numerals of up to 17 characters, about 1.2 MB: read in parts by
+    // every program at its own settings, on every thread and in one pass.
+    std::mt19937_64 rng(7);
+    std::string text;
+    for (int r = 1; r <= 8000; ++r)
+        for (int v = 1; v <= 10; ++v) text += randomNumeral(rng) + (v == 10 ? "\n" : " ");
+    ASSERT_GT(std::int64_t(text.size()), partedLoading.fromBytes);
+    Loaded serial = load(text, 10, 8000, serialOnly);
+    ASSERT_EQ(serial.records, 8000);
+    for (int threads : {0, 1}) {
+        PartedLoading how = saved;
+        how.threads = threads;
+        Loaded parted = load(text, 10, 8000, how);
+        EXPECT_EQ(parted.records, serial.records) << "threads " << threads;
+        EXPECT_TRUE(parted.cells == serial.cells) << "threads " << threads;
+        EXPECT_EQ(parted.screen, serial.screen) << "threads " << threads;
+    }
+}
+
 TEST_F(PartedLoadingTest, DataMatrixOfTheProgram)
 {
     // The matrix allocateDataMatrix sets aside (braxel-large: its block reserved by the
