@@ -1,6 +1,13 @@
-// Loading speed: loadRecords on a 16000-record, 60-variable data file (about 6 MB), as
-// the build reads it, serially and in parts on several threads, against plain passes
-// over the same bytes:
+// Loading speed: loadRecords on a data file of 16000 records (braxel-soft: 9000) of 60
+// variables (about 6 MB; 3.4 MB), as the build reads it, serially and in parts (on one
+// thread and on every thread), against plain passes over the same bytes:
+//   BM_ReferenceParse/T/K  the file read once, cut at line ends into T parts (T: 1 and
+//                          workerThreads()), the records of each part counted by memchr
+//                          and every value parsed where it lies, as below, into its cell
+//                          of the data matrix: the least a parallel reader of this file
+//                          must do; its buffer fresh for each load as in a program (K 0)
+//                          or kept from the last (K 1). BM_LoadRecordsInParts/T reads it
+//                          the program's way on as many threads;
 //   BM_PlainInPlaceParse   8192-byte fread blocks, each value parsed where it lies
 //                          (sign, digits, point, digits; one multiplication or division
 //                          by a power of ten) and stored as a Cell in one block: the
@@ -9,10 +16,11 @@
 //                          a time, doing nothing with them;
 //   BM_PlainBlockPass      8192-byte fread blocks scanned by a loop the compiler
 //                          vectorises: the floor set by the memory and the file cache.
-// Loading should stay within 1.5 times the in-place parse.
+// Loading should stay within 1.5 times the reference parse on the same threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -21,13 +29,16 @@
 
 #include <unistd.h>
 
+#include "core/datamatrix.h"
 #include "core/state.h"
 #include "dataset/dataset.h"
+#include "platform/parallel.h"
 #include "support/keys.h"
 
 namespace {
 
-constexpr int benchRecords = 16000;
+// 16000 records, or as many as the build holds (braxel-soft: 9000).
+constexpr int benchRecords = maxRecords < 16000 ? maxRecords : 16000;
 constexpr int benchVariables = 60;
 
 const std::string& dataFile()
@@ -57,17 +68,20 @@ const std::string& dataFile()
     return path;
 }
 
+// The program's data matrix, its rows set aside (braxel-large: as its loader would) and
+// touched once, so that every run of every benchmark finds the same memory.
 void allocateRows()
 {
+    if (state.rows) return;
     state.variableCount = benchVariables;
-    state.rowBytes = std::uint16_t(benchVariables * cellBytes);
-    state.recordCapacity = benchRecords;
-    state.rows = new Cell*[benchRecords + 1]();
-    for (int r = 1; r <= benchRecords; ++r) state.rows[r] = new Cell[benchVariables + 1]();
+    allocateDataMatrix();
+    reserveRows(benchRecords);
+    for (int r = 1; r <= benchRecords; ++r) std::memset(&state.rows[r][1], 0, state.rowBytes);
 }
 
 void loadEach(benchmark::State& st, PartedLoading how)
 {
+    if (how.threads == -1) how.threads = int(st.range(0));
     PartedLoading saved = partedLoading;
     partedLoading = how;
     resetConsoleForTest();
@@ -83,12 +97,103 @@ void loadEach(benchmark::State& st, PartedLoading how)
     st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(std::filesystem::file_size(dataFile())));
 }
 
-// As the build reads this file (braxel-large: in parts, on every thread).
+// As the build reads this file (in parts, on every thread).
 void BM_LoadRecords(benchmark::State& st) { loadEach(st, partedLoading); }
-// The serial reader alone, and the reading in parts in any build (BRAXEL_THREADS sets
-// the threads).
-void BM_LoadRecordsSerially(benchmark::State& st) { loadEach(st, {INT64_MAX, partedLoading.chunkBytes}); }
-void BM_LoadRecordsInParts(benchmark::State& st) { loadEach(st, {0, partedLoading.chunkBytes}); }
+// The serial reader alone, and the reading in parts as for the argument's threads (1: in
+// one pass; more: counted parts on every thread, which BRAXEL_THREADS sets).
+void BM_LoadRecordsSerially(benchmark::State& st) { loadEach(st, {INT64_MAX, partedLoading.chunkBytes, 0}); }
+void BM_LoadRecordsInParts(benchmark::State& st) { loadEach(st, {0, partedLoading.chunkBytes, -1}); }
+
+constexpr int mostParts = 1024;
+
+struct ReferenceParse {
+    const unsigned char* bytes;
+    std::size_t begin[mostParts + 1];   // part p is bytes begin[p]..begin[p + 1]
+    int firstRecord[mostParts + 1];
+};
+
+// The records of a part: its line ends.
+void countLines(int p, void* context)
+{
+    ReferenceParse& job = *static_cast<ReferenceParse*>(context);
+    const unsigned char* at = job.bytes + job.begin[p];
+    const unsigned char* end = job.bytes + job.begin[p + 1];
+    int lines = 0;
+    while ((at = static_cast<const unsigned char*>(std::memchr(at, '\n', std::size_t(end - at)))) != nullptr) {
+        ++lines;
+        ++at;
+    }
+    job.firstRecord[p + 1] = lines;
+}
+
+// The values of a part into their cells: decimal numerals with an optional minus sign,
+// one blank or line end after each.
+void parseLines(int p, void* context)
+{
+    static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    ReferenceParse& job = *static_cast<ReferenceParse*>(context);
+    const unsigned char* t = job.bytes + job.begin[p];
+    const unsigned char* end = job.bytes + job.begin[p + 1];
+    int r = job.firstRecord[p] + 1;
+    Cell* row = state.rows[r];
+    int v = 1;
+    while (t < end) {
+        bool negative = *t == '-';
+        t += negative;
+        std::uint64_t m = 0;
+        int scale = 0;
+        for (; *t >= '0' && *t <= '9'; ++t) m = m * 10 + (*t - '0');
+        if (*t == '.')
+            for (++t; *t >= '0' && *t <= '9'; ++t, ++scale) m = m * 10 + (*t - '0');
+        double x = double(m) / powers[scale];
+        row[v++] = Cell(negative ? -x : x);
+        if (*t++ == '\n' && t < end) {
+            row = state.rows[++r];
+            v = 1;
+        }
+    }
+}
+
+void BM_ReferenceParse(benchmark::State& st)
+{
+    const std::string& path = dataFile();
+    allocateRows();
+    const int parts = st.range(0) < mostParts ? int(st.range(0)) : mostParts;
+    std::size_t size = std::size_t(std::filesystem::file_size(path));
+    ReferenceParse job;
+    for (auto _ : st) {
+        // A buffer of its own for each load, as a program that loads once has: with
+        // st.range(1) 0 it is taken anew (its pages fresh), with 1 kept from the last.
+        static unsigned char* kept = nullptr;
+        unsigned char* buffer = kept ? kept : static_cast<unsigned char*>(std::malloc(size + 1));
+        job.bytes = buffer;
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (std::fread(buffer, 1, size, f) != size) st.SkipWithError("the file was not read");
+        std::fclose(f);
+        buffer[size] = 0;
+        // Parts of equal length, each moved on to begin a line.
+        job.begin[0] = 0;
+        for (int p = 1; p < parts; ++p) {
+            std::size_t at = size / std::size_t(parts) * std::size_t(p);
+            if (at < job.begin[p - 1]) at = job.begin[p - 1];
+            const void* line = std::memchr(buffer + at, '\n', size - at);
+            job.begin[p] = line ? std::size_t(static_cast<const unsigned char*>(line) - buffer) + 1 : size;
+        }
+        job.begin[parts] = size;
+        job.firstRecord[0] = 0;
+        runParts(parts, countLines, &job);
+        for (int p = 1; p <= parts; ++p) job.firstRecord[p] += job.firstRecord[p - 1];
+        runParts(parts, parseLines, &job);
+        if (job.firstRecord[parts] != benchRecords) st.SkipWithError("not every record was read");
+        benchmark::DoNotOptimize(state.rows[benchRecords][benchVariables]);
+        if (st.range(1) == 0) {
+            std::free(buffer);
+        } else {
+            kept = buffer;
+        }
+    }
+    st.SetBytesProcessed(std::int64_t(st.iterations()) * std::int64_t(size));
+}
 
 void BM_PlainCharacterPass(benchmark::State& st)
 {
@@ -169,9 +274,10 @@ void BM_PlainInPlaceParse(benchmark::State& st)
 BENCHMARK(BM_PlainInPlaceParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCharacterPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainBlockPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceParse)->ArgsProduct({{1, workerThreads()}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecordsSerially)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadRecordsInParts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRecordsInParts)->Arg(1)->Arg(workerThreads())->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

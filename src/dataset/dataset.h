@@ -160,13 +160,14 @@ inline std::size_t scanPlainNumeral(const unsigned char* bytes, std::size_t at, 
 
 // Reading in parts, on several threads: the file cut into chunks, each chunk into parts
 // that begin after a separator, the values of every part counted and then converted
-// into the rows they belong to. Files of at least fromBytes bytes are read so, when
-// there is more than one thread (braxel-large only; the classic programs read every
-// file serially), chunkBytes at a time; fromBytes 0 takes every file this way, on any
-// number of threads.
+// into the rows they belong to (on one thread, and on two in the classic programs, each
+// chunk converted in one pass). Files of at least fromBytes bytes are read so,
+// chunkBytes at a time; fromBytes 0 takes every file this way. threads: as many as
+// workerThreads() for 0, else the number given.
 struct PartedLoading {
     std::int64_t fromBytes;
     std::size_t chunkBytes;
+    int threads;
 };
 extern PartedLoading partedLoading;
 // Reads the data file at path, of the given size in bytes, in parts into rows 1, 2, ...

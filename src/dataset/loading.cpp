@@ -1,9 +1,9 @@
 // loadRecords: reads the data file value by value into rows 1, 2, ... with a live
 // record counter ending at column 76 of screen row 1. Values are converted where they
 // lie in the read buffer; the counter is redrawn every few hundred records and at the end.
-// A large file in braxel-large is read in parts on several threads first; whatever that
-// reading cannot take (bad data above all) is read again here, serially, so that every
-// message and the record it names stay as they are.
+// A large file is read in parts on several threads first (or chunk by chunk in one
+// pass); whatever that reading cannot take (bad data above all) is read again here,
+// serially, so that every message and the record it names stay as they are.
 #include <cstdio>
 #include <cstring>
 
@@ -11,7 +11,6 @@
 #include "core/datamatrix.h"
 #include "core/state.h"
 #include "dataset/dataset.h"
-#include "platform/parallel.h"
 
 namespace {
 
@@ -96,7 +95,9 @@ void loadSerially(int y, const std::string& path, std::int64_t bytes)
 
 }  // namespace
 
-PartedLoading partedLoading = {largeBuild ? std::int64_t(1) << 20 : INT64_MAX, std::size_t(4) << 20};
+// From 1 MiB: below it the threads' start costs about what the parts save (measured on
+// the classic programs as on braxel-large).
+PartedLoading partedLoading = {std::int64_t(1) << 20, std::size_t(4) << 20, 0};
 
 void showRecordCount(int records)
 {
@@ -132,9 +133,7 @@ void loadRecords()
     std::string path = dataFilePath();
     std::int64_t bytes = dataFileBytes(path);
     int records = 0;
-    // With one thread the reading in parts would only add its counting pass.
-    if (bytes >= partedLoading.fromBytes && (workerThreads() > 1 || partedLoading.fromBytes == 0) &&
-        loadInParts(path, bytes, records)) {
+    if (bytes >= partedLoading.fromBytes && loadInParts(path, bytes, records)) {
         state.recordCount = RecordCount(records);
         numberRecordsInFileOrder(records);
         showRecordCount(records);

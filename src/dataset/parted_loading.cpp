@@ -7,7 +7,9 @@
 // reports (a comma that opens an empty value, a value that is not a number or beyond the
 // range, the end-of-file mark, a read error, more records than the capacity or than the
 // memory gives rows for) makes the reading give up, and the caller reads the file again
-// serially.
+// serially. On one thread the counting would be a pass of its own for nothing, and on
+// two in the classic programs it costs more than the second thread gains: each chunk is
+// then one part, converted at once, its values counted as they are stored.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,9 @@
 namespace {
 
 constexpr int chunkParts = 64;   // parts per chunk, whatever the number of threads
+// Read in one pass, a chunk at most this long stays in the cache between its read and its
+// conversion, and its buffers cost few faults of fresh pages.
+constexpr std::size_t onePassChunkBytes = std::size_t(256) << 10;
 constexpr const DataByteClasses& classes = dataByteClasses;
 
 struct Part {
@@ -32,6 +37,7 @@ struct Part {
 struct Chunk {
     const unsigned char* bytes;
     Part parts[chunkParts];
+    int partCount;            // chunkParts, or 1 when read in one pass
     int variables;
     std::int64_t storable;    // values of the records that have rows
     std::atomic<bool> refused{false};
@@ -90,11 +96,13 @@ void countPart(int p, void* context)
 }
 
 // Converts the values of a part and stores them, value i of the data in record
-// i / variables + 1 and variable i % variables + 1.
+// i / variables + 1 and variable i % variables + 1; the part's count becomes the values
+// it converted. Whatever the counting pass would refuse (a comma that opens an empty
+// value, the end-of-file mark) is refused here too, so one pass may do without it.
 void convertPart(int p, void* context)
 {
     Chunk& chunk = *static_cast<Chunk*>(context);
-    const Part& part = chunk.parts[p];
+    Part& part = chunk.parts[p];
     const unsigned char* ubytes = chunk.bytes;
     const char* bytes = reinterpret_cast<const char*>(ubytes);
     const int n = chunk.variables;
@@ -106,7 +114,7 @@ void convertPart(int p, void* context)
     const std::size_t end = part.end;
     for (;;) {
         while (at < end && classes.of[ubytes[at]] == skipped) ++at;
-        if (at >= end) return;
+        if (at >= end) break;
         // The usual numeral (an optional minus sign, digits, optionally a point and
         // digits, 15 digits at most) is converted as it is scanned, by the exact
         // arithmetic of convertDataValue; anything else goes to convertDataValue whole.
@@ -120,8 +128,13 @@ void convertPart(int p, void* context)
             while (at < end && classes.of[ubytes[at]] == partOfValue) ++at;
             if (convertDataValue(bytes + start, at - start, value) != valueNumber) {
                 chunk.refused = true;
-                return;
+                break;
             }
+        }
+        // The end-of-file mark ends the data where it stands: the serial reader's to handle.
+        if (at < end && classes.of[ubytes[at]] == fileMark) {
+            chunk.refused = true;
+            break;
         }
         if (row) row[v] = Cell(value);
         ++at;   // the separator
@@ -132,6 +145,7 @@ void convertPart(int p, void* context)
         }
         ++i;
     }
+    part.count = i - part.first;
 }
 
 // Rows first..last back to zeros, as the serial reader finds them.
@@ -164,9 +178,10 @@ std::size_t afterLastSeparator(const unsigned char* bytes, std::size_t length)
 // Cuts bytes begin..end into the chunk's parts, each beginning after a separator.
 void cutParts(Chunk& chunk, std::size_t begin, std::size_t end)
 {
+    const int parts = chunk.partCount;
     std::size_t at = begin;
-    for (int p = 0; p < chunkParts; ++p) {
-        std::size_t next = p + 1 == chunkParts ? end : begin + (end - begin) / chunkParts * std::size_t(p + 1);
+    for (int p = 0; p < parts; ++p) {
+        std::size_t next = p + 1 == parts ? end : begin + (end - begin) / parts * std::size_t(p + 1);
         if (next < at) next = at;
         while (next < end && next > begin && classes.of[chunk.bytes[next - 1]] == partOfValue) ++next;
         chunk.parts[p].begin = at;
@@ -181,7 +196,15 @@ void cutParts(Chunk& chunk, std::size_t begin, std::size_t end)
 bool loadInParts(const std::string& path, std::int64_t bytes, int& records)
 {
     records = 0;
-    const std::size_t chunkBytes = partedLoading.chunkBytes;
+    const int threads = partedLoading.threads > 0 ? partedLoading.threads : workerThreads();
+    // On two threads the counting and its chunk buffers cost 5 to 7 ms of CPU time in a
+    // 6 MB file, which the second thread wins back in braxel-large (counted parts 0.84
+    // times one pass on 100000 x 22 values) but not in the classic programs, whose
+    // capacity keeps their files small (1.29 times one pass on 16000 x 59; 1.00 in
+    // braxel-soft, whose conversion is slower).
+    const bool onePass = threads == 1 || (threads == 2 && !largeBuild);
+    std::size_t chunkBytes = partedLoading.chunkBytes;
+    if (onePass && chunkBytes > onePassChunkBytes) chunkBytes = onePassChunkBytes;
     if (chunkBytes < 2) return false;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
@@ -191,6 +214,7 @@ bool loadInParts(const std::string& path, std::int64_t bytes, int& records)
     const int n = state.variableCount;
     const std::int64_t capacity = state.recordCapacity;
     Chunk chunk;
+    chunk.partCount = onePass ? 1 : chunkParts;
     chunk.variables = n;
     chunk.file = file;
     std::int64_t values = 0;   // values read so far
@@ -218,19 +242,26 @@ bool loadInParts(const std::string& path, std::int64_t bytes, int& records)
             break;
         }
         cutParts(chunk, begin, end);
-        runParts(chunkParts, countPart, &chunk);
-        if (chunk.refused) {
-            sound = false;
-            break;
-        }
         std::int64_t total = values;
-        for (Part& part : chunk.parts) {
-            part.first = total;
-            total += part.count;
-        }
-        if (total / n > capacity) {
-            sound = false;
-            break;
+        if (onePass) {
+            // Not counted yet: at most a value for every two bytes, a value and its
+            // separator (the last value may end the file without one).
+            chunk.parts[0].first = values;
+            total = values + std::int64_t(end - begin + 1) / 2;
+        } else {
+            runParts(chunkParts, countPart, &chunk);
+            if (chunk.refused) {
+                sound = false;
+                break;
+            }
+            for (Part& part : chunk.parts) {
+                part.first = total;
+                total += part.count;
+            }
+            if (total / n > capacity) {
+                sound = false;
+                break;
+            }
         }
         // Rows for every value, the record left incomplete at the end included (when it
         // is within the capacity).
@@ -243,7 +274,7 @@ bool loadInParts(const std::string& path, std::int64_t bytes, int& records)
             break;
         }
         chunk.storable = rowsWanted * n;
-        written = rowsWanted;
+        if (!onePass) written = rowsWanted;
         // The bytes after the last separator begin the next chunk.
         std::size_t kept = length - end;
         chunk.next = nullptr;
@@ -254,8 +285,16 @@ bool loadInParts(const std::string& path, std::int64_t bytes, int& records)
             chunk.got = 0;
             chunk.readFailed = false;
         }
-        runParts(chunkParts + 1, convertOrRead, &chunk);
-        if (chunk.refused || (!last && chunk.readFailed)) {
+        if (onePass) {
+            convertPart(0, &chunk);
+            total = values + chunk.parts[0].count;
+            std::int64_t rowsStored = (total + n - 1) / n;
+            written = rowsStored < rowsWanted ? rowsStored : rowsWanted;
+            if (!chunk.refused) convertOrRead(0, &chunk);
+        } else {
+            runParts(chunkParts + 1, convertOrRead, &chunk);
+        }
+        if (chunk.refused || (!last && chunk.readFailed) || total / n > capacity) {
             sound = false;
             break;
         }

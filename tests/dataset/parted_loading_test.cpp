@@ -1,7 +1,8 @@
 // The data file read in parts on several threads against the serial reader: the same
 // records, bit for bit, the same screen, and for bad data the same stop naming the same
 // record. Small files are made to take the parted reading (fromBytes 0) and cut into
-// chunks of a few bytes, so that values, records and the byte-order mark meet the cuts.
+// chunks of a few bytes, so that values, records and the byte-order mark meet the cuts;
+// each in counted parts (threads 8) and in one pass (threads 1).
 #include <cstring>
 #include <random>
 
@@ -12,7 +13,7 @@ using namespace datasettest;
 
 namespace {
 
-constexpr PartedLoading serialOnly = {INT64_MAX, std::size_t(8) << 20};
+constexpr PartedLoading serialOnly = {INT64_MAX, std::size_t(8) << 20, 0};
 
 struct Loaded {
     int records = 0;
@@ -94,12 +95,34 @@ TEST_F(PartedLoadingTest, SameRecordsAndScreenAsTheSerialReader)
     };
     for (const Case& c : cases) {
         Loaded serial = load(c.text, c.variables, 600, serialOnly);
-        for (std::size_t chunk : {std::size_t(2), std::size_t(5), std::size_t(64), std::size_t(8) << 20}) {
-            Loaded parted = load(c.text, c.variables, 600, {0, chunk});
-            EXPECT_EQ(parted.records, serial.records) << c.name << ", chunks of " << chunk;
-            EXPECT_TRUE(parted.cells == serial.cells) << c.name << ", chunks of " << chunk;
-            EXPECT_EQ(parted.screen, serial.screen) << c.name << ", chunks of " << chunk;
-        }
+        for (std::size_t chunk : {std::size_t(2), std::size_t(5), std::size_t(64), std::size_t(8) << 20})
+            for (int threads : {1, 8}) {
+                Loaded parted = load(c.text, c.variables, 600, {0, chunk, threads});
+                EXPECT_EQ(parted.records, serial.records) << c.name << ", chunks of " << chunk << ", threads " << threads;
+                EXPECT_TRUE(parted.cells == serial.cells) << c.name << ", chunks of " << chunk << ", threads " << threads;
+                EXPECT_EQ(parted.screen, serial.screen) << c.name << ", chunks of " << chunk << ", threads " << threads;
+            }
+    }
+}
+
+TEST_F(PartedLoadingTest, FileAboveTheThresholdAsTheProgramReadsIt)
+{
+    // 8000 records of 10 numerals of up to 17 characters, about 1.2 MB: read in parts by
+    // every program at its own settings, on every thread and in one pass.
+    std::mt19937_64 rng(7);
+    std::string text;
+    for (int r = 1; r <= 8000; ++r)
+        for (int v = 1; v <= 10; ++v) text += randomNumeral(rng) + (v == 10 ? "\n" : " ");
+    ASSERT_GT(std::int64_t(text.size()), partedLoading.fromBytes);
+    Loaded serial = load(text, 10, 8000, serialOnly);
+    ASSERT_EQ(serial.records, 8000);
+    for (int threads : {0, 1}) {
+        PartedLoading how = saved;
+        how.threads = threads;
+        Loaded parted = load(text, 10, 8000, how);
+        EXPECT_EQ(parted.records, serial.records) << "threads " << threads;
+        EXPECT_TRUE(parted.cells == serial.cells) << "threads " << threads;
+        EXPECT_EQ(parted.screen, serial.screen) << "threads " << threads;
     }
 }
 
@@ -116,7 +139,7 @@ TEST_F(PartedLoadingTest, DataMatrixOfTheProgram)
         freeRows();
         state.variableCount = 3;
         allocateDataMatrix();
-        partedLoading = way == 0 ? serialOnly : PartedLoading{0, 100};
+        partedLoading = way == 0 ? serialOnly : PartedLoading{0, 100, 0};
         gotoXY(1, 10);
         loadRecords();
         ASSERT_EQ(state.recordCount, 500) << way;
@@ -147,14 +170,16 @@ TEST_P(PartedLoadingDeathTest, StopsAsTheSerialReader)
     // The reading threads do not survive a fork: the child starts afresh.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const BadDataCase& c = GetParam();
-    for (std::size_t chunk : {std::size_t(4), std::size_t(8) << 20}) {
-        makeRows(3, c.capacity);
-        writeFile(dir / "data.txt", c.text);
-        state.dataFileName = (dir / "data.txt").string();
-        gotoXY(1, 10);
-        partedLoading = {0, chunk};
-        EXPECT_EXIT(loadRecords(), testing::ExitedWithCode(1), c.message) << c.name << ", chunks of " << chunk;
-    }
+    for (std::size_t chunk : {std::size_t(4), std::size_t(8) << 20})
+        for (int threads : {1, 8}) {
+            makeRows(3, c.capacity);
+            writeFile(dir / "data.txt", c.text);
+            state.dataFileName = (dir / "data.txt").string();
+            gotoXY(1, 10);
+            partedLoading = {0, chunk, threads};
+            EXPECT_EXIT(loadRecords(), testing::ExitedWithCode(1), c.message)
+                << c.name << ", chunks of " << chunk << ", threads " << threads;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(
