@@ -1,9 +1,9 @@
 // Loading speed: loadRecords on a data file of 16000 records (braxel-soft: 9000) of 60
 // variables (about 6 MB; 3.4 MB), as the build reads it, serially and in parts (on one
 // thread and on every thread), against plain passes over the same bytes:
-//   BM_ReferenceParse/T/K  the file read once, cut at line ends into T parts (T: 1 and
-//                          workerThreads()), the records of each part counted by memchr
-//                          and every value parsed where it lies, as below, into its cell
+//   BM_ReferenceParse/T/K  the file read once, cut at line ends into T parts (T: 1, or
+//                          0 for the program's own count), the records of each part
+//                          counted by memchr and every value parsed where it lies, as below, into its cell
 //                          of the data matrix: the least a parallel reader of this file
 //                          must do; its buffer fresh for each load as in a program (K 0)
 //                          or kept from the last (K 1). BM_LoadRecordsInParts/T reads it
@@ -79,9 +79,18 @@ void allocateRows()
     for (int r = 1; r <= benchRecords; ++r) std::memset(&state.rows[r][1], 0, state.rowBytes);
 }
 
+// The threads of a benchmark: its first argument, or with 0 the program's own count, taken
+// when the benchmark runs (it is decided on the main thread, after the registration).
+int threadsOf(benchmark::State& st)
+{
+    int threads = st.range(0) > 0 ? int(st.range(0)) : workerThreads();
+    st.counters["threads"] = threads;
+    return threads;
+}
+
 void loadEach(benchmark::State& st, PartedLoading how)
 {
-    if (how.threads == -1) how.threads = int(st.range(0));
+    if (how.threads == -1) how.threads = threadsOf(st);
     PartedLoading saved = partedLoading;
     partedLoading = how;
     resetConsoleForTest();
@@ -158,7 +167,8 @@ void BM_ReferenceParse(benchmark::State& st)
 {
     const std::string& path = dataFile();
     allocateRows();
-    const int parts = st.range(0) < mostParts ? int(st.range(0)) : mostParts;
+    const int threads = threadsOf(st);
+    const int parts = threads < mostParts ? threads : mostParts;
     std::size_t size = std::size_t(std::filesystem::file_size(path));
     ReferenceParse job;
     for (auto _ : st) {
@@ -274,10 +284,10 @@ void BM_PlainInPlaceParse(benchmark::State& st)
 BENCHMARK(BM_PlainInPlaceParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainCharacterPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainBlockPass)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReferenceParse)->ArgsProduct({{1, workerThreads()}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceParse)->ArgsProduct({{1, 0}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadRecordsSerially)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadRecordsInParts)->Arg(1)->Arg(workerThreads())->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRecordsInParts)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
