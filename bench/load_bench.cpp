@@ -3,11 +3,12 @@
 // thread and on every thread), against plain passes over the same bytes:
 //   BM_ReferenceParse/T/K  the file read once, cut at line ends into T parts (T: 1, or
 //                          0 for the program's own count), the records of each part
-//                          counted by memchr and every value parsed where it lies, as below, into its cell
-//                          of the data matrix: the least a parallel reader of this file
-//                          must do; its buffer fresh for each load as in a program (K 0)
-//                          or kept from the last (K 1). BM_LoadRecordsInParts/T reads it
-//                          the program's way on as many threads;
+//                          counted by memchr and every value parsed where it lies, as
+//                          below, into its cell of the data matrix: the least a
+//                          parallel reader of this file must do; its buffer fresh for
+//                          each load as in a program (K 0) or kept from the last (K 1).
+//                          BM_LoadRecordsInParts/T reads it the program's way on as
+//                          many threads;
 //   BM_PlainInPlaceParse   8192-byte fread blocks, each value parsed where it lies
 //                          (sign, digits, point, digits; one multiplication or division
 //                          by a power of ten) and stored as a Cell in one block: the
