@@ -10,10 +10,7 @@
 
 namespace {
 
-// The odds-ratio section of the call (large: kept out of the stack).
-OddsRatioSection section;
-
-void writeTables(const VariableList& list, ReportCopy copy, bool oddsRatios)
+void writeTables(const VariableList& list, ReportCopy copy, bool oddsRatios, const OddsRatioSection& section)
 {
     openForReport(copy);
     tabulateVariables(list);
@@ -25,11 +22,15 @@ void writeTables(const VariableList& list, ReportCopy copy, bool oddsRatios)
 
 void descriptiveStatistics()
 {
+    // The odds-ratio section of the call: large, so kept out of the stack, and set aside
+    // at the first call, so that a session without descriptive statistics never
+    // constructs its texts.
+    static OddsRatioSection section;
     VariableList list;
     if (!readVariableList(list)) return;
     const bool oddsRatios = state.extendedReport;
     if (oddsRatios) buildOddsRatioSection(list, readStratificationVariable(), section);
-    if (!isScreen()) writeTables(list, ReportCopy::alsoOnScreen, oddsRatios);
-    writeTables(list, ReportCopy::toDestination, oddsRatios);
+    if (!isScreen()) writeTables(list, ReportCopy::alsoOnScreen, oddsRatios, section);
+    writeTables(list, ReportCopy::toDestination, oddsRatios, section);
     if (oddsRatios) appendTableRows(section.table);
 }

@@ -61,7 +61,14 @@ struct KeptModel {
     RecordCount recordCount = 0;
     std::int16_t parameterCount = 0;
 };
-KeptModel kept;
+
+// Both kept models are set aside at their first use: a session without a fit never
+// constructs their texts.
+KeptModel& kept()
+{
+    static KeptModel model;
+    return model;
+}
 
 // Asked now and then within a long cycle: Esc typed since the last look. The keyboard is
 // looked at no more often than every 50 ms, so that the question costs the sums nothing.
@@ -74,34 +81,41 @@ bool stopTypedWithinCycle()
     stoppedByUser = true;
     return true;
 }
-KeptModel keptBeforeRun;   // kept as it was when the automatic run started
+// The kept model as it was when the automatic run started.
+KeptModel& keptBeforeRun()
+{
+    static KeptModel model;
+    return model;
+}
 
 void keepCurrentModel()
 {
-    kept.held = true;
-    copyCurrentModel(kept.fit);
-    std::memcpy(kept.firstVariable, state.termFirstVariable, sizeof kept.firstVariable);
-    std::memcpy(kept.secondVariable, state.termSecondVariable, sizeof kept.secondVariable);
+    KeptModel& k = kept();
+    k.held = true;
+    copyCurrentModel(k.fit);
+    std::memcpy(k.firstVariable, state.termFirstVariable, sizeof k.firstVariable);
+    std::memcpy(k.secondVariable, state.termSecondVariable, sizeof k.secondVariable);
     for (int t = 1; t <= state.termCount; ++t) {
-        kept.names[t][0] = state.variableNames[state.termFirstVariable[t]];
-        kept.names[t][1] = state.variableNames[state.termSecondVariable[t]];
+        k.names[t][0] = state.variableNames[state.termFirstVariable[t]];
+        k.names[t][1] = state.variableNames[state.termSecondVariable[t]];
     }
-    kept.dataFileName = state.dataFileName;
-    kept.failed = state.lastFitFailed;
-    kept.likelihoodRatio = state.previousLikelihoodRatio;
-    kept.recordCount = state.previousRecordCount;
-    kept.parameterCount = state.previousParameterCount;
+    k.dataFileName = state.dataFileName;
+    k.failed = state.lastFitFailed;
+    k.likelihoodRatio = state.previousLikelihoodRatio;
+    k.recordCount = state.previousRecordCount;
+    k.parameterCount = state.previousParameterCount;
 }
 
 // The kept model belongs to this dataset when its file and the names of its terms'
 // variables are still the same.
 bool keptModelFits()
 {
-    if (!kept.held || kept.dataFileName != state.dataFileName) return false;
-    for (int t = 1; t <= kept.fit.termCount; ++t) {
-        if (kept.firstVariable[t] > state.variableCount || kept.secondVariable[t] > state.variableCount) return false;
-        if (state.variableNames[kept.firstVariable[t]] != kept.names[t][0] ||
-            state.variableNames[kept.secondVariable[t]] != kept.names[t][1])
+    const KeptModel& k = kept();
+    if (!k.held || k.dataFileName != state.dataFileName) return false;
+    for (int t = 1; t <= k.fit.termCount; ++t) {
+        if (k.firstVariable[t] > state.variableCount || k.secondVariable[t] > state.variableCount) return false;
+        if (state.variableNames[k.firstVariable[t]] != k.names[t][0] ||
+            state.variableNames[k.secondVariable[t]] != k.names[t][1])
             return false;
     }
     return true;
@@ -115,13 +129,14 @@ void restoreCurrentModel()
         state.lastFitFailed = true;
         return;
     }
-    putBackCurrentModel(kept.fit);
-    std::memcpy(state.termFirstVariable, kept.firstVariable, sizeof kept.firstVariable);
-    std::memcpy(state.termSecondVariable, kept.secondVariable, sizeof kept.secondVariable);
-    state.lastFitFailed = kept.failed;
-    state.previousLikelihoodRatio = kept.likelihoodRatio;
-    state.previousRecordCount = kept.recordCount;
-    state.previousParameterCount = kept.parameterCount;
+    const KeptModel& k = kept();
+    putBackCurrentModel(k.fit);
+    std::memcpy(state.termFirstVariable, k.firstVariable, sizeof k.firstVariable);
+    std::memcpy(state.termSecondVariable, k.secondVariable, sizeof k.secondVariable);
+    state.lastFitFailed = k.failed;
+    state.previousLikelihoodRatio = k.likelihoodRatio;
+    state.previousRecordCount = k.recordCount;
+    state.previousParameterCount = k.parameterCount;
 }
 
 void showHeading()
@@ -252,7 +267,7 @@ void startAutomaticRun()
 {
     automaticRun = true;
     stoppedByUser = false;
-    keptBeforeRun = kept;
+    keptBeforeRun() = kept();
 }
 
 void endAutomaticRun() { automaticRun = false; }
@@ -275,7 +290,7 @@ void fitAndReport(bool resultsOnScreen)
     FitResult outcome = iterateFitShowingCycles();
     if (stoppedByUser) {
         writeStopReport();
-        if (automaticRun) kept = keptBeforeRun;
+        if (automaticRun) kept() = keptBeforeRun();
         restoreCurrentModel();
         return;
     }

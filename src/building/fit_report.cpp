@@ -28,8 +28,6 @@
 
 namespace {
 
-FitReport report;   // the value of the last fit reported
-
 // The two-sided normal tail of z to full precision.
 double fullTwoSided(Real z) { return std::erfc(std::fabs(toDouble(z)) / std::sqrt(2.0)); }
 
@@ -78,7 +76,7 @@ bool termDiverges(const SeparationCheck& separation, int t)
     return false;
 }
 
-void collectParameters(const SeparationCheck& separation)
+void collectParameters(FitReport& report, const SeparationCheck& separation)
 {
     report.parameterCount = state.parameterCount;
     for (int p = 1; p <= state.parameterCount; ++p) {
@@ -96,8 +94,8 @@ void collectParameters(const SeparationCheck& separation)
         state.analysisMethod != methodConditional && constant >= 1 && separation.diverging[constant];
 }
 
-void summarise(const SeparationCheck& separation, std::int32_t startMillis, std::int32_t endMillis, Real logLikelihood,
-               Real scoreStatistic, int cycles)
+void summarise(FitReport& report, const SeparationCheck& separation, std::int32_t startMillis, std::int32_t endMillis,
+               Real logLikelihood, Real scoreStatistic, int cycles)
 {
     ResultsSummary& s = report.summary;
     s = ResultsSummary{};
@@ -128,7 +126,7 @@ void summarise(const SeparationCheck& separation, std::int32_t startMillis, std:
 
 // The score test of the added terms at the previous model's estimates, on the records
 // of the likelihood-ratio test.
-void scoreAddedTerms(const FitProblem& problem)
+void scoreAddedTerms(FitReport& report, const FitProblem& problem)
 {
     ResultsSummary& s = report.summary;
     s.additionScored = false;
@@ -141,7 +139,7 @@ void scoreAddedTerms(const FitProblem& problem)
 }
 
 // AIC and BIC; the n of a conditional fit is its informative matched sets.
-void collectCriteria(const FitProblem& problem, const FitResult& fitted, Real logLikelihood)
+void collectCriteria(FitReport& report, const FitProblem& problem, const FitResult& fitted, Real logLikelihood)
 {
     const int k = fitted.parameters;
     const int n = problem.model.conditional() ? countMatchedSets(problem.records).informative : problem.records.count;
@@ -155,7 +153,7 @@ ProfileOdds oddsOf(const ProfileLimits& l)
                        l.upper.status == limitFound ? boundedExp(l.upper.value) : Real(0)};
 }
 
-void computeExtended(const FitProblem& problem, const FitResult& fitted, Real logLikelihood)
+void computeExtended(FitReport& report, const FitProblem& problem, const FitResult& fitted, Real logLikelihood)
 {
     ExtendedFigures& x = report.extendedFigures;
     computeExtendedFigures(x, problem, fitted, logLikelihood, exactConfidenceZ(state.confidenceLevel));
@@ -189,18 +187,21 @@ void computeEffectModification(FitReport& report, Real logLikelihood)
 const FitReport& buildFitReport(bool resultsOnScreen, std::int32_t startMillis, std::int32_t endMillis,
                                 Real logLikelihood, Real scoreStatistic, int cycles, const SeparationCheck& separation)
 {
+    // The value of the last fit reported: large, and set aside at the first fit, so that
+    // a session without a fit never constructs its texts.
+    static FitReport report;
     const FitProblem problem = sessionProblem();
     const FitResult fitted = sessionFit();
-    summarise(separation, startMillis, endMillis, logLikelihood, scoreStatistic, cycles);
-    scoreAddedTerms(problem);
-    collectCriteria(problem, fitted, logLikelihood);
-    collectParameters(separation);
+    summarise(report, separation, startMillis, endMillis, logLikelihood, scoreStatistic, cycles);
+    scoreAddedTerms(report, problem);
+    collectCriteria(report, problem, fitted, logLikelihood);
+    collectParameters(report, separation);
     report.extended = state.extendedReport;
     report.levels.rowCount = 0;
     report.trends.count = 0;
     if (report.extended) {
         if (resultsOnScreen) showWait(true);
-        computeExtended(problem, fitted, logLikelihood);
+        computeExtended(report, problem, fitted, logLikelihood);
         computeEffectModification(report, logLikelihood);
         if (resultsOnScreen) showWait(false);
         // Keys typed during the computation answer none of the report's MORE boxes.
