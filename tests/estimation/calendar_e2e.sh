@@ -50,8 +50,16 @@ fit_year() {
     wait_for "O.R." || fail "no odds-ratio screen"
     keys Space
     close_closing_screen
-    wait_file "$report" "RECORDS IN ANALYSIS ......... $(printf '%15d' "$1")" 20 || fail "fit on $1 records not reported"
+    # The report holds a criteria block for each fit: this fit's is the one more.
+    fits=$((fits + 1))
+    local line="RECORDS IN ANALYSIS ......... $(printf '%15d' "$1")" deadline=$((SECONDS + 20))
+    until [ -f "$report" ] && (( $(tr -d '\r' < "$report" | grep -c '^RECORDS IN ANALYSIS') >= fits )); do
+        (( SECONDS < deadline )) || fail "fit on $1 records not reported"
+        sleep 0.1
+    done
+    (( $(tr -d '\r' < "$report" | grep -cxF -- "$line") >= 1 )) || fail "fit on $1 records not reported"
 }
+fits=0
 
 # report_count PATTERN: the report's lines (CRs dropped) that match PATTERN.
 report_count() { tr -d '\r' < "$report" | grep -cE -- "$1"; }
