@@ -84,7 +84,9 @@ TEST(Parallel, JobsAfterAPauseWakeTheWorkers)
         struct timespec pause = {0, 2000000};   // far longer than the workers watch
         nanosleep(&pause, nullptr);
     }
-    if (wide) EXPECT_GT(others.load(), 0);
+    if (wide) {
+        EXPECT_GT(others.load(), 0);
+    }
 }
 
 // Threads that cannot be started: the jobs run all the same, on the threads that did
