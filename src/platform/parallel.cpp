@@ -1,6 +1,9 @@
 // A pool of waiting threads for runParts. One job is out at a time: the caller writes it,
-// posts its number and wakes the workers, takes parts itself from the shared counter and
-// then waits until every worker that joined has left. A worker joins without a lock, by
+// posts its number and wakes the workers, runs part 0 and takes further parts from the
+// shared counter, and then waits until every worker that joined has left. Part 0 is kept
+// for the caller because watching workers would otherwise take every part of a short job
+// before it, and a part on the caller is what lets a long job (the exact enumeration)
+// show its progress and ask the keyboard whether to stop. A worker joins without a lock, by
 // taking a seat on the job's seat word (its number, whether it is closed, its seats and
 // the seats taken): the sleepers woken at once then start at once, where a condition
 // variable would hand its lock to them one after another, several microseconds each.
@@ -330,7 +333,7 @@ void runParts(int parts, void (*work)(int part, void* context), void* context)
     p.work = work;
     p.context = context;
     p.parts = parts;
-    p.nextPart.store(0);
+    p.nextPart.store(1);   // part 0 is the caller's
     p.left.store(0);
     unsigned j = ++p.job;
     if (j == 0) j = ++p.job;   // 0 is what a new worker has seen
@@ -342,6 +345,7 @@ void runParts(int parts, void (*work)(int part, void* context), void* context)
     if (threads - 1 >= started) p.posted.notify_all();
     else
         for (int w = 0; w < threads - 1; ++w) p.posted.notify_one();
+    work(0, context);
     p.runTaken(work, context, parts);
     // Every part is taken; close the job to latecomers and wait for those seated.
     int seated = int(p.seat.fetch_or(closedSeats, std::memory_order_acq_rel) & seatMask);

@@ -1,5 +1,6 @@
-// runParts: every part runs exactly once per job, jobs follow each other without a part of
-// one job running inside the next, and a job of one part or none needs no thread.
+// runParts: every part runs exactly once per job, part 0 on the caller, jobs follow each
+// other without a part of one job running inside the next, and a job of one part or none
+// needs no thread.
 #include "platform/parallel.h"
 #include "platform/threadcount.h"
 
@@ -26,6 +27,7 @@ void countPart(int part, void* context)
 {
     Tally* t = static_cast<Tally*>(context);
     if (*t->currentJob != t->job) t->wrongJob->fetch_add(1);
+    if (part == 0 && !onMainThread()) t->wrongJob->fetch_add(1);   // the caller's part elsewhere
     (*t->counts)[part].fetch_add(1);
 }
 
