@@ -8,8 +8,9 @@
 // the seats taken): the sleepers woken at once then start at once, where a condition
 // variable would hand its lock to them one after another, several microseconds each.
 // Between the jobs of a fit (one or a few a cycle, a cycle's solve apart) a worker that has
-// finished first watches for the next job for a short while, and the caller watches for
-// its job's end, before they sleep on a futex: an idle pool costs nothing.
+// finished first watches for the next job for a short while, where the job it finished
+// came soon after the one before, and the caller watches for its job's end, before they
+// sleep on a futex: an idle pool costs nothing.
 //
 // A job takes as many workers as workerThreads() gives at its start, less the caller: the
 // others sleep through it. The count follows the cores that other programs leave free
@@ -179,6 +180,8 @@ struct Pool {
     int parts = 0;
     std::atomic<int> nextPart{0};
     std::atomic<int> left{0};          // seated workers that have left the job
+    long long lastEnd = 0;             // nowNanoseconds() at the end of the last job, the caller's
+    std::atomic<bool> quick{false};    // this job followed the last within watchNanoseconds
     pid_t owner = 0;                   // the process that started the workers
 
     // Takes parts until none is left.
@@ -202,7 +205,10 @@ struct Pool {
     {
         unsigned seen = 0;
         for (;;) {
-            if (!watchFor([&] { return posted.load(std::memory_order_acquire) != seen; })) {
+            // Workers watch only while jobs come quickly (the cycles of a fit): after a
+            // job that came late they sleep at once, and an idle spell costs no processor.
+            if (!quick.load(std::memory_order_relaxed) ||
+                !watchFor([&] { return posted.load(std::memory_order_acquire) != seen; })) {
                 awakeWorkers.fetch_sub(1);
                 while (posted.load(std::memory_order_acquire) == seen) posted.wait(seen);
                 awakeWorkers.fetch_add(1);
@@ -335,6 +341,8 @@ void runParts(int parts, void (*work)(int part, void* context), void* context)
     p.parts = parts;
     p.nextPart.store(1);   // part 0 is the caller's
     p.left.store(0);
+    const long long postedAt = nowNanoseconds();
+    p.quick.store(p.lastEnd != 0 && postedAt - p.lastEnd < watchNanoseconds, std::memory_order_relaxed);
     unsigned j = ++p.job;
     if (j == 0) j = ++p.job;   // 0 is what a new worker has seen
     p.seat.store((std::uint64_t(j) << 32) | (std::uint64_t(threads - 1) << seatBits),
@@ -351,4 +359,5 @@ void runParts(int parts, void (*work)(int part, void* context), void* context)
     int seated = int(p.seat.fetch_or(closedSeats, std::memory_order_acq_rel) & seatMask);
     if (!watchFor([&] { return p.left.load(std::memory_order_acquire) == seated; }))
         for (int l; (l = p.left.load(std::memory_order_acquire)) != seated;) p.left.wait(l);
+    p.lastEnd = nowNanoseconds();
 }
