@@ -1,16 +1,7 @@
-// A pool of waiting threads for runParts. One job is out at a time: the caller writes it,
-// posts its number and wakes the workers, runs part 0 and takes further parts from the
-// shared counter, and then waits until every worker that joined has left. Part 0 is kept
-// for the caller because watching workers would otherwise take every part of a short job
-// before it, and a part on the caller is what lets a long job (the exact enumeration)
-// show its progress and ask the keyboard whether to stop. A worker joins without a lock, by
-// taking a seat on the job's seat word (its number, whether it is closed, its seats and
-// the seats taken): the sleepers woken at once then start at once, where a condition
-// variable would hand its lock to them one after another, several microseconds each.
-// Between the jobs of a fit (one or a few a cycle, a cycle's solve apart) a worker that has
-// finished first watches for the next job for a short while, where the job it finished
-// came soon after the one before, and the caller watches for its job's end, before they
-// sleep on a futex: an idle pool costs nothing.
+// A pool of waiting threads for runParts. One job is out at a time: the caller publishes
+// it under the lock, wakes the workers, takes parts itself from the shared counter and then
+// waits until every part taken has finished. Workers sleep on a condition variable between
+// jobs, so an idle pool costs nothing.
 //
 // A job takes as many workers as workerThreads() gives at its start, less the caller: the
 // others sleep through it. The count follows the cores that other programs leave free
@@ -29,6 +20,7 @@
 
 #include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
@@ -37,9 +29,6 @@
 #include <thread>
 #include <time.h>
 #include <unistd.h>
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
 
 #include "platform/platform.h"
 #include "platform/threadcount.h"
@@ -73,43 +62,6 @@ constexpr long long followMilliseconds = 50;
 // Workers of the pool that are not asleep between jobs; the running count of the machine
 // includes them, and they are this process's own.
 std::atomic<int> awakeWorkers{0};
-
-// How long a worker watches for the next job, and the caller for its job's end, before it
-// sleeps: longer than the solve between two cycles of a fit, short against what a
-// spinning thread takes from other programs.
-constexpr long long watchNanoseconds = 100000;
-
-long long nowNanoseconds()
-{
-    struct timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
-}
-
-void relaxProcessor()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#endif
-}
-
-// Spins until done() holds or watchNanoseconds have passed; the clock is read every few
-// dozen turns only, and the processor offered to any other thread that waits for it (more
-// threads asked for than there are processors, or a busy machine). Returns done().
-template <class Done>
-bool watchFor(Done done)
-{
-    long long until = 0;
-    for (int turn = 0; !done(); ++turn) {
-        relaxProcessor();
-        if ((turn & 63) != 63) continue;
-        sched_yield();
-        long long now = nowNanoseconds();
-        if (until == 0) until = now + watchNanoseconds;
-        else if (now >= until) return done();
-    }
-    return true;
-}
 
 long long coarseMilliseconds()
 {
@@ -160,65 +112,58 @@ void decideThreads()
     choice.count.store(choice.follows ? followFreeCores() : 1);
 }
 
-// The seat word of a job: its number above, then the closed flag, the seats it has and the
-// seats taken.
-constexpr std::uint64_t closedSeats = std::uint64_t(1) << 31;
-constexpr int seatBits = 16;
-constexpr std::uint64_t seatMask = (std::uint64_t(1) << seatBits) - 1;
-
 struct Pool {
-    std::mutex lock;                   // the starting of workers and their count
+    std::mutex lock;
+    std::condition_variable wake;      // workers: a new job or the end
+    std::condition_variable finished;  // caller: the job's parts are done, its workers gone
     pthread_t threads[mostThreads];
-    int started = 0;                   // threads[0..started-1] run workerLoop, under lock
+    int started = 0;                   // threads[0..started-1] run workerLoop
     bool startFailed = false;          // no more are tried
-    unsigned job = 0;                  // the last job's number, the caller's own
-    std::atomic<unsigned> posted{0};   // the number workers wait on: the job's, or changed at the end
-    std::atomic<bool> ending{false};
-    std::atomic<std::uint64_t> seat{0};
-    void (*work)(int, void*) = nullptr;  // written before the job is posted, read once seated
+    unsigned long job = 0;             // counts jobs published
+    bool open = false;                 // the job may still be joined
+    bool ending = false;
+    void (*work)(int, void*) = nullptr;
     void* context = nullptr;
     int parts = 0;
     std::atomic<int> nextPart{0};
-    std::atomic<int> left{0};          // seated workers that have left the job
-    long long lastEnd = 0;             // nowNanoseconds() at the end of the last job, the caller's
-    std::atomic<bool> quick{false};    // this job followed the last within watchNanoseconds
+    int partsDone = 0;                 // under lock
+    int joined = 0;                    // workers inside the job, under lock
+    int seats = 0;                     // workers the job takes, under lock
+    int seated = 0;                    // workers that have joined it, under lock
     pid_t owner = 0;                   // the process that started the workers
 
-    // Takes parts until none is left.
-    void runTaken(void (*w)(int, void*), void* c, int n)
+    // Takes parts until none is left; returns how many it ran.
+    int runTaken(void (*w)(int, void*), void* c, int n)
     {
-        for (int part; (part = nextPart.fetch_add(1)) < n;) w(part, c);
-    }
-
-    // A seat in job j, unless it is another job, closed or full.
-    bool takeSeat(unsigned j)
-    {
-        std::uint64_t s = seat.load(std::memory_order_acquire);
-        for (;;) {
-            if ((s >> 32) != j || (s & closedSeats) != 0) return false;
-            if ((s & seatMask) >= ((s >> seatBits) & seatMask)) return false;
-            if (seat.compare_exchange_weak(s, s + 1, std::memory_order_acquire)) return true;
+        int done = 0;
+        for (int part; (part = nextPart.fetch_add(1)) < n;) {
+            w(part, c);
+            ++done;
         }
+        return done;
     }
 
     void workerLoop()
     {
-        unsigned seen = 0;
+        unsigned long seen = 0;
+        std::unique_lock<std::mutex> hold(lock);
         for (;;) {
-            // Workers watch only while jobs come quickly (the cycles of a fit): after a
-            // job that came late they sleep at once, and an idle spell costs no processor.
-            if (!quick.load(std::memory_order_relaxed) ||
-                !watchFor([&] { return posted.load(std::memory_order_acquire) != seen; })) {
-                awakeWorkers.fetch_sub(1);
-                while (posted.load(std::memory_order_acquire) == seen) posted.wait(seen);
-                awakeWorkers.fetch_add(1);
-            }
-            if (ending.load()) return;
-            seen = posted.load(std::memory_order_acquire);
-            if (!takeSeat(seen)) continue;
-            runTaken(work, context, parts);
-            left.fetch_add(1, std::memory_order_release);
-            left.notify_one();
+            awakeWorkers.fetch_sub(1);
+            wake.wait(hold, [&] { return ending || (open && job != seen && seated < seats); });
+            awakeWorkers.fetch_add(1);
+            if (ending) return;
+            seen = job;
+            ++seated;
+            ++joined;
+            void (*w)(int, void*) = work;
+            void* c = context;
+            int n = parts;
+            hold.unlock();
+            int done = runTaken(w, c, n);
+            hold.lock();
+            partsDone += done;
+            --joined;
+            if (partsDone == parts && joined == 0) finished.notify_all();
         }
     }
 
@@ -229,9 +174,11 @@ struct Pool {
     void endWorkers()
     {
         if (getpid() != owner) return;
-        ending.store(true);
-        posted.fetch_add(1, std::memory_order_release);
-        posted.notify_all();
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            ending = true;
+        }
+        wake.notify_all();
         for (int t = 0; t < started; ++t) pthread_join(threads[t], nullptr);
     }
 
@@ -333,31 +280,24 @@ void runParts(int parts, void (*work)(int part, void* context), void* context)
         std::lock_guard<std::mutex> hold(p.lock);
         p.startWorkers(threads - 1);
         started = p.started;
+        p.work = work;
+        p.context = context;
+        p.parts = parts;
+        p.partsDone = 0;
+        p.nextPart.store(0);
+        p.seats = threads - 1;
+        p.seated = 0;
+        p.open = true;
+        ++p.job;
     }
-    // No worker is inside the last job (the caller saw every seated one leave), so the job
-    // can be written; posting it publishes what was written.
-    p.work = work;
-    p.context = context;
-    p.parts = parts;
-    p.nextPart.store(1);   // part 0 is the caller's
-    p.left.store(0);
-    const long long postedAt = nowNanoseconds();
-    p.quick.store(p.lastEnd != 0 && postedAt - p.lastEnd < watchNanoseconds, std::memory_order_relaxed);
-    unsigned j = ++p.job;
-    if (j == 0) j = ++p.job;   // 0 is what a new worker has seen
-    p.seat.store((std::uint64_t(j) << 32) | (std::uint64_t(threads - 1) << seatBits),
-                 std::memory_order_release);
-    p.posted.store(j, std::memory_order_release);
     // Only as many workers as the job seats are woken, where fewer than all: the others
-    // would wake only to sleep again.
-    if (threads - 1 >= started) p.posted.notify_all();
+    // would take the lock only to sleep again.
+    if (threads - 1 >= started) p.wake.notify_all();
     else
-        for (int w = 0; w < threads - 1; ++w) p.posted.notify_one();
-    work(0, context);
-    p.runTaken(work, context, parts);
-    // Every part is taken; close the job to latecomers and wait for those seated.
-    int seated = int(p.seat.fetch_or(closedSeats, std::memory_order_acq_rel) & seatMask);
-    if (!watchFor([&] { return p.left.load(std::memory_order_acquire) == seated; }))
-        for (int l; (l = p.left.load(std::memory_order_acquire)) != seated;) p.left.wait(l);
-    p.lastEnd = nowNanoseconds();
+        for (int w = 0; w < threads - 1; ++w) p.wake.notify_one();
+    int done = p.runTaken(work, context, parts);
+    std::unique_lock<std::mutex> hold(p.lock);
+    p.partsDone += done;
+    p.finished.wait(hold, [&] { return p.partsDone == p.parts && p.joined == 0; });
+    p.open = false;
 }

@@ -2,8 +2,8 @@
 //
 // runParts(parts, work, context) calls work(part, context) once for every part in
 // 0..parts-1 and returns when all have returned. The parts run on the calling thread and
-// on up to workerThreads() - 1 others, in no fixed order, part 0 always on the caller; a
-// part must touch only what is its own. What a part computes never depends on the thread that runs it, so a caller that
+// on up to workerThreads() - 1 others, in no fixed order; a part must touch only what is
+// its own. What a part computes never depends on the thread that runs it, so a caller that
 // cuts its work into a fixed number of parts (never a number taken from the cores) and
 // combines their results in part order prints the same figures on any machine.
 //

@@ -1,7 +1,7 @@
 #!/bin/bash
-# Workers that watch for the next job share the processor with the thread that hands the
-# jobs out: with eight threads asked for on one processor a fit cut into parts writes the
-# same report, byte for byte, as on one thread, and the program ends when it is left.
+# More threads than processors: with eight threads asked for on one processor, the
+# workers sharing it with the thread that hands the jobs out, a fit cut into parts writes
+# the same report, byte for byte, as on one thread, and the program ends when it is left.
 #
 # usage: one_core_threads.sh PROGRAM_PATH PROGRAM_NAME
 set -u

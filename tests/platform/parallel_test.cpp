@@ -1,6 +1,5 @@
-// runParts: every part runs exactly once per job, part 0 on the caller, jobs follow each
-// other without a part of one job running inside the next, and a job of one part or none
-// needs no thread.
+// runParts: every part runs exactly once per job, jobs follow each other without a part of
+// one job running inside the next, and a job of one part or none needs no thread.
 #include "platform/parallel.h"
 #include "platform/threadcount.h"
 
@@ -27,7 +26,6 @@ void countPart(int part, void* context)
 {
     Tally* t = static_cast<Tally*>(context);
     if (*t->currentJob != t->job) t->wrongJob->fetch_add(1);
-    if (part == 0 && !onMainThread()) t->wrongJob->fetch_add(1);   // the caller's part elsewhere
     (*t->counts)[part].fetch_add(1);
 }
 
@@ -50,8 +48,7 @@ TEST(Parallel, EveryPartOnceInManyJobsInTurn)
     EXPECT_GE(workerThreads(), 1);
 }
 
-// Jobs far apart: between them the workers stop watching and sleep, and the next job wakes
-// them. Every part runs once, and parts that each take a while run on more than the caller.
+// Jobs far apart: between them the workers sleep, and the next job wakes them. Every part runs once, and parts that each take a while run on more than the caller.
 namespace {
 
 struct Spread {
@@ -83,7 +80,7 @@ TEST(Parallel, JobsAfterAPauseWakeTheWorkers)
         wide = wide || runningThreads() > 1;
         runParts(parts, slowPart, &s);
         for (int part = 0; part < parts; ++part) ASSERT_EQ(counts[part].load(), 1) << job << " " << part;
-        struct timespec pause = {0, 2000000};   // far longer than the workers watch
+        struct timespec pause = {0, 2000000};   // the workers are asleep by then
         nanosleep(&pause, nullptr);
     }
     if (wide) {
