@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -45,6 +46,46 @@ TEST(Parallel, EveryPartOnceInManyJobsInTurn)
     }
     EXPECT_EQ(wrongJob.load(), 0);
     EXPECT_GE(workerThreads(), 1);
+}
+
+// Jobs far apart: between them the workers sleep, and the next job wakes them. Every part runs once, and parts that each take a while run on more than the caller.
+namespace {
+
+struct Spread {
+    std::vector<std::atomic<int>>* counts;
+    std::atomic<int>* others;   // parts run off the calling thread
+};
+
+void slowPart(int part, void* context)
+{
+    Spread* s = static_cast<Spread*>(context);
+    struct timespec start, now;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    do clock_gettime(CLOCK_MONOTONIC, &now);
+    while ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) < 200000);
+    if (!onMainThread()) s->others->fetch_add(1);
+    (*s->counts)[part].fetch_add(1);
+}
+
+}  // namespace
+
+TEST(Parallel, JobsAfterAPauseWakeTheWorkers)
+{
+    const int parts = 32;
+    std::atomic<int> others{0};
+    bool wide = false;   // some job had workers to take part
+    for (int job = 0; job < 10; ++job) {
+        std::vector<std::atomic<int>> counts(parts);
+        Spread s{&counts, &others};
+        wide = wide || runningThreads() > 1;
+        runParts(parts, slowPart, &s);
+        for (int part = 0; part < parts; ++part) ASSERT_EQ(counts[part].load(), 1) << job << " " << part;
+        struct timespec pause = {0, 2000000};   // the workers are asleep by then
+        nanosleep(&pause, nullptr);
+    }
+    if (wide) {
+        EXPECT_GT(others.load(), 0);
+    }
 }
 
 // Threads that cannot be started: the jobs run all the same, on the threads that did
