@@ -3,11 +3,11 @@
 # threads back off when other programs keep the cores busy, so that braxel's lead over R
 # stays about what it is on an idle machine, and whether anything is slower on 2 cores.
 #   one session: RECORDS records x 20 terms (bench/large_session.sh: load, fit, report to
-#   a file, leave), the old program, the new one and R's read.table + glm in turn, RUNS
-#   rounds; the figures are medians of wall seconds, and R / braxel their ratio;
-#   conditions: idle; busy (as many loops of `sh -c 'while :; do :; done'` as the process
-#   has processors, started and killed here); 2 cores (taskset -c 0,1), idle and with two
-#   busy loops on those cores.
+#   a file, leave), the old program, the new one and R (that script's fit.R: fread and
+#   glm) in turn, RUNS rounds; the figures are medians of wall seconds, and R / braxel
+#   their ratio; conditions: idle; busy (as many loops of `sh -c 'while :; do :; done'`
+#   as the process has processors, started and killed here); 2 cores (taskset -c 0,1),
+#   idle and with two busy loops on those cores.
 # The reports of the old and the new program must be the same apart from date and time.
 #
 #   bench/busy_machine.sh OLD_PROGRAM NEW_PROGRAM [RECORDS [RUNS]]
