@@ -138,9 +138,24 @@ void countLines(int p, void* context)
 
 // The values of a part into their cells: decimal numerals with an optional minus sign,
 // one blank or line end after each.
-void parseLines(int p, void* context)
+// The value that starts at t (sign, digits, point, digits: one multiplication or division
+// by a power of ten), t left on the byte after it.
+inline double plainNumber(const unsigned char*& t)
 {
     static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    bool negative = *t == '-';
+    t += negative;
+    std::uint64_t m = 0;
+    int scale = 0;
+    for (; *t >= '0' && *t <= '9'; ++t) m = m * 10 + (*t - '0');
+    if (*t == '.')
+        for (++t; *t >= '0' && *t <= '9'; ++t, ++scale) m = m * 10 + (*t - '0');
+    double x = double(m) / powers[scale];
+    return negative ? -x : x;
+}
+
+void parseLines(int p, void* context)
+{
     ReferenceParse& job = *static_cast<ReferenceParse*>(context);
     const unsigned char* t = job.bytes + job.begin[p];
     const unsigned char* end = job.bytes + job.begin[p + 1];
@@ -148,15 +163,7 @@ void parseLines(int p, void* context)
     Cell* row = state.rows[r];
     int v = 1;
     while (t < end) {
-        bool negative = *t == '-';
-        t += negative;
-        std::uint64_t m = 0;
-        int scale = 0;
-        for (; *t >= '0' && *t <= '9'; ++t) m = m * 10 + (*t - '0');
-        if (*t == '.')
-            for (++t; *t >= '0' && *t <= '9'; ++t, ++scale) m = m * 10 + (*t - '0');
-        double x = double(m) / powers[scale];
-        row[v++] = Cell(negative ? -x : x);
+        row[v++] = Cell(plainNumber(t));
         if (*t++ == '\n' && t < end) {
             row = state.rows[++r];
             v = 1;
@@ -243,7 +250,6 @@ void BM_PlainBlockPass(benchmark::State& st)
 void BM_PlainInPlaceParse(benchmark::State& st)
 {
     const std::string& path = dataFile();
-    static const double powers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     static unsigned char buffer[8192 + 64];
     std::vector<Cell> cells(std::size_t(benchRecords) * (benchVariables + 1));
     for (auto _ : st) {
@@ -263,15 +269,7 @@ void BM_PlainInPlaceParse(benchmark::State& st)
                     break;
                 }
                 const unsigned char* t = start;
-                bool negative = *t == '-';
-                t += negative;
-                std::uint64_t m = 0;
-                int scale = 0;
-                for (; *t >= '0' && *t <= '9'; ++t) m = m * 10 + (*t - '0');
-                if (*t == '.')
-                    for (++t; *t >= '0' && *t <= '9'; ++t, ++scale) m = m * 10 + (*t - '0');
-                double x = double(m) / powers[scale];
-                cells[stored++] = Cell(negative ? -x : x);
+                cells[stored++] = Cell(plainNumber(t));
                 ++c;
             }
         }

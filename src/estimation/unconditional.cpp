@@ -205,11 +205,12 @@ struct RowGather {
     int pending = 0;
 };
 
-void gatherRow(RowGather& g, CycleSums& sums, int p, const Real* beta, const Cell* row, bool isCase,
-               const Real* designCentre)
+// The row whose columns 1..p-1 were just written at the batch's next place: its constant
+// column, and the batch summed once it is full.
+inline void addGathered(RowGather& g, CycleSums& sums, int p, const Real* beta, bool isCase,
+                        const Real* designCentre)
 {
     Real* to = g.rows[g.pending];
-    for (int i = 1; i < p; ++i) to[i] = Real(row[i]) - designCentre[i];
     to[p] = Real(Cell(1.0)) - designCentre[p];
     g.x[g.pending] = to;
     g.isCase[g.pending] = isCase;
@@ -219,19 +220,21 @@ void gatherRow(RowGather& g, CycleSums& sums, int p, const Real* beta, const Cel
     }
 }
 
+void gatherRow(RowGather& g, CycleSums& sums, int p, const Real* beta, const Cell* row, bool isCase,
+               const Real* designCentre)
+{
+    Real* to = g.rows[g.pending];
+    for (int i = 1; i < p; ++i) to[i] = Real(row[i]) - designCentre[i];
+    addGathered(g, sums, p, beta, isCase, designCentre);
+}
+
 // The same for a model of single variables: the row read straight from the record.
 void gatherDirectRow(RowGather& g, CycleSums& sums, int p, const Real* beta, const Cell* cells, bool isCase,
                      const DirectColumns& direct, const Real* designCentre)
 {
     Real* to = g.rows[g.pending];
     for (int i = 1; i < p; ++i) to[i] = Real(cells[direct.variable[i]]) - designCentre[i];
-    to[p] = Real(Cell(1.0)) - designCentre[p];
-    g.x[g.pending] = to;
-    g.isCase[g.pending] = isCase;
-    if (++g.pending == outerProductRows) {
-        addRowBatch(sums.logLikelihood, sums.score, sums.information, p, beta, g.x, g.isCase, g.pending);
-        g.pending = 0;
-    }
+    addGathered(g, sums, p, beta, isCase, designCentre);
 }
 
 void flushGather(RowGather& g, CycleSums& sums, int p, const Real* beta)
