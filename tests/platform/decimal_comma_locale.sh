@@ -24,6 +24,8 @@ fi
 for locale in C.UTF-8 de_DE.UTF-8; do
     mkdir -p "$WORK/$locale"
     cp -R "$(dirname "$0")/../../examples/." "$WORK/$locale/"
+    # A report left in examples/ by an earlier run would be asked about first.
+    rm -f "$WORK/$locale/SESSION.TXT" "$WORK/$locale/session.txt"
     (cd "$WORK/$locale" && LOCPATH="$WORK/locales" LC_ALL=$locale "$PROGRAM" < session.keys > screen.txt 2>&1)
     rc=$?
     [ "$rc" = 0 ] || fail "$locale: status $rc: $(tail -n 3 "$WORK/$locale/screen.txt")"
