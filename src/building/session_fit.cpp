@@ -35,32 +35,25 @@ bool measuredForNow()
            measured.recordMoves == state.recordMoves;
 }
 
-}  // namespace
-
-namespace {
+constexpr int mostMeasured = 2 * maxTerms + 2;   // the variables of a model: two a term
 
 // The measuring pass over many records runs in parts of consecutive records, cut by the
-// count alone: several cores read the rows faster than one. Smallest and largest values
-// do not depend on the order they are taken in.
-constexpr int measuredPartRecords = 1 << 16;
-constexpr int measuredPartsFrom = 4;   // parts: fewer records are read on the caller alone
-constexpr int mostMeasuredParts = 64;
-constexpr int mostMeasured = 2 * maxTerms + 2;
-
+// count alone (recordPassParts): several cores read the rows faster than one. Smallest
+// and largest values do not depend on the order they are taken in.
 struct MeasuringPass {
     const int* vars = nullptr;
     int count = 0;
     int records = 0;
     int parts = 1;
-    double low[mostMeasuredParts][mostMeasured];
-    double high[mostMeasuredParts][mostMeasured];
+    double low[mostRecordParts][mostMeasured];
+    double high[mostRecordParts][mostMeasured];
 };
 
 void measurePart(int q, void* context)
 {
     MeasuringPass& m = *static_cast<MeasuringPass*>(context);
-    const int first = 1 + int(std::int64_t(m.records) * q / m.parts);
-    const int last = int(std::int64_t(m.records) * (q + 1) / m.parts);
+    const int first = firstRecordOfPart(m.records, q, m.parts);
+    const int last = firstRecordOfPart(m.records, q + 1, m.parts) - 1;
     double* low = m.low[q];
     double* high = m.high[q];
     const int* vars = m.vars;
@@ -101,8 +94,7 @@ void measureModelVariables()
         pass.vars = vars;
         pass.count = count;
         pass.records = n;
-        const int parts = (n + measuredPartRecords - 1) / measuredPartRecords;
-        pass.parts = parts < measuredPartsFrom ? 1 : std::min(parts, mostMeasuredParts);
+        pass.parts = recordPassParts(n);
         if (pass.parts == 1)
             measurePart(0, &pass);
         else

@@ -230,9 +230,6 @@ bool countSetsInOrder()
 // parts count the records and cases of the sets that start in them, and the records at
 // the head of a part, before its first set starts, are added to the set they continue.
 // Whole numbers throughout, so the counts are those of the one pass.
-constexpr int orderPartRecords = 1 << 16;
-constexpr int orderPartsFrom = 4;   // parts: fewer records take the one pass
-constexpr int mostOrderParts = 64;
 
 struct OrderPass {
     Cell* const* rows = nullptr;
@@ -242,12 +239,12 @@ struct OrderPass {
     int parts = 0;
     RecordCount* sizes = nullptr;
     SetCaseCount* cases = nullptr;
-    bool inOrder[mostOrderParts];
-    int starts[mostOrderParts];      // sets that start in the part
-    int setBefore[mostOrderParts];   // the sets started before the part
-    int headSize[mostOrderParts];    // records before the part's first set start, and their cases
-    int headCases[mostOrderParts];
-    int first(int q) const { return 1 + int(std::int64_t(records) * q / parts); }
+    bool inOrder[mostRecordParts];
+    int starts[mostRecordParts];      // sets that start in the part
+    int setBefore[mostRecordParts];   // the sets started before the part
+    int headSize[mostRecordParts];    // records before the part's first set start, and their cases
+    int headCases[mostRecordParts];
+    int first(int q) const { return firstRecordOfPart(records, q, parts); }
     int last(int q) const { return first(q + 1) - 1; }
     double keyAt(int r) const { return toDouble(rows[r][key]); }
     double outcomeAt(int r) const { return toDouble(rows[r][outcome]); }
@@ -354,9 +351,9 @@ bool countSetsInOrderInParts(int parts)
 // The one pass, or the parts where the records are many.
 bool setsCountedInOrder()
 {
-    const int parts = (state.recordCount + orderPartRecords - 1) / orderPartRecords;
-    if (parts < orderPartsFrom) return countSetsInOrder();
-    return countSetsInOrderInParts(std::min(parts, mostOrderParts));
+    const int parts = recordPassParts(state.recordCount);
+    if (parts == 1) return countSetsInOrder();
+    return countSetsInOrderInParts(parts);
 }
 
 }  // namespace

@@ -28,6 +28,23 @@ bool threadSettingValid();
 // every one has started, fewer when some could not be.
 int runningThreads();
 void runParts(int parts, void (*work)(int part, void* context), void* context);
+
+// A pass over many records (a count, a check, smallest and largest values: whatever
+// comes out the same however the records are cut) in parts of consecutive records, cut
+// by the count alone: a part for every 65,536 records, at most mostRecordParts, and one
+// part, for the caller to read alone, below four.
+constexpr int mostRecordParts = 64;
+inline int recordPassParts(int records)
+{
+    const int parts = records / 65536 + (records % 65536 != 0);
+    return parts < 4 ? 1 : parts < mostRecordParts ? parts : mostRecordParts;
+}
+// The first record (records numbered from 1) of part q of parts; the part ends where
+// part q + 1 begins.
+inline int firstRecordOfPart(int records, int q, int parts)
+{
+    return 1 + int((long long)records * q / parts);
+}
 // True on the thread that started the program (the one that reads the keyboard), false
 // on the threads of runParts.
 bool onMainThread();
